@@ -6,17 +6,6 @@
 
 namespace uikit {
 
-const Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
-const Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};
-const Color Color::red{1.0f, 0.0f, 0.0f, 1.0f};
-const Color Color::green{0.0f, 1.0f, 0.0f, 1.0f};
-const Color Color::blue{0.0f, 0.0f, 1.0f, 1.0f};
-const Color Color::yellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-const Color Color::cyan{0.0f, 1.0f, 1.0f, 1.0f};
-const Color Color::magenta{1.0f, 0.0f, 1.0f, 1.0f};
-const Color Color::gray{0.5f, 0.5f, 0.5f, 1.0f};
-const Color Color::grey{0.5f, 0.5f, 0.5f, 1.0f};
-const Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 
 namespace {
 
@@ -155,7 +144,7 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     return out;
 }
 
-float Color::MaxColorComponent() const { return std::max({r, g, b}); }
+float Color::maxColorComponent() const { return std::max({r, g, b}); }
 
 float& Color::operator[](int index) {
     switch (index) {
@@ -184,7 +173,7 @@ Color32 Color32::Lerp(Color32 from, Color32 to, float t) {
 }
 
 bool ColorUtility::TryParseHtmlString(std::string_view text, Color& color) {
-    color = Color::clear;
+    color = Color::clear();
     if (text.empty()) return false;
     if (text.front() == '#') {
         Color parsed;

@@ -18,17 +18,17 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
 
-    static const Color white;
-    static const Color black;
-    static const Color red;
-    static const Color green;
-    static const Color blue;
-    static const Color yellow;
-    static const Color cyan;
-    static const Color magenta;
-    static const Color gray;
-    static const Color grey;
-    static const Color clear;
+    static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+    static constexpr Color black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Color red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Color green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
+    static constexpr Color blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
+    static constexpr Color yellow() { return {1.0f, 0.92156863f, 0.015686275f, 1.0f}; }
+    static constexpr Color cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }
+    static constexpr Color magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
+    static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
+    static constexpr Color grey() { return gray(); }
+    static constexpr Color clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 
     // t is clamped to 0..1.
     static Color Lerp(Color from, Color to, float t);
@@ -39,8 +39,8 @@ struct Color {
     // With hdr false the result is clamped to 0..1. Alpha is 1.
     static Color HSVToRGB(float h, float s, float v, bool hdr = true);
 
-    float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    float MaxColorComponent() const;
+    float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+    float maxColorComponent() const;
 
     float& operator[](int index);
     float operator[](int index) const;

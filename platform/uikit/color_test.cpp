@@ -45,14 +45,14 @@ TEST(ColorUtilityTest, ParsesHtmlStringsAndRejectsTheRest) {
         {" red", false, {}},
     };
     for (const ParseCase& c : cases) {
-        Color color = Color::white;
+        Color color = Color::white();
         EXPECT_EQ(ColorUtility::TryParseHtmlString(c.text, color), c.ok) << c.text;
         EXPECT_EQ(Color32(color), c.ok ? c.expected : Color32(0, 0, 0, 0)) << c.text;
     }
 }
 
 TEST(ColorUtilityTest, WritesUpperCaseHexRoundedAndClamped) {
-    EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color::red), "FF0000FF");
+    EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color::red()), "FF0000FF");
     EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color(0.5f, 1.5f, -1.0f, 0.0f)), "80FF0000");
     EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color32(0xAB, 0x0C, 0xDE, 0x01)), "AB0CDE01");
     EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color(0.2f, 0.4f, 0.6f, 0.1f)), "336699");
@@ -68,7 +68,7 @@ TEST(ColorTest, HsvRoundTripsAndKnownHues) {
     EXPECT_NEAR(h, 1.0f / 3.0f, 1e-6f);
     EXPECT_FLOAT_EQ(s, 1.0f);
     EXPECT_FLOAT_EQ(v, 1.0f);
-    Color::RGBToHSV(Color::gray, h, s, v);
+    Color::RGBToHSV(Color::gray(), h, s, v);
     EXPECT_FLOAT_EQ(h, 0.0f);
     EXPECT_FLOAT_EQ(s, 0.0f);
     EXPECT_FLOAT_EQ(v, 0.5f);
@@ -84,14 +84,14 @@ TEST(ColorTest, HsvRoundTripsAndKnownHues) {
         EXPECT_NEAR(back.b, c.b, 1e-5f) << i;
     }
     // A hue past a full turn wraps; hdr off clamps values above 1.
-    EXPECT_EQ(Color::HSVToRGB(1.0f + 2.0f / 3.0f, 1.0f, 1.0f), Color::blue);
-    EXPECT_EQ(Color::HSVToRGB(0.0f, 0.0f, 2.0f, false), Color::white);
+    EXPECT_EQ(Color::HSVToRGB(1.0f + 2.0f / 3.0f, 1.0f, 1.0f), Color::blue());
+    EXPECT_EQ(Color::HSVToRGB(0.0f, 0.0f, 2.0f, false), Color::white());
 }
 
 TEST(ColorTest, LerpClampsAndColor32Rounds) {
-    EXPECT_EQ(Color::Lerp(Color::black, Color::white, 0.25f), Color(0.25f, 0.25f, 0.25f, 1.0f));
-    EXPECT_EQ(Color::Lerp(Color::black, Color::white, 2.0f), Color::white);
-    EXPECT_EQ(Color::LerpUnclamped(Color::clear, Color::red, 2.0f), Color(2.0f, 0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 0.25f), Color(0.25f, 0.25f, 0.25f, 1.0f));
+    EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 2.0f), Color::white());
+    EXPECT_EQ(Color::LerpUnclamped(Color::clear(), Color::red(), 2.0f), Color(2.0f, 0.0f, 0.0f, 2.0f));
     EXPECT_EQ(Color32(Color(0.5f, 0.0f, 1.0f, std::nanf(""))), Color32(128, 0, 255, 0));
 }
 

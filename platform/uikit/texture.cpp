@@ -20,7 +20,7 @@ Color Premultiplied(Color32 c) {
 }
 
 Color Unpremultiplied(Color c) {
-    if (c.a <= 0.0f) return Color::clear;
+    if (c.a <= 0.0f) return Color::clear();
     return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
 }
 
@@ -38,7 +38,7 @@ Color Texture::SamplePremultiplied(float x, float y, int minX, int minY, int max
     minY = std::max(minY, 0);
     maxX = std::min(maxX, m_width);
     maxY = std::min(maxY, m_height);
-    if (minX >= maxX || minY >= maxY) return Color::clear;
+    if (minX >= maxX || minY >= maxY) return Color::clear();
     float fx = std::clamp(x - 0.5f, static_cast<float>(minX), static_cast<float>(maxX - 1));
     float fy = std::clamp(y - 0.5f, static_cast<float>(minY), static_cast<float>(maxY - 1));
     int x0 = static_cast<int>(fx);
@@ -73,7 +73,7 @@ int Texture2D::Wrap(int coordinate, int size) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    if (m_pixels.empty()) return Color::clear;
+    if (m_pixels.empty()) return Color::clear();
     x = Wrap(x, m_width);
     y = Wrap(y, m_height);
     return m_pixels[static_cast<std::size_t>(y) * m_width + x];

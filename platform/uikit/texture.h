@@ -18,8 +18,8 @@ class Texture {
 public:
     virtual ~Texture() = default;
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     std::span<const Color32> Pixels() const { return m_pixels; }
 
     // Bilinear sample at pixel coordinates (pixel centres at +0.5), clamped to the pixels of

@@ -1,5 +1,8 @@
 #include "platform/uikit/texture.h"
 
+#include "platform/engine/debug.h"
+#include "platform/uikit/sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,8 +31,8 @@ TEST(Texture2DTest, PngRoundTripIsExact) {
     Texture2D loaded;
     std::string error;
     ASSERT_TRUE(loaded.LoadImage(png, &error)) << error;
-    EXPECT_EQ(loaded.Width(), 37);
-    EXPECT_EQ(loaded.Height(), 21);
+    EXPECT_EQ(loaded.width(), 37);
+    EXPECT_EQ(loaded.height(), 21);
     EXPECT_EQ(loaded.GetPixels32(), source.GetPixels32());
     // (0, 0) is the bottom-left pixel.
     EXPECT_EQ(Color32(loaded.GetPixel(0, 0)), Color32(0, 0, 80, 255));
@@ -48,8 +51,8 @@ TEST(Texture2DTest, JpegRoundTripIsClose) {
     Texture2D loaded;
     std::string error;
     ASSERT_TRUE(loaded.LoadImage(jpeg, &error)) << error;
-    ASSERT_EQ(loaded.Width(), 64);
-    ASSERT_EQ(loaded.Height(), 32);
+    ASSERT_EQ(loaded.width(), 64);
+    ASSERT_EQ(loaded.height(), 32);
     for (auto [x, y] : {std::pair{4, 4}, {20, 28}, {50, 3}, {60, 30}}) {
         Color expected = source.GetPixel(x, y);
         Color got = loaded.GetPixel(x, y);
@@ -85,22 +88,22 @@ TEST(Texture2DTest, BadBytesGiveFalseAndKeepTheTexture) {
     };
     for (const auto& [name, bytes] : cases) {
         Texture2D texture(3, 2);
-        texture.SetPixel(1, 1, Color::red);
+        texture.SetPixel(1, 1, Color::red());
         std::string error;
         EXPECT_FALSE(texture.LoadImage(bytes, &error)) << name;
         EXPECT_FALSE(error.empty()) << name;
-        EXPECT_EQ(texture.Width(), 3) << name;
-        EXPECT_EQ(texture.GetPixel(1, 1), Color::red) << name;
+        EXPECT_EQ(texture.width(), 3) << name;
+        EXPECT_EQ(texture.GetPixel(1, 1), Color::red()) << name;
     }
 }
 
 TEST(Texture2DTest, BilinearResizeAndSampling) {
     Texture2D texture(2, 1);
-    texture.SetPixel(0, 0, Color::black);
-    texture.SetPixel(1, 0, Color::white);
+    texture.SetPixel(0, 0, Color::black());
+    texture.SetPixel(1, 0, Color::white());
     ASSERT_TRUE(texture.Resize(4, 2));
-    ASSERT_EQ(texture.Width(), 4);
-    ASSERT_EQ(texture.Height(), 2);
+    ASSERT_EQ(texture.width(), 4);
+    ASSERT_EQ(texture.height(), 2);
     // Destination centres at 0.25, 0.75, 1.25 and 1.75 source pixels.
     const std::uint8_t expected[] = {0, 64, 191, 255};
     for (int x = 0; x < 4; ++x) {
@@ -111,34 +114,53 @@ TEST(Texture2DTest, BilinearResizeAndSampling) {
 
     // A transparent neighbour does not darken an opaque colour.
     Texture2D edge(2, 1);
-    edge.SetPixel(0, 0, Color::clear);
-    edge.SetPixel(1, 0, Color::white);
+    edge.SetPixel(0, 0, Color::clear());
+    edge.SetPixel(1, 0, Color::white());
     Color mid = edge.GetPixelBilinear(0.5f, 0.5f);
     EXPECT_NEAR(mid.a, 0.5f, 1e-4f);
     EXPECT_NEAR(mid.r, 1.0f, 1e-4f);
 
     EXPECT_FALSE(texture.Resize(-1, 4));
     EXPECT_FALSE(texture.Resize(100000, 100000));
-    EXPECT_EQ(texture.Width(), 4);
+    EXPECT_EQ(texture.width(), 4);
 }
 
 TEST(Texture2DTest, PixelAccessBounds) {
     Texture2D texture(3, 3);
-    texture.SetPixel(2, 0, Color::blue);
-    texture.SetPixel(5, 5, Color::red);  // ignored
-    EXPECT_EQ(texture.GetPixel(9, -4), Color::blue);  // clamped to (2, 0)
+    texture.SetPixel(2, 0, Color::blue());
+    texture.SetPixel(5, 5, Color::red());  // ignored
+    EXPECT_EQ(texture.GetPixel(9, -4), Color::blue());  // clamped to (2, 0)
     texture.wrapMode = TextureWrapMode::Repeat;
-    EXPECT_EQ(texture.GetPixel(-1, 3), Color::blue);
+    EXPECT_EQ(texture.GetPixel(-1, 3), Color::blue());
     texture.wrapMode = TextureWrapMode::Mirror;
-    EXPECT_EQ(texture.GetPixel(3, 0), Color::blue);
+    EXPECT_EQ(texture.GetPixel(3, 0), Color::blue());
 
-    EXPECT_FALSE(texture.SetPixels(std::vector<Color>(4, Color::red)));
-    EXPECT_TRUE(texture.SetPixels(1, 1, 2, 2, std::vector<Color>(4, Color::red)));
-    EXPECT_EQ(texture.GetPixel(2, 2), Color::red);
-    EXPECT_EQ(texture.GetPixel(0, 0), Color::clear);
+    EXPECT_FALSE(texture.SetPixels(std::vector<Color>(4, Color::red())));
+    EXPECT_TRUE(texture.SetPixels(1, 1, 2, 2, std::vector<Color>(4, Color::red())));
+    EXPECT_EQ(texture.GetPixel(2, 2), Color::red());
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::clear());
     EXPECT_EQ(texture.GetPixels(1, 1, 2, 2).size(), 4u);
     EXPECT_TRUE(texture.GetPixels(2, 2, 2, 2).empty());
     EXPECT_TRUE(Texture2D().EncodeToPNG().empty());
+}
+
+TEST(SpriteTest, CreateChecksItsRectangle) {
+    auto texture = std::make_shared<Texture2D>(64, 32);
+    texture->name = "cards";
+    auto sprite = Sprite::Create(texture, engine::Rect(16, 0, 32, 32), engine::Vector2(0.5f, 0.25f), 32.0f);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name, "cards");
+    EXPECT_EQ(sprite->texture(), texture);
+    EXPECT_EQ(sprite->pivot(), engine::Vector2(16.0f, 8.0f));
+    EXPECT_EQ(sprite->boundsSize(), engine::Vector2(1.0f, 1.0f));
+
+    engine::LogCapture log;
+    engine::Debug::SetConsole(false);
+    EXPECT_EQ(Sprite::Create(texture, engine::Rect(40, 0, 32, 32), engine::Vector2(), 100.0f), nullptr);
+    EXPECT_EQ(Sprite::Create(nullptr, engine::Rect(0, 0, 1, 1), engine::Vector2(), 100.0f), nullptr);
+    EXPECT_EQ(Sprite::Create(texture, engine::Rect(0, 0, 0, 5), engine::Vector2(), 100.0f), nullptr);
+    engine::Debug::SetConsole(true);
+    EXPECT_EQ(log.Count("Sprite.Create"), 3u);
 }
 
 }  // namespace
