@@ -34,11 +34,23 @@ Texture::Texture(int width, int height) {
 }
 
 Color Texture::SamplePremultiplied(float x, float y, int minX, int minY, int maxX, int maxY) const {
+    if (filterMode != FilterMode::Point) return SampleBilinear(x, y, minX, minY, maxX, maxY);
     minX = std::max(minX, 0);
     minY = std::max(minY, 0);
     maxX = std::min(maxX, m_width);
     maxY = std::min(maxY, m_height);
-    if (minX >= maxX || minY >= maxY) return Color::clear();
+    if (minX >= maxX || minY >= maxY || !std::isfinite(x) || !std::isfinite(y)) return Color::clear();
+    auto px = static_cast<int>(std::clamp(std::floor(x), static_cast<float>(minX), static_cast<float>(maxX - 1)));
+    auto py = static_cast<int>(std::clamp(std::floor(y), static_cast<float>(minY), static_cast<float>(maxY - 1)));
+    return Premultiplied(m_pixels[static_cast<std::size_t>(py) * m_width + px]);
+}
+
+Color Texture::SampleBilinear(float x, float y, int minX, int minY, int maxX, int maxY) const {
+    minX = std::max(minX, 0);
+    minY = std::max(minY, 0);
+    maxX = std::min(maxX, m_width);
+    maxY = std::min(maxY, m_height);
+    if (minX >= maxX || minY >= maxY || !std::isfinite(x) || !std::isfinite(y)) return Color::clear();
     float fx = std::clamp(x - 0.5f, static_cast<float>(minX), static_cast<float>(maxX - 1));
     float fy = std::clamp(y - 0.5f, static_cast<float>(minY), static_cast<float>(maxY - 1));
     int x0 = static_cast<int>(fx);
@@ -80,7 +92,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    return Unpremultiplied(SamplePremultiplied(u * m_width, v * m_height, 0, 0, m_width, m_height));
+    return Unpremultiplied(SampleBilinear(u * m_width, v * m_height, 0, 0, m_width, m_height));
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {
@@ -150,7 +162,7 @@ bool Texture2D::Resize(int width, int height) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 scaled[static_cast<std::size_t>(y) * width + x] = Color32(Unpremultiplied(
-                    SamplePremultiplied((x + 0.5f) * sx, (y + 0.5f) * sy, 0, 0, m_width, m_height)));
+                    SampleBilinear((x + 0.5f) * sx, (y + 0.5f) * sy, 0, 0, m_width, m_height)));
     }
     m_width = width;
     m_height = height;

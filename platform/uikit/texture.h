@@ -22,9 +22,10 @@ public:
     int height() const { return m_height; }
     std::span<const Color32> Pixels() const { return m_pixels; }
 
-    // Bilinear sample at pixel coordinates (pixel centres at +0.5), clamped to the pixels of
+    // Sample at pixel coordinates (pixel centres at +0.5), clamped to the pixels of
     // [minX, maxX) x [minY, maxY) so that a sprite never bleeds into its atlas neighbours.
-    // Interpolated with premultiplied alpha; the result is premultiplied.
+    // Nearest pixel for FilterMode::Point, else bilinear with premultiplied alpha; the result is
+    // premultiplied.
     Color SamplePremultiplied(float x, float y, int minX, int minY, int maxX, int maxY) const;
 
     std::string name;
@@ -33,6 +34,7 @@ public:
 
 protected:
     Texture() = default;
+    Color SampleBilinear(float x, float y, int minX, int minY, int maxX, int maxY) const;
     Texture(int width, int height);
 
     int m_width = 0;

@@ -111,6 +111,15 @@ TEST(Texture2DTest, BilinearResizeAndSampling) {
         EXPECT_EQ(texture.GetPixel(x, 1), texture.GetPixel(x, 0)) << x;
     }
     EXPECT_NEAR(texture.GetPixelBilinear(0.5f, 0.5f).r, 0.5f, 0.01f);
+    // Point filtering samples the nearest pixel; resizing stays bilinear.
+    Texture2D pointed(2, 1);
+    pointed.filterMode = FilterMode::Point;
+    pointed.SetPixel(1, 0, Color::white());
+    EXPECT_EQ(pointed.SamplePremultiplied(1.1f, 0.5f, 0, 0, 2, 1), Color::white());
+    EXPECT_EQ(pointed.SamplePremultiplied(0.9f, 0.5f, 0, 0, 2, 1), Color::clear());
+    ASSERT_TRUE(pointed.Resize(4, 1));
+    EXPECT_GT(pointed.GetPixel(1, 0).a, 0.0f);
+    EXPECT_LT(pointed.GetPixel(1, 0).a, 1.0f);
 
     // A transparent neighbour does not darken an opaque colour.
     Texture2D edge(2, 1);
