@@ -4,11 +4,29 @@
 #include <charconv>
 #include <limits>
 
+#include "core/log.h"
+
 namespace Quinterra {
 
 PreferencesData::PreferenceValue::PreferenceValue(std::string id, std::string value,
                                                   std::int32_t valueType, bool editor)
     : Id(std::move(id)), Value(std::move(value)), ValueType(valueType), Editor(editor) {}
+
+bool PreferencesData::PreferenceValue::IsMaskedKey(std::string_view id) {
+    static constexpr std::string_view kMasked[] = {"accessToken", "refreshToken", "identityProvider",
+                                                   "playerID",    "lastCardUsed", "waitingVideo",
+                                                   "instanceId"};
+    for (std::string_view key : kMasked) {
+        if (key == id) return true;
+    }
+    return false;
+}
+
+void PreferencesData::PreferenceValue::PrintPreferenceValue() const {
+    Log::Show("I'm an element of the preferences list, my values are: id: " + Id +
+                  ", value: " + (IsMaskedKey(Id) ? std::string("***") : Value),
+              Log::LogType::MESSAGE);
+}
 
 namespace {
 

@@ -26,6 +26,10 @@ public:
 
         PreferenceValue() = default;
         PreferenceValue(std::string id, std::string value, std::int32_t valueType, bool editor = false);
+
+        // Logs the entry; the values of secret and personal keys are written as "***".
+        void PrintPreferenceValue() const;
+        static bool IsMaskedKey(std::string_view id);
     };
 
     std::vector<PreferenceValue> PreferencesItems;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/debug.h"
+
 namespace Quinterra {
 namespace {
 
@@ -94,6 +96,19 @@ TEST(PreferencesData, DictionaryKeepsTheFirstEntryOfAnId) {
     table.SetInt("a", 3);
     EXPECT_EQ(table.PreferencesItems[0].Value, "3");
     EXPECT_EQ(table.PreferencesItems[1].Value, "2");
+}
+
+TEST(PreferencesData, PrintMasksSecretAndPersonalValues) {
+    engine::LogCapture log;
+    for (const char* key : {"accessToken", "refreshToken", "identityProvider", "playerID",
+                            "lastCardUsed", "waitingVideo", "instanceId"}) {
+        PreferenceValue(key, "secret-value", PreferenceValue::STRING).PrintPreferenceValue();
+        EXPECT_TRUE(log.Contains(std::string("id: ") + key + ", value: ***")) << key;
+    }
+    EXPECT_FALSE(log.Contains("secret-value"));
+    PreferenceValue("TutorialStep", "DONE", PreferenceValue::STRING).PrintPreferenceValue();
+    EXPECT_TRUE(log.Contains(
+        "I'm an element of the preferences list, my values are: id: TutorialStep, value: DONE"));
 }
 
 }  // namespace

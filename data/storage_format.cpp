@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/base/encoding.h"
+
 namespace Quinterra::StorageFormat {
 
 std::int32_t StringHash(std::u16string_view text) {
@@ -20,6 +22,10 @@ std::int32_t StringHash(std::u16string_view text) {
     }
     return static_cast<std::int32_t>(h1 + h2 * 1566083941u);
 }
+
+std::int32_t StringHash(std::string_view utf8) { return StringHash(base::Utf8ToUtf16(utf8)); }
+
+std::string FileName(std::string_view id) { return std::to_string(StringHash(id)) + ".ORVELF"; }
 
 std::string ByteArrayToString(std::span<const std::uint8_t> bytes) {
     std::string text;

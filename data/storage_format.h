@@ -12,6 +12,11 @@ namespace Quinterra::StorageFormat {
 
 // The 32-bit string hash that names storage files; the same value on every device and run.
 std::int32_t StringHash(std::u16string_view text);
+// The same over the UTF-16 code units of a UTF-8 text.
+std::int32_t StringHash(std::string_view utf8);
+
+// "<hash>.ORVELF": the name of the file that holds the record of an id.
+std::string FileName(std::string_view id);
 
 // "12,0,255": each byte in decimal, joined by "," with no spaces; empty for no bytes.
 std::string ByteArrayToString(std::span<const std::uint8_t> bytes);
