@@ -74,6 +74,14 @@ void JpegMessage(j_common_ptr info, int level) {
         reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
 }
 
+jpeg_error_mgr* InstallJpegErrors(JpegErrors& errors) {
+    std::memset(&errors, 0, sizeof errors);
+    jpeg_error_mgr* mgr = jpeg_std_error(&errors.mgr);
+    mgr->error_exit = JpegFail;
+    mgr->emit_message = JpegMessage;
+    return mgr;
+}
+
 enum class JpegResult { Ok, Corrupt, TooLarge, Truncated };
 
 // Only trivially destructible locals live between setjmp and longjmp here; the caller turns the
@@ -82,10 +90,7 @@ JpegResult DecodeJpegInto(std::span<const std::uint8_t> data, std::vector<Color3
                           int& height, char (&message)[JMSG_LENGTH_MAX]) {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    std::memset(&errors, 0, sizeof errors);
-    info.err = jpeg_std_error(&errors.mgr);
-    errors.mgr.error_exit = JpegFail;
-    errors.mgr.emit_message = JpegMessage;
+    info.err = InstallJpegErrors(errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         std::memcpy(message, errors.message, sizeof message);
@@ -172,10 +177,7 @@ bool EncodeJpegInto(const Color32* pixels, int width, int height, int quality, u
                     unsigned long& size) {
     jpeg_compress_struct info;
     JpegErrors errors;
-    std::memset(&errors, 0, sizeof errors);
-    info.err = jpeg_std_error(&errors.mgr);
-    errors.mgr.error_exit = JpegFail;
-    errors.mgr.emit_message = JpegMessage;
+    info.err = InstallJpegErrors(errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
         return false;
