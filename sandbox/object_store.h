@@ -1,0 +1,36 @@
+#pragma once
+// Bytes kept per key, with the content type and "x-amz-acl" they were put with. Serves the
+// object store (PUT, GET, HEAD) and the content host (GET, HEAD of seeded files). Thread-safe.
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+struct StoredObject {
+    std::string body;
+    std::string contentType;
+    std::string acl;  // "x-amz-acl" as received; "" when none was sent
+};
+
+class ObjectStore {
+public:
+    // Keys are paths without the leading '/', percent-decoded ("games/1/conf/beta/config.json").
+    void Put(std::string key, StoredObject object);
+    void Put(std::string key, std::string body, std::string contentType);
+    std::optional<StoredObject> Get(const std::string& key) const;
+    bool Remove(const std::string& key);
+    std::vector<std::string> Keys() const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, StoredObject, std::less<>> m_objects;
+};
+
+// Content type by file extension, for seeding from files.
+std::string ContentTypeFor(std::string_view path);
+
+}  // namespace sandbox
