@@ -1,0 +1,90 @@
+// Network-layer costs: JSON replies into records (and, once the signer lands, request signing).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/record.h"
+
+namespace benchrecords {
+
+struct Entry {
+    std::string id;
+    std::string nickname;
+    int score = 0;
+    float rating = 0;
+    double amount = 0;
+    bool online = false;
+    std::int64_t createdAt = 0;
+    std::vector<int> cards;
+    std::string avatarUrl;
+    std::optional<std::string> country;
+};
+ORVEL_RECORD(Entry, id, nickname, score, rating, amount, online, createdAt, cards, avatarUrl, country)
+
+}  // namespace benchrecords
+
+namespace {
+
+using benchrecords::Entry;
+
+// About 1 MB: 5,000 records of some 200 bytes each.
+const std::string& RecordsReply() {
+    static const std::string text = [] {
+        std::vector<Entry> entries(5000);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            e.id = "u-" + std::to_string(100000000000 + i * 7919);
+            e.nickname = "pl" + std::to_string(i * 31 % 9973);
+            e.score = static_cast<int>(i * 37 % 100000);
+            e.rating = static_cast<float>(i % 500) / 10.0f + 0.1f;
+            e.amount = static_cast<double>(i * 13 % 100000) / 100.0;
+            e.online = i % 3 == 0;
+            e.createdAt = 1767225600000 + static_cast<std::int64_t>(i) * 60000;
+            e.cards = {static_cast<int>(i % 13), static_cast<int>(i % 11), 10, 1};
+            e.avatarUrl = "https://cdn.example.com/av/" + std::to_string(i) + ".png";
+            if (i % 2 == 0) e.country = "ES";
+        }
+        return engine::DumpRecord(entries);
+    }();
+    return text;
+}
+
+void BM_JsonParse(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    for (auto _ : state) {
+        nlohmann::json document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_OrderedJsonParse(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    for (auto _ : state) {
+        engine::Json document = engine::Json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_OrderedJsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_ParseRecords(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    for (auto _ : state) {
+        std::string error;
+        auto entries = engine::ParseRecord<std::vector<Entry>>(text, error);
+        if (!entries || entries->size() != 5000) state.SkipWithError("reply not read");
+        benchmark::DoNotOptimize(entries);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

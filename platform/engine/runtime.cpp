@@ -1,0 +1,275 @@
+#include "platform/engine/runtime.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <thread>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/guard.h"
+#include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/runtime_impl.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+namespace {
+
+Runtime* g_current = nullptr;
+std::atomic<bool> g_stopRequested{false};
+std::atomic<int> g_targetFrameRate{-1};
+
+double RealtimeNow() { return g_current ? g_current->clock().Now() : 0.0; }
+
+detail::RuntimeImpl* CurrentImpl(const char* what) {
+    if (!g_current) {
+        Debug::LogError(std::string(what) + " needs a Runtime");
+        return nullptr;
+    }
+    return &g_current->impl();
+}
+
+}  // namespace
+
+namespace detail {
+
+DelegateToken TickList::Add(Runtime::Tick tick) {
+    if (!tick) return 0;
+    for (auto& e : m_entries) {
+        if (!e.removed && e.tick == tick) return e.tick.token();
+    }
+    DelegateToken token = tick.token();
+    m_entries.push_back({std::move(tick)});
+    return token;
+}
+
+bool TickList::Remove(const Runtime::Tick& tick) {
+    for (auto& e : m_entries) {
+        if (!e.removed && e.tick == tick) {
+            e.removed = true;
+            Compact();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TickList::RemoveToken(DelegateToken token) {
+    if (token == 0) return false;
+    for (auto& e : m_entries) {
+        if (!e.removed && e.tick.token() == token) {
+            e.removed = true;
+            Compact();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TickList::Run(const char* where) {
+    if (m_entries.empty()) return;
+    m_running = true;
+    const std::size_t count = m_entries.size();  // ticks added during the pass start next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = m_entries[i];
+        if (e.removed) continue;
+        if (!e.tick.alive()) {
+            e.removed = true;
+            continue;
+        }
+        Guarded(where, e.tick);
+    }
+    m_running = false;
+    Compact();
+}
+
+void TickList::Compact() {
+    if (m_running) return;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
+                    m_entries.end());
+}
+
+}  // namespace detail
+
+Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail::RuntimeImpl>()) {
+    assert(!g_current && "only one Runtime at a time");
+    m_impl->clock = clock ? std::move(clock) : std::make_unique<VirtualClock>();
+    g_current = this;
+    g_stopRequested.store(false);
+    detail::ResetTimes(&RealtimeNow);
+    m_impl->lastFrameRealTime = m_impl->clock->Now();
+    MainThreadDispatcher::Clear();
+    MainThreadDispatcher::BindMainThread();
+}
+
+Runtime::~Runtime() {
+    m_impl->routines.StopAll();
+    for (auto& list : m_impl->ticks) list.Clear();
+    m_impl->ioWaiters.clear();
+    MainThreadDispatcher::Clear();
+    MainThreadDispatcher::UnbindMainThread();
+    detail::ResetTimes(nullptr);
+    g_current = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+Clock& Runtime::clock() { return *m_impl->clock; }
+bool Runtime::isVirtual() const { return m_impl->clock->IsVirtual(); }
+
+void Runtime::SetFrameSeconds(double seconds) {
+    if (seconds > 0) m_impl->frameSeconds = seconds;
+}
+double Runtime::frameSeconds() const { return m_impl->frameSeconds; }
+
+void Runtime::RunFrame() {
+    double delta;
+    if (auto* virtualClock = dynamic_cast<VirtualClock*>(m_impl->clock.get())) {
+        WaitForIo();
+        virtualClock->Advance(m_impl->frameSeconds);
+        delta = m_impl->frameSeconds;
+    } else {
+        int fps = g_targetFrameRate.load();
+        double target = 1.0 / (fps > 0 ? fps : 60);
+        double due = m_impl->lastFrameRealTime + target;
+        double now = m_impl->clock->Now();
+        if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = m_impl->clock->Now();
+        delta = now - m_impl->lastFrameRealTime;
+    }
+    m_impl->lastFrameRealTime = m_impl->clock->Now();
+    Step(delta);
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void Runtime::RunFor(double seconds) {
+    const double end = m_impl->clock->Now() + seconds - 1e-9;
+    while (m_impl->clock->Now() < end) RunFrame();
+}
+
+bool Runtime::RunUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    const double end = m_impl->clock->Now() + timeoutSeconds;
+    while (!done()) {
+        if (m_impl->clock->Now() >= end) return false;
+        RunFrame();
+    }
+    return true;
+}
+
+void Runtime::Run(int maxFrames) {
+    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) RunFrame();
+}
+
+void Runtime::RequestStop() { g_stopRequested.store(true); }
+bool Runtime::stopRequested() { return g_stopRequested.load(); }
+
+void Runtime::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate.store(framesPerSecond); }
+int Runtime::targetFrameRate() { return g_targetFrameRate.load(); }
+
+void Runtime::WaitForIo() {
+    auto& waiters = m_impl->ioWaiters;
+    if (waiters.empty()) return;
+    using Clock = std::chrono::steady_clock;
+    const auto budget = std::chrono::microseconds(1000000 / 60);
+    const auto start = Clock::now();
+    auto snapshot = waiters;
+    for (auto& w : snapshot) {
+        bool outstanding = false;
+        detail::Guarded("an io waiter", [&] { outstanding = w.hasOutstanding(); });
+        if (!outstanding) continue;
+        auto left = budget - std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+        if (left <= std::chrono::microseconds::zero()) break;
+        detail::Guarded("an io waiter", [&] { w.waitForActivity(left); });
+    }
+}
+
+void Runtime::Step(double unscaledDelta) {
+    auto& t = detail::Times();
+    auto& impl = *m_impl;
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDelta;
+    t.unscaledTime += unscaledDelta;
+    t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    impl.phase = FramePhase::Dispatcher;
+    MainThreadDispatcher::Drain();
+
+    impl.phase = FramePhase::Scenes;
+
+    impl.phase = FramePhase::Ticks;
+    impl.ticks[static_cast<int>(TickPhase::Frame)].Run("a tick");
+
+    impl.phase = FramePhase::Update;
+
+    impl.phase = FramePhase::Routines;
+    impl.routines.RunFrameStep();
+
+    impl.phase = FramePhase::Animation;
+    impl.ticks[static_cast<int>(TickPhase::Animation)].Run("an animation step");
+
+    impl.phase = FramePhase::LateUpdate;
+    impl.ticks[static_cast<int>(TickPhase::Layout)].Run("a layout step");
+
+    impl.phase = FramePhase::EndOfFrame;
+    impl.routines.RunEndOfFrame();
+
+    impl.phase = FramePhase::Destroy;
+
+    impl.phase = FramePhase::Idle;
+}
+
+DelegateToken Runtime::AddTick(Tick tick, TickPhase phase) {
+    ORVEL_ASSERT_MAIN_THREAD("Runtime::AddTick");
+    auto* impl = CurrentImpl("AddTick");
+    return impl ? impl->ticks[static_cast<int>(phase)].Add(std::move(tick)) : 0;
+}
+
+void Runtime::RemoveTick(const Tick& tick, TickPhase phase) {
+    ORVEL_ASSERT_MAIN_THREAD("Runtime::RemoveTick");
+    if (g_current) g_current->impl().ticks[static_cast<int>(phase)].Remove(tick);
+}
+
+void Runtime::RemoveTick(DelegateToken token) {
+    ORVEL_ASSERT_MAIN_THREAD("Runtime::RemoveTick");
+    if (!g_current) return;
+    for (auto& list : g_current->impl().ticks) {
+        if (list.RemoveToken(token)) return;
+    }
+}
+
+Runtime::IoWaiterId Runtime::AddIoWaiter(std::function<bool()> hasOutstanding,
+                                         std::function<void(std::chrono::microseconds)> waitForActivity) {
+    auto* impl = CurrentImpl("AddIoWaiter");
+    if (!impl || !hasOutstanding || !waitForActivity) return 0;
+    IoWaiterId id = impl->nextIoWaiter++;
+    impl->ioWaiters.push_back({id, std::move(hasOutstanding), std::move(waitForActivity)});
+    return id;
+}
+
+void Runtime::RemoveIoWaiter(IoWaiterId id) {
+    if (!g_current) return;
+    auto& w = g_current->impl().ioWaiters;
+    w.erase(std::remove_if(w.begin(), w.end(), [id](const detail::IoWaiter& x) { return x.id == id; }), w.end());
+}
+
+Coroutine Runtime::StartCoroutine(Routine routine, Ref<Object> owner) {
+    auto* impl = CurrentImpl("StartCoroutine");
+    if (!impl) return {};
+    if (owner.lifeBlock() && !owner) return {};  // its owner is already gone: never runs
+    return impl->routines.Start(std::move(routine), nullptr, owner.Get());
+}
+
+void Runtime::StopCoroutine(const Coroutine& coroutine) {
+    if (g_current && coroutine.runner()) g_current->impl().routines.Stop(coroutine.runner());
+}
+
+std::int64_t Runtime::UtcTicksNow() {
+    return g_current ? g_current->clock().UtcTicksNow() : Clock::SystemUtcTicks();
+}
+
+FramePhase Runtime::phase() { return g_current ? g_current->impl().phase : FramePhase::Idle; }
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "platform/engine/runtime.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/testing/runtime_fixture.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using Trace = std::vector<std::string>;
+
+class RuntimeLoopTest : public testing::RuntimeTest {
+protected:
+    Trace trace;
+};
+
+struct Pump : Object {
+    Trace* trace;
+    explicit Pump(Trace* t) : trace(t) {}
+    void Tick() { trace->push_back("pump"); }
+};
+
+TEST_F(RuntimeLoopTest, TicksRegisterOnceAndRemovalDuringThePassHolds) {
+    Pump pump(&trace);
+    auto tick = Runtime::Tick::From<&Pump::Tick>(&pump);
+    Runtime::AddTick(tick);
+    Runtime::AddTick(tick);  // no effect
+    DelegateToken second = 0;
+    Runtime::AddTick([&] {
+        trace.push_back("remover");
+        Runtime::RemoveTick(second);  // removed during the pass: does not run in it
+    });
+    second = Runtime::AddTick([&] { trace.push_back("second"); });
+    runtime.RunFrames(2);
+    EXPECT_THAT(trace, ElementsAre("pump", "remover", "pump", "remover"));
+
+    trace.clear();
+    Runtime::RemoveTick(tick);
+    runtime.RunFrame();
+    EXPECT_THAT(trace, ElementsAre("remover"));
+}
+
+TEST_F(RuntimeLoopTest, TickBoundToADestroyedObjectIsDropped) {
+    auto pump = std::make_unique<Pump>(&trace);
+    Runtime::AddTick(Runtime::Tick::From<&Pump::Tick>(pump.get()));
+    runtime.RunFrame();
+    pump.reset();
+    runtime.RunFrames(2);
+    EXPECT_THAT(trace, ElementsAre("pump"));
+}
+
+TEST_F(RuntimeLoopTest, ExceptionsInTicksAndDispatchedActionsEndOnlyThatCall) {
+    int failing = 0;
+    Runtime::AddTick([&] {
+        ++failing;
+        throw std::runtime_error("tick failed");
+    });
+    Runtime::AddTick([&] { trace.push_back("next tick"); });
+    MainThreadDispatcher::Enqueue([] { throw std::runtime_error("action failed"); });
+    MainThreadDispatcher::Enqueue([&] { trace.push_back("next action"); });
+    runtime.RunFrames(2);
+    EXPECT_EQ(failing, 2);
+    EXPECT_THAT(trace, ElementsAre("next action", "next tick", "next tick"));
+    EXPECT_EQ(log.Count("tick failed"), 2u);
+    EXPECT_EQ(log.Count("action failed"), 1u);
+}
+
+TEST_F(RuntimeLoopTest, DispatchedActionsRunAtTheStartOfTheNextFrame) {
+    MainThreadDispatcher::Enqueue([&] {
+        trace.push_back("posted");
+        MainThreadDispatcher::Enqueue([&] { trace.push_back("posted while draining"); });
+    });
+    Runtime::AddTick([&] { trace.push_back("tick " + std::to_string(Time::frameCount())); });
+    EXPECT_TRUE(trace.empty());
+    runtime.RunFrames(2);
+    EXPECT_THAT(trace, ElementsAre("posted", "tick 1", "posted while draining", "tick 2"));
+}
+
+Routine Phases(Trace* trace) {
+    co_await NextFrame();
+    trace->push_back("routine");
+    co_await WaitForEndOfFrame();
+    trace->push_back("end of frame");
+}
+
+TEST_F(RuntimeLoopTest, PlainHooksRunInTheirSteps) {
+    Runtime::AddTick([&] { trace.push_back("layout"); }, TickPhase::Layout);
+    Runtime::AddTick([&] { trace.push_back("animation"); }, TickPhase::Animation);
+    Runtime::AddTick([&] { trace.push_back("tick"); });
+    Runtime::StartCoroutine(Phases(&trace));
+    MainThreadDispatcher::Enqueue([&] { trace.push_back("dispatcher"); });
+    runtime.RunFrame();
+    EXPECT_THAT(trace, ElementsAre("dispatcher", "tick", "routine", "animation", "layout", "end of frame"));
+}
+
+TEST_F(RuntimeLoopTest, VirtualTimeAndClockInstant) {
+    EXPECT_EQ(Runtime::UtcTicksNow(), testing::kStartTicks);
+    runtime.RunFrames(60);
+    EXPECT_EQ(Time::frameCount(), 60);
+    EXPECT_NEAR(Time::timeAsDouble(), 1.0, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartupAsDouble(), 1.0, 1e-9);
+    EXPECT_EQ(Runtime::UtcTicksNow(), testing::kStartTicks + Clock::kTicksPerSecond);
+
+    Time::SetTimeScale(0.0f);
+    runtime.RunFor(1.0);
+    EXPECT_NEAR(Time::timeAsDouble(), 1.0, 1e-9);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(Time::unscaledTimeAsDouble(), 2.0, 1e-9);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60.0f);
+
+    int frames = 0;
+    EXPECT_FALSE(runtime.RunUntil([&] { return ++frames > 1000; }, 0.5));
+    EXPECT_TRUE(runtime.RunUntil([&] { return Time::frameCount() >= 200; }, 10.0));
+    EXPECT_EQ(Time::frameCount(), 200);
+}
+
+TEST_F(RuntimeLoopTest, VirtualFramesWaitForIoOnlyWhileSomethingIsOutstanding) {
+    bool outstanding = false;
+    std::vector<std::chrono::microseconds> waits;
+    auto id = Runtime::AddIoWaiter([&] { return outstanding; },
+                                   [&](std::chrono::microseconds budget) { waits.push_back(budget); });
+    runtime.RunFrames(3);
+    EXPECT_TRUE(waits.empty());
+    outstanding = true;
+    runtime.RunFrames(2);
+    ASSERT_EQ(waits.size(), 2u);
+    for (auto w : waits) {
+        EXPECT_GT(w.count(), 0);
+        EXPECT_LE(w.count(), 1000000 / 60);
+    }
+    Runtime::RemoveIoWaiter(id);
+    runtime.RunFrame();
+    EXPECT_EQ(waits.size(), 2u);
+}
+
+TEST(RuntimeRealTime, RunHonoursStopRequests) {
+    Runtime runtime(std::make_unique<RealClock>());
+    Runtime::SetTargetFrameRate(200);
+    int frames = 0;
+    Runtime::AddTick([&] {
+        if (++frames == 3) Runtime::RequestStop();
+    });
+    runtime.Run();
+    EXPECT_EQ(frames, 3);
+    EXPECT_GT(Time::realtimeSinceStartup(), 0.0f);
+    Runtime::SetTargetFrameRate(-1);
+}
+
+}  // namespace
+}  // namespace engine
