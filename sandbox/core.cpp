@@ -80,7 +80,16 @@ Response Core::Answer(Request& request) {
     const auto& table = *routes[Index(request.host)];
     auto found = table.Find(request.method, request.path);
     if (!found && request.method == "HEAD") found = table.Find("GET", request.path);
-    if (!found) return Response::Error(404, "NotFound", "nothing at " + request.path);
+    if (!found) {
+        switch (request.host) {
+        case HostKind::ObjectStore: return AnswerObjectStore(store, request);
+        case HostKind::ContentHost: return AnswerContentHost(content, request);
+        case HostKind::Realtime:
+            return Response::Error(426, "UpgradeRequired", "the realtime channel speaks WebSocket");
+        case HostKind::Api: break;
+        }
+        return Response::Error(404, "NotFound", "nothing at " + request.path);
+    }
 
     request.params = std::move(found->params);
     try {

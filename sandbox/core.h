@@ -4,6 +4,7 @@
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
+#include "sandbox/object_store.h"
 #include "sandbox/path_table.h"
 #include "sandbox/sandbox.h"
 
@@ -73,6 +74,8 @@ struct Core {
     std::array<std::unique_ptr<PathTable<RouteEntry>>, kHostCount> routes;
     std::array<std::unique_ptr<FaultSwitches>, kHostCount> faults;
     StallGate stalls;
+    ObjectStore store;
+    ObjectStore content;
     std::atomic<bool> stopping{false};
 
     std::vector<std::string> BasePaths(HostKind host) const;

@@ -228,6 +228,8 @@ const std::string& Sandbox::caFile() const { return m_impl->caFile; }
 const std::string& Sandbox::stateFolder() const { return m_impl->stateFolder; }
 
 RequestJournal& Sandbox::Journal() { return m_impl->core.journal; }
+ObjectStore& Sandbox::Store() { return m_impl->core.store; }
+ObjectStore& Sandbox::Content() { return m_impl->core.content; }
 
 void Sandbox::AddRoute(std::string method, std::string pattern, Handler handler,
                        Signing signing) {

@@ -5,6 +5,7 @@
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
+#include "sandbox/object_store.h"
 
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,9 @@ public:
     void ClearFaults();
 
     RequestJournal& Journal();
+    // What the object store keeps (PUT by clients, or seeded) and the content host's files.
+    ObjectStore& Store();
+    ObjectStore& Content();
 
 private:
     struct Impl;
