@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <list>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
