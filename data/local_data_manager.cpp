@@ -1,8 +1,6 @@
 #include "data/local_data_manager.h"
 
-#include <cstdio>
-
-#include "platform/crypto/random.h"
+#include "platform/base/guid.h"
 #include "platform/engine/system_info.h"
 
 namespace Quinterra {
@@ -143,25 +141,11 @@ void LocalDataManager::DeleteRefreshToken(bool save) {
 
 // ---- device
 
-namespace {
-
-// A new random GUID in the "D" form: 32 lower-case hexadecimal digits in groups of 8-4-4-4-12.
-std::string NewGuidText() {
-    auto random = crypto::RandomBytes(16);
-    crypto::Bytes bytes = random ? std::move(random).Value() : crypto::Bytes(16, 0);
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    const std::string hex = crypto::ToHex(bytes);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-           hex.substr(16, 4) + "-" + hex.substr(20);
-}
-
-}  // namespace
 
 std::string LocalDataManager::GetDeviceId() {
     if (!hasDeviceId()) {
         std::string id = engine::SystemInfo::deviceUniqueIdentifier();
-        if (id.empty()) id = NewGuidText();
+        if (id.empty()) id = base::Guid::NewGuid().ToString("D");
         SetDeviceId(id, true);
     }
     return GetString(INSTANCE_ID);
