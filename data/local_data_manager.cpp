@@ -141,7 +141,6 @@ void LocalDataManager::DeleteRefreshToken(bool save) {
 
 // ---- device
 
-
 std::string LocalDataManager::GetDeviceId() {
     if (!hasDeviceId()) {
         std::string id = engine::SystemInfo::deviceUniqueIdentifier();
