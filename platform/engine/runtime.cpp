@@ -8,6 +8,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/object_model.h"
 #include "platform/engine/runtime_impl.h"
 #include "platform/engine/time.h"
 
@@ -31,6 +32,9 @@ detail::RuntimeImpl* CurrentImpl(const char* what) {
 }  // namespace
 
 namespace detail {
+
+RuntimeImpl::RuntimeImpl() : objects(std::make_unique<ObjectModel>()) {}
+RuntimeImpl::~RuntimeImpl() = default;
 
 DelegateToken TickList::Add(Runtime::Tick tick) {
     if (!tick) return 0;
@@ -102,6 +106,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
 }
 
 Runtime::~Runtime() {
+    m_impl->objects->Shutdown();
     m_impl->routines.StopAll();
     for (auto& list : m_impl->ticks) list.Clear();
     m_impl->ioWaiters.clear();
@@ -203,20 +208,26 @@ void Runtime::Step(double unscaledDelta) {
     impl.ticks[static_cast<int>(TickPhase::Frame)].Run("a tick");
 
     impl.phase = FramePhase::Update;
+    impl.objects->RunStarts();
+    impl.objects->RunFixedSteps();
+    impl.objects->RunUpdates();
 
     impl.phase = FramePhase::Routines;
+    impl.objects->RunInvokes();
     impl.routines.RunFrameStep();
 
     impl.phase = FramePhase::Animation;
     impl.ticks[static_cast<int>(TickPhase::Animation)].Run("an animation step");
 
     impl.phase = FramePhase::LateUpdate;
+    impl.objects->RunLateUpdates();
     impl.ticks[static_cast<int>(TickPhase::Layout)].Run("a layout step");
 
     impl.phase = FramePhase::EndOfFrame;
     impl.routines.RunEndOfFrame();
 
     impl.phase = FramePhase::Destroy;
+    impl.objects->RunDestroyQueue();
 
     impl.phase = FramePhase::Idle;
 }
@@ -264,6 +275,18 @@ Coroutine Runtime::StartCoroutine(Routine routine, Ref<Object> owner) {
 
 void Runtime::StopCoroutine(const Coroutine& coroutine) {
     if (g_current && coroutine.runner()) g_current->impl().routines.Stop(coroutine.runner());
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Runtime::SendApplicationQuit() {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([](Component& c) { c.OnApplicationQuit(); });
 }
 
 std::int64_t Runtime::UtcTicksNow() {

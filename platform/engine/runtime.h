@@ -90,6 +90,11 @@ public:
     static Coroutine StartCoroutine(Routine routine, Ref<Object> owner = {});
     static void StopCoroutine(const Coroutine& coroutine);
 
+    // Application notices to every active, enabled component.
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationFocus(bool focused);
+    static void SendApplicationQuit();
+
     // The Runtime clock's current UTC time in 100-ns ticks (the system clock without a Runtime).
     static std::int64_t UtcTicksNow();
 
