@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/testing/recorder.h"
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/time.h"
@@ -69,11 +70,14 @@ TEST_F(ComponentTest, FrameRunsItsStepsInOrder) {
     Runtime::AddTick([&] { trace.push_back("tick"); });
     Runtime::AddTick([&] { trace.push_back("animation"); }, TickPhase::Animation);
     Runtime::AddTick([&] { trace.push_back("layout"); }, TickPhase::Layout);
+    SceneRegistry::Register("Level", [&](Scene) { trace.push_back("scene"); });
     runtime.RunFrame();
     trace.clear();
     MainThreadDispatcher::Enqueue([&] { trace.push_back("dispatcher"); });
+    SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
     runtime.RunFrame();  // frame 2: the first with a fixed step (0.02 s)
-    EXPECT_THAT(trace, ElementsAre("dispatcher", "tick", "probe:FixedUpdate", "probe:Update", "probe:routine",
+    SceneRegistry::Unregister("Level");
+    EXPECT_THAT(trace, ElementsAre("dispatcher", "scene", "tick", "probe:FixedUpdate", "probe:Update", "probe:routine",
                                    "animation", "probe:LateUpdate", "layout", "probe:end of frame",
                                    "probe:OnDisable", "probe:OnDestroy"));
 }

@@ -455,19 +455,21 @@ void ObjectModel::Broadcast(const std::function<void(Component&)>& hook) {
     }
 }
 
-void ObjectModel::Shutdown() {
-    auto destroyRoots = [&](SceneData& scene) {
-        while (!scene.roots.empty()) {
-            GameObject* root = scene.roots.back().get();
-            if (root->m_destroying) {
-                scene.roots.pop_back();
-                continue;
-            }
-            DestroyObjectNow(*root);
+void ObjectModel::ClearScene(SceneData& scene) {
+    std::size_t skipped = 0;  // roots already being destroyed further up the stack
+    while (scene.roots.size() > skipped) {
+        GameObject* root = scene.roots[skipped].get();
+        if (root->m_destroying) {
+            ++skipped;
+            continue;
         }
-    };
-    for (auto& scene : scenes) destroyRoots(*scene);
-    destroyRoots(*keptScene);
+        DestroyObjectNow(*root);
+    }
+}
+
+void ObjectModel::Shutdown() {
+    for (auto& scene : scenes) ClearScene(*scene);
+    ClearScene(*keptScene);
     for (auto& scene : scenes) scene->loaded = false;
     scenes.clear();
     activeScene.reset();

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/async_operation.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
 
 namespace engine::detail {
 
@@ -27,6 +29,15 @@ struct InvokeRecord {
     double repeatRate = 0;
     bool cancelled = false;
     bool done = false;
+};
+
+struct SceneRequest {
+    bool load = true;
+    std::string name;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    std::shared_ptr<SceneData> target;  // the scene to unload
+    AsyncOperation operation;
+    int frame = 0;  // asked for in this frame
 };
 
 class ObjectModel {
@@ -51,6 +62,11 @@ public:
     static SceneData* SceneOf(const GameObject& object);
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
     void Keep(GameObject& root);  // DontDestroyOnLoad
+    std::vector<SceneRequest> sceneRequests;
+    void RunSceneRequests();  // step 2
+    void Unload(const std::shared_ptr<SceneData>& scene);
+    void ClearScene(SceneData& scene);  // destroys its roots
+    void SetActive(const std::shared_ptr<SceneData>& scene);
 
     // ---- creation and activation ----
     GameObject* CreateObject(std::string name, GameObject* parent);

@@ -10,6 +10,7 @@
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object_model.h"
 #include "platform/engine/runtime_impl.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -107,6 +108,9 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
 
 Runtime::~Runtime() {
     m_impl->objects->Shutdown();
+    SceneManager::sceneLoaded.Clear();
+    SceneManager::sceneUnloaded.Clear();
+    SceneManager::activeSceneChanged.Clear();
     m_impl->routines.StopAll();
     for (auto& list : m_impl->ticks) list.Clear();
     m_impl->ioWaiters.clear();
@@ -203,6 +207,7 @@ void Runtime::Step(double unscaledDelta) {
     MainThreadDispatcher::Drain();
 
     impl.phase = FramePhase::Scenes;
+    impl.objects->RunSceneRequests();
 
     impl.phase = FramePhase::Ticks;
     impl.ticks[static_cast<int>(TickPhase::Frame)].Run("a tick");
