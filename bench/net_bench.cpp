@@ -1,0 +1,142 @@
+// Network-layer costs: signing a request, JSON replies into records.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/crypto/hash.h"
+#include "platform/engine/record.h"
+#include "platform/net/sigv4.h"
+
+namespace benchrecords {
+
+struct Entry {
+    std::string id;
+    std::string nickname;
+    int score = 0;
+    float rating = 0;
+    double amount = 0;
+    bool online = false;
+    std::int64_t createdAt = 0;
+    std::vector<int> cards;
+    std::string avatarUrl;
+    std::optional<std::string> country;
+};
+ORVEL_RECORD(Entry, id, nickname, score, rating, amount, online, createdAt, cards, avatarUrl,
+             country)
+
+}  // namespace benchrecords
+
+namespace {
+
+using benchrecords::Entry;
+
+// About 1 MB: 5,000 records of some 200 bytes each.
+const std::string& RecordsReply() {
+    static const std::string text = [] {
+        std::vector<Entry> entries(5000);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            e.id = "u-" + std::to_string(100000000000 + i * 7919);
+            e.nickname = "pl" + std::to_string(i * 31 % 9973);
+            e.score = static_cast<int>(i * 37 % 100000);
+            e.rating = static_cast<float>(i % 500) / 10.0f + 0.1f;
+            e.amount = static_cast<double>(i * 13 % 100000) / 100.0;
+            e.online = i % 3 == 0;
+            e.createdAt = 1767225600000 + static_cast<std::int64_t>(i) * 60000;
+            e.cards = {static_cast<int>(i % 13), static_cast<int>(i % 11), 10, 1};
+            e.avatarUrl = "https://cdn.example.com/av/" + std::to_string(i) + ".png";
+            if (i % 2 == 0) e.country = "ES";
+        }
+        return engine::DumpRecord(entries);
+    }();
+    return text;
+}
+
+// A typical API call: eleven headers, a short query, a JSON body of 200 bytes. The body hash
+// and the copy of the header list are part of each iteration, as they are of each request.
+void BM_SignRequest(benchmark::State& state) {
+    const std::string body =
+        R"({"matchId":"m-20260104-000123","playerId":"p-7f3a9c21","score":18250,"rating":25.1,)"
+        R"("hands":[{"bet":100,"result":"win"},{"bet":50,"result":"push"}],"device":"android-14",)"
+        R"("version":"1.4.0","ts":1767225600})";
+    const net::HeaderList headers = {{"Content-Type", "application/json"},
+                                     {"Accept", "application/json"},
+                                     {"X-Api-Key", "k-3f9a61c2"},
+                                     {"X-Client-Version", "1.4.0"},
+                                     {"X-Device-Id", "d-81f2c3a4b5"},
+                                     {"X-Platform", "android"},
+                                     {"X-Locale", "es-ES"},
+                                     {"X-Request-Id", "r-000123"},
+                                     {"X-Session", "s-9a8b7c6d"},
+                                     {"Cache-Control", "no-cache"},
+                                     {"User-Agent", "Orvel/0.1"}};
+    const net::SigV4Credentials credentials{"AKIDORVELBENCH",
+                                            "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", ""};
+    const net::SigV4Options options{
+        .time = base::DateTime(2026, 1, 4, 12, 0, 0, base::DateTimeKind::Utc)};
+    for (auto _ : state) {
+        net::HeaderList list = headers;
+        const std::string hash = crypto::Sha256Hex(body);
+        net::SigV4Signature signature =
+            net::SignSigV4({"https://api.example.com/prod/matches/m-20260104-000123/score", "POST",
+                            "execute-api", "eu-west-1", "mode=ranked&seat=2", hash},
+                           list, credentials, options);
+        benchmark::DoNotOptimize(signature);
+    }
+    if (body.size() < 190 || body.size() > 210) state.SkipWithError("body is not about 200 bytes");
+}
+BENCHMARK(BM_SignRequest);
+
+void BM_JsonParse(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    for (auto _ : state) {
+        nlohmann::json document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_OrderedJsonParse(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    for (auto _ : state) {
+        engine::Json document = engine::Json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_OrderedJsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_ParseRecords(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    for (auto _ : state) {
+        std::string error;
+        auto entries = engine::ParseRecord<std::vector<Entry>>(text, error);
+        if (!entries || entries->size() != 5000) state.SkipWithError("reply not read");
+        benchmark::DoNotOptimize(entries);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
+
+// The conversion alone, from a document parsed once; strings are copied here (ParseRecord moves
+// them out of its own document), so this is the upper bound of what conversion adds.
+void BM_RecordsFromDocument(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    const engine::Json document = engine::Json::parse(text);
+    for (auto _ : state) {
+        auto entries = engine::ReadRecord<std::vector<Entry>>(document);
+        if (!entries || entries->size() != 5000) state.SkipWithError("reply not read");
+        benchmark::DoNotOptimize(entries);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RecordsFromDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+#include "core/orvel_manager.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/app_settings.h"
+#include "core/log.h"
+#include "core/orvel_crypto.h"
+
+namespace Quinterra {
+
+ORVELManager* ORVELManager::s_instance = nullptr;
+
+ORVELManager::ORVELManager() {
+    if (!s_instance) s_instance = this;
+}
+
+ORVELManager::~ORVELManager() {
+    SetLocalizationManager(nullptr);
+    if (s_instance == this) s_instance = nullptr;
+}
+
+ORVELManager* ORVELManager::Instance() { return s_instance; }
+
+bool ORVELManager::LoadKeyMaterial(const AppSettings& settings) {
+    bool ok = true;
+    QRIcon.clear();
+    const auto keyFile = settings.GetPath("seed.key-file");
+    if (keyFile.empty()) {
+        Log::Show("ORVELManager: the seed key file is not set", Log::LogType::ERROR);
+        ok = false;
+    } else if (std::ifstream in(keyFile, std::ios::binary); !in) {
+        Log::Show("ORVELManager: the seed key file cannot be read", Log::LogType::ERROR);
+        ok = false;
+    } else {
+        QRIcon.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    seedDefaultDigits = settings.GetString("seed.default-digits");
+    if (seedDefaultDigits.empty()) {
+        Log::Show("ORVELManager: the seed default digits are not set", Log::LogType::ERROR);
+        ok = false;
+    }
+    return ok;
+}
+
+void ORVELManager::SetSeedDataAccessor(SeedDataAccessor accessor) { m_seedData = std::move(accessor); }
+
+int ORVELManager::GetASeed(bool force) {
+    orvelCrypto.reset();
+    SeedData data;
+    if (m_seedData) data = m_seedData();
+    else Log::Show("ORVELManager: no seed data source", Log::LogType::ERROR);
+    orvelCrypto = std::make_unique<ORVELCrypto>(data.token, data.tokenDate);
+    CurrentSeed = orvelCrypto->GetSeed();
+    return CurrentSeed;
+}
+
+void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
+    m_localizationManager = manager;
+}
+
+}  // namespace Quinterra

@@ -1,0 +1,28 @@
+#include "core/time_utils.h"
+
+#include <chrono>
+
+namespace Quinterra {
+
+double TimeUtils::TimeStampFromTicks(std::int64_t utcTicks) {
+    // Integer arithmetic keeps an exact half millisecond exact, so it goes to the even one.
+    constexpr std::int64_t ticksPerMillisecond = 10000;
+    const std::int64_t elapsed = utcTicks - epochStartTicks;
+    std::int64_t ms = elapsed / ticksPerMillisecond;
+    std::int64_t rest = elapsed % ticksPerMillisecond;
+    if (rest < 0) {  // floor, so the rest is always 0..9999
+        rest += ticksPerMillisecond;
+        --ms;
+    }
+    if (rest > ticksPerMillisecond / 2 || (rest == ticksPerMillisecond / 2 && (ms & 1) != 0)) ++ms;
+    return static_cast<double>(ms);
+}
+
+double TimeUtils::GetUtcTimeStamp() {
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(
+        system_clock::now().time_since_epoch());
+    return TimeStampFromTicks(epochStartTicks + sinceEpoch.count());
+}
+
+}  // namespace Quinterra

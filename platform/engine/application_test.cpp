@@ -1,0 +1,103 @@
+#include "platform/engine/application.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/testing/temp_dir.h"
+
+namespace engine {
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application::ResetForTests(); }
+    void TearDown() override { Application::ResetForTests(); }
+};
+
+TEST_F(ApplicationTest, PlatformFlagsAndNames) {
+    struct Case {
+        RuntimePlatform platform;
+        const char* name;
+        bool mobile, editor;
+    };
+    const Case cases[] = {
+        {RuntimePlatform::Android, "Android", true, false},
+        {RuntimePlatform::IPhonePlayer, "IPhonePlayer", true, false},
+        {RuntimePlatform::LinuxEditor, "LinuxEditor", false, true},
+        {RuntimePlatform::WindowsEditor, "WindowsEditor", false, true},
+        {RuntimePlatform::OSXEditor, "OSXEditor", false, true},
+        {RuntimePlatform::LinuxPlayer, "LinuxPlayer", false, false},
+    };
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::SetPlatform(c.platform);
+        EXPECT_EQ(ToString(Application::platform()), c.name);
+        EXPECT_EQ(Application::isMobilePlatform(), c.mobile);
+        EXPECT_EQ(Application::isEditor(), c.editor);
+    }
+}
+
+TEST_F(ApplicationTest, ReachabilityIsASettableValueWithThePlatformsNames) {
+    EXPECT_NE(Application::internetReachability(), NetworkReachability::NotReachable);
+    const std::pair<NetworkReachability, const char*> cases[] = {
+        {NetworkReachability::NotReachable, "NotReachable"},
+        {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
+        {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"},
+    };
+    for (auto [value, name] : cases) {
+        Application::SetInternetReachability(value);
+        EXPECT_EQ(Application::internetReachability(), value);
+        EXPECT_EQ(ToString(value), name);
+    }
+}
+
+TEST_F(ApplicationTest, OpenUrlAndQuitAreRecorded) {
+    LogCapture log;
+    Application::OpenURL("https://example.com/a?b=1");
+    Application::OpenURL("market://details?id=x");
+    EXPECT_EQ(Application::openedURLs(),
+              (std::vector<std::string>{"https://example.com/a?b=1", "market://details?id=x"}));
+    EXPECT_TRUE(log.Contains("https://example.com/a?b=1"));
+
+    EXPECT_FALSE(Application::quitRequested());
+    Application::Quit(3);
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(Application::quitExitCode(), 3);
+    EXPECT_EQ(Application::quitCount(), 1);
+    EXPECT_FALSE(Application::isQuitting());  // only while the Runtime runs the quit hooks
+}
+
+TEST_F(ApplicationTest, IdentityAndLanguageDefaultsCanBeReplaced) {
+    EXPECT_EQ(Application::version(), ORVEL_VERSION);
+    EXPECT_EQ(Application::dataPath(), ORVEL_ASSETS_DIR);
+    EXPECT_EQ(Application::streamingAssetsPath(), ORVEL_ASSETS_DIR);
+    EXPECT_EQ(Application::systemLanguage(), SystemLanguage::English);
+    EXPECT_EQ(Application::deviceCulture(), "en-GB");
+    Application::SetSystemLanguage(SystemLanguage::Spanish);
+    Application::SetDeviceCulture("es-ES");
+    Application::SetVersion("9.8.7");
+    EXPECT_EQ(ToString(Application::systemLanguage()), "Spanish");
+    EXPECT_EQ(Application::deviceCulture(), "es-ES");
+    EXPECT_EQ(Application::version(), "9.8.7");
+}
+
+TEST_F(ApplicationTest, PersistentDataFolderIsMadeOwnerOnly) {
+    testing::TempDir tmp;
+    std::string fresh = tmp / "new/data";
+    std::string loose = tmp / "loose";
+    ASSERT_EQ(::mkdir(loose.c_str(), 0755), 0);
+    for (const std::string& path : {fresh, loose}) {
+        SCOPED_TRACE(path);
+        Application::SetPersistentDataPath(path);
+        EXPECT_EQ(Application::persistentDataPath(), path);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "platform/engine/assets.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/application.h"
+#include "platform/engine/files.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/testing/temp_dir.h"
+
+namespace engine {
+namespace {
+
+struct GameSettings {
+    std::string scene = "Launcher";
+    int orientation = 0;
+};
+
+void from_json(const AssetJson& j, GameSettings& s) {
+    if (j.contains("scene")) j.at("scene").get_to(s.scene);
+    if (j.contains("orientation")) j.at("orientation").get_to(s.orientation);
+}
+
+class AssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::SetDataPath(m_tmp.path().string());
+        Assets::ResetForTests();
+        Resources::ResetForTests();
+    }
+    void TearDown() override {
+        Assets::ResetForTests();
+        Resources::ResetForTests();
+        Application::ResetForTests();
+    }
+    void Put(const std::string& relative, const std::string& text) { ASSERT_TRUE(Files::WriteAtomic(m_tmp / relative, text)); }
+
+    testing::TempDir m_tmp;
+};
+
+TEST_F(AssetsTest, LoadedOnceAndSharedSoWritersChangeItInPlace) {
+    Put("settings.json", R"({"scene": "Lobby", "orientation": 1})");
+    GameSettings& a = Assets::Load<GameSettings>("settings");
+    EXPECT_EQ(a.scene, "Lobby");
+    EXPECT_EQ(a.orientation, 1);
+    a.orientation = 0;
+    Put("settings.json", R"({"scene": "Changed on disk"})");  // not read again
+    GameSettings& b = Assets::Load<GameSettings>("settings");
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(b.scene, "Lobby");
+    EXPECT_EQ(b.orientation, 0);
+    EXPECT_TRUE(Assets::IsLoaded("settings"));
+}
+
+TEST_F(AssetsTest, MissingOrMalformedAssetsGiveDefaultsAndAreLogged) {
+    Put("truncated.json", R"({"scene": "Lo)");
+    Put("wrongtype.json", R"({"scene": 5, "orientation": 1})");
+    Put("refused.json", R"({"scene": "X"})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"absent", "missing"},
+        {"truncated", "not valid JSON"},
+        {"wrongtype", "valid record"},
+        {"../outside", "not an asset name"},
+    };
+    for (auto [name, message] : cases) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        GameSettings& s = Assets::Load<GameSettings>(name);
+        EXPECT_EQ(s.scene, "Launcher");
+        EXPECT_EQ(s.orientation, 0);  // a half-read record is not kept
+        EXPECT_TRUE(log.Contains(message));
+    }
+    // A parser of the caller's own; refusing leaves the defaults.
+    GameSettings& refused = Assets::Load<GameSettings>("refused", [](const AssetJson&, GameSettings&) { return false; });
+    EXPECT_EQ(refused.scene, "Launcher");
+}
+
+TEST_F(AssetsTest, TextResourcesByName) {
+    Put("texts/terms.txt", "Terms\nand conditions");
+    Put("levels.csv", "a,b\n");
+    Put("exact", "as named");
+    EXPECT_EQ(Resources::LoadText("texts/terms"), "Terms\nand conditions");
+    EXPECT_EQ(Resources::LoadText("levels"), "a,b\n");
+    EXPECT_EQ(Resources::LoadText("exact"), "as named");
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadText("nothing"), "");
+    EXPECT_EQ(Resources::LoadText("../texts/terms"), "");
+    EXPECT_EQ(log.Count("no text resource"), 2u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Small file helpers for the app's data folder: owner-only folders and files replaced
+// atomically, so a crash mid-write leaves either the old or the new file.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+public:
+    // Creates the folder (and missing parents) and makes it owner-only (0700). False when it
+    // cannot be made or the path is not a folder.
+    static bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
+
+    // Writes `contents` to a temporary 0600 file beside `path`, flushes it to disk, renames it
+    // over `path` and flushes the folder. The folder is made owner-only first.
+    static bool WriteAtomic(const std::filesystem::path& path, std::string_view contents,
+                            std::string* error = nullptr);
+
+    // Removes temporaries that an interrupted WriteAtomic of `path` left behind.
+    static void RemoveStaleTemporaries(const std::filesystem::path& path);
+
+    // The whole file, or nothing when it cannot be read.
+    static std::optional<std::string> Read(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "platform/engine/resources.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/engine/assets.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/files.h"
+
+namespace engine {
+namespace {
+
+std::mutex g_mutex;
+std::map<std::string, std::string> g_texts;
+
+}  // namespace
+
+std::optional<std::string> Resources::TryLoadText(const std::string& name) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_texts.find(name); it != g_texts.end()) return it->second;
+    }
+    if (name.empty()) return std::nullopt;
+    for (const char* ext : {"", ".txt", ".json", ".csv", ".xml", ".bytes"}) {
+        std::string path = Assets::Resolve(name + ext);
+        if (path.empty()) return std::nullopt;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if (std::optional<std::string> text = Files::Read(path)) {
+            std::lock_guard lock(g_mutex);
+            return g_texts.emplace(name, std::move(*text)).first->second;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Resources::LoadText(const std::string& name) {
+    if (std::optional<std::string> text = TryLoadText(name)) return std::move(*text);
+    Debug::LogError("Resources: no text resource \"" + name + "\"");
+    return {};
+}
+
+void Resources::ResetForTests() {
+    std::lock_guard lock(g_mutex);
+    g_texts.clear();
+}
+
+}  // namespace engine

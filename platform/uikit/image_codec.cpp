@@ -1,0 +1,217 @@
+#include "platform/uikit/image_codec.h"
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdlib>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace uikit {
+
+namespace {
+
+bool SizeAcceptable(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
+bool IsPng(std::span<const std::uint8_t> data) {
+    return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
+}
+
+bool IsJpeg(std::span<const std::uint8_t> data) {
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool DecodePng(std::span<const std::uint8_t> data, DecodedImage& out, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+        error = std::string("corrupt PNG: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (!SizeAcceptable(image.width, image.height)) {
+        error = "PNG too large or empty";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<Color32> pixels(static_cast<std::size_t>(image.width) * image.height);
+    // A negative stride stores the rows bottom first.
+    auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+        error = std::string("corrupt PNG: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels = std::move(pixels);
+    return true;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    bool truncated;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void JpegMessage(j_common_ptr info, int level) {
+    // libjpeg pads a truncated stream with grey and only warns; a cut-off file is an error here.
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
+}
+
+jpeg_error_mgr* InstallJpegErrors(JpegErrors& errors) {
+    std::memset(&errors, 0, sizeof errors);
+    jpeg_error_mgr* mgr = jpeg_std_error(&errors.mgr);
+    mgr->error_exit = JpegFail;
+    mgr->emit_message = JpegMessage;
+    return mgr;
+}
+
+enum class JpegResult { Ok, Corrupt, TooLarge, Truncated };
+
+// Only trivially destructible locals live between setjmp and longjmp here; the caller turns the
+// result into text.
+JpegResult DecodeJpegInto(std::span<const std::uint8_t> data, std::vector<Color32>& pixels, int& width,
+                          int& height, char (&message)[JMSG_LENGTH_MAX]) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = InstallJpegErrors(errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        std::memcpy(message, errors.message, sizeof message);
+        return JpegResult::Corrupt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    if (!SizeAcceptable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return JpegResult::TooLarge;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    while (info.output_scanline < info.output_height && !errors.truncated) {
+        auto row = static_cast<std::size_t>(height - 1 - static_cast<int>(info.output_scanline));
+        JSAMPROW line = reinterpret_cast<JSAMPROW>(pixels.data() + row * width);
+        jpeg_read_scanlines(&info, &line, 1);
+    }
+    if (errors.truncated) {
+        jpeg_destroy_decompress(&info);
+        return JpegResult::Truncated;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return JpegResult::Ok;
+}
+
+bool DecodeJpeg(std::span<const std::uint8_t> data, DecodedImage& image, std::string& error) {
+    std::vector<Color32> pixels;
+    int width = 0, height = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    switch (DecodeJpegInto(data, pixels, width, height, message)) {
+        case JpegResult::Ok:
+            image.width = width;
+            image.height = height;
+            image.pixels = std::move(pixels);
+            return true;
+        case JpegResult::Corrupt: error = std::string("corrupt JPEG: ") + message; return false;
+        case JpegResult::TooLarge: error = "JPEG too large or empty"; return false;
+        case JpegResult::Truncated: error = "corrupt JPEG: data ends early"; return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string& error) {
+    if (IsPng(data)) return DecodePng(data, image, error);
+    if (IsJpeg(data)) return DecodeJpeg(data, image, error);
+    error = "not a PNG or JPEG image";
+    return false;
+}
+
+std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, pixels, stride, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+namespace {
+
+bool EncodeJpegInto(const Color32* pixels, int width, int height, int quality, unsigned char*& buffer,
+                    unsigned long& size) {
+    jpeg_compress_struct info;
+    JpegErrors errors;
+    info.err = InstallJpegErrors(errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto row = static_cast<std::size_t>(height - 1 - static_cast<int>(info.next_scanline));
+        auto line = reinterpret_cast<JSAMPROW>(const_cast<Color32*>(pixels + row * width));
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(const Color32* pixels, int width, int height, int quality) {
+    if (width <= 0 || height <= 0) return {};
+    quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> out;
+    if (EncodeJpegInto(pixels, width, height, quality, buffer, size)) out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+}  // namespace uikit

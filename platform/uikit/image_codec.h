@@ -1,0 +1,30 @@
+#pragma once
+// PNG (libpng) and JPEG (libjpeg-turbo) to and from RGBA8 pixels stored bottom row first,
+// the engine's texture order. Corrupt or truncated data gives an error, never a crash.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/color.h"
+
+namespace uikit {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;  // bottom row first
+};
+
+// Larger pictures are refused as corrupt rather than allocated.
+constexpr int kMaxImageSide = 16384;
+constexpr std::int64_t kMaxImagePixels = 64LL * 1024 * 1024;
+
+// Recognises PNG and JPEG by their signatures. On failure returns false and says why.
+bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string& error);
+
+std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height);
+// quality 1..100; alpha is dropped.
+std::vector<std::uint8_t> EncodeJpeg(const Color32* pixels, int width, int height, int quality);
+
+}  // namespace uikit

@@ -1,0 +1,60 @@
+#include "sandbox/journal.h"
+
+namespace sandbox {
+
+std::vector<JournalEntry> RequestJournal::Snapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_entries;
+}
+
+std::vector<JournalEntry> RequestJournal::Snapshot(HostKind host) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<JournalEntry> out;
+    for (const auto& entry : m_entries)
+        if (entry.host == host) out.push_back(entry);
+    return out;
+}
+
+std::size_t RequestJournal::Size() const {
+    std::lock_guard lock(m_mutex);
+    return m_entries.size();
+}
+
+void RequestJournal::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+}
+
+bool RequestJournal::WaitForSize(std::size_t size, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_entries.size() >= size; });
+}
+
+std::uint64_t RequestJournal::Add(const Request& request) {
+    std::lock_guard lock(m_mutex);
+    JournalEntry entry;
+    entry.sequence = m_nextSequence++;
+    entry.host = request.host;
+    entry.method = request.method;
+    entry.target = request.target;
+    entry.path = request.path;
+    entry.query = request.query;
+    entry.headers = request.headers;
+    entry.body = request.body;
+    m_entries.push_back(std::move(entry));
+    m_changed.notify_all();
+    return m_entries.back().sequence;
+}
+
+void RequestJournal::SetStatus(std::uint64_t sequence, int status) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (it->sequence == sequence) {
+            it->status = status;
+            break;
+        }
+    }
+    m_changed.notify_all();
+}
+
+}  // namespace sandbox

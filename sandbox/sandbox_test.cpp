@@ -1,0 +1,188 @@
+#include "sandbox/sandbox.h"
+
+#include "sandbox/testing/sandbox_fixture.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <filesystem>
+
+namespace sandbox {
+namespace {
+
+using testing::HttpCall;
+using testing::HttpsClient;
+using ::testing::ElementsAreArray;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+class HttpsTest : public testing::SandboxTest {};
+
+TEST_F(HttpsTest, ServesFourLoopbackPortsAndWritesTheCaFile) {
+    std::set<std::uint16_t> ports;
+    for (HostKind host : {HostKind::Api, HostKind::ObjectStore, HostKind::ContentHost,
+                          HostKind::Realtime})
+        ports.insert(sandbox.Port(host));
+    EXPECT_EQ(ports.size(), 4u);
+    EXPECT_FALSE(ports.contains(0));
+    EXPECT_EQ(sandbox.BaseUrl(HostKind::Api),
+              "https://127.0.0.1:" + std::to_string(sandbox.Port(HostKind::Api)) + "/");
+    EXPECT_EQ(sandbox.BaseUrl(HostKind::Realtime).substr(0, 6), "wss://");
+    EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.caFile()));
+}
+
+// Eleven headers of mixed case arrive in the order sent, with nothing but "Host" added.
+TEST_F(HttpsTest, JournalKeepsHeadersInOrderAndCase) {
+    Headers sent{{"X-Amz-Content-SHA256", "e3b0"}, {"content-length", "0"},
+                 {"content-type", "application/json"}, {"X-Zun-Version", "3.5.2"},
+                 {"X-Zun-Game-Version", "1.0"}, {"X-Zun-Game-Id", "7"},
+                 {"X-Zun-Instance-Id", "abc"}, {"X-Zun-Os", "Android"},
+                 {"X-Amz-Security-Token", "token"}, {"player-Id", "p1"},
+                 {"x-zun-geo-country-code", "ES"}};
+    auto reply = client->Send({"GET", Url(HostKind::Api, "v1/player?a=b%26c&x"), sent, {}});
+    ASSERT_EQ(reply.code, CURLE_OK) << reply.error;
+
+    auto entries = sandbox.Journal().Snapshot();
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& e = entries[0];
+    EXPECT_EQ(e.host, HostKind::Api);
+    EXPECT_EQ(e.method, "GET");
+    EXPECT_EQ(e.target, "/v1/player?a=b%26c&x");
+    EXPECT_EQ(e.path, "/v1/player");
+    EXPECT_EQ(e.query, "a=b%26c&x");
+    Headers expected{{"Host", sandbox.Authority(HostKind::Api)}};
+    expected.insert(expected.end(), sent.begin(), sent.end());
+    EXPECT_THAT(e.headers, ElementsAreArray(expected));
+    EXPECT_EQ(e.status, reply.status);
+}
+
+TEST_F(HttpsTest, PostBodyArrivesByteForByte) {
+    std::string body(100 * 1024, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 31 % 256);
+    auto reply = client->Send({"POST", Url(HostKind::Api, "v1/upload"),
+                               {{"Content-Type", "application/octet-stream"}}, body});
+    ASSERT_EQ(reply.code, CURLE_OK) << reply.error;
+    auto entries = sandbox.Journal().Snapshot();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].method, "POST");
+    EXPECT_TRUE(entries[0].body == body);
+    EXPECT_EQ(FindHeader(entries[0].headers, "Content-Length"), std::to_string(body.size()));
+}
+
+// HEAD answers the head of what GET would, with no body; a second request reuses the
+// connection.
+TEST_F(HttpsTest, HeadAndKeepAlive) {
+    auto get = client->Get(Url(HostKind::Api, "v1/missing"));
+    ASSERT_EQ(get.code, CURLE_OK) << get.error;
+    EXPECT_EQ(get.status, 404);
+    EXPECT_EQ(get.newConnections, 1);
+
+    auto head = client->Send({"HEAD", Url(HostKind::Api, "v1/missing"), {}, {}});
+    ASSERT_EQ(head.code, CURLE_OK) << head.error;
+    EXPECT_EQ(head.status, 404);
+    EXPECT_EQ(head.Header("Content-Length"), std::to_string(get.body.size()));
+    EXPECT_EQ(head.body, "");
+    EXPECT_EQ(head.newConnections, 0);
+
+    sandbox.Journal().Clear();
+    EXPECT_EQ(sandbox.Journal().Size(), 0u);
+}
+
+TEST_F(HttpsTest, TlsFailsWithoutTheCa) {
+    HttpsClient untrusting("");
+    auto reply = untrusting.Get(Url(HostKind::Api, "v1/x"));
+    EXPECT_EQ(reply.code, CURLE_PEER_FAILED_VERIFICATION) << reply.error;
+    EXPECT_EQ(sandbox.Journal().Size(), 0u);
+}
+
+void SetReadTimeout(tcp::socket& socket) {
+    timeval tv{5, 0};
+    ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
+// Plain-text garbage, a TLS client sending garbage HTTP, and a client that resets at once:
+// the sandbox answers what it can and keeps serving.
+TEST_F(HttpsTest, SurvivesGarbageAndResets) {
+    asio::io_context io;
+    tcp::endpoint api(asio::ip::address_v4::loopback(), sandbox.Port(HostKind::Api));
+    {
+        tcp::socket raw(io);
+        raw.connect(api);
+        SetReadTimeout(raw);
+        asio::write(raw, asio::buffer(std::string("GET / HTTP/1.1\r\n\r\n\x16\x03 junk")));
+        std::string sink(64, '\0');
+        boost::system::error_code ec;
+        raw.read_some(asio::buffer(sink), ec);
+        EXPECT_TRUE(ec) << "expected the connection to be closed";
+    }
+    {
+        asio::ssl::context tls(asio::ssl::context::tls_client);
+        tls.load_verify_file(sandbox.caFile());
+        tls.set_verify_mode(asio::ssl::verify_peer);
+        asio::ssl::stream<tcp::socket> stream(io, tls);
+        stream.next_layer().connect(api);
+        SetReadTimeout(stream.next_layer());
+        stream.handshake(asio::ssl::stream_base::client);
+        asio::write(stream, asio::buffer(std::string("NOT HTTP AT ALL\x01\x02\r\n\r\n")));
+        std::string reply;
+        boost::system::error_code ec;
+        asio::read(stream, asio::dynamic_buffer(reply), ec);
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 400")) << reply;
+    }
+    {
+        tcp::socket reset(io);
+        reset.connect(api);
+        reset.set_option(asio::socket_base::linger(true, 0));
+        asio::write(reset, asio::buffer(std::string("\x16\x03\x01\x02\x00")));
+        reset.close();
+    }
+    auto reply = client->Get(Url(HostKind::Api, "v1/still-there"));
+    EXPECT_EQ(reply.code, CURLE_OK) << reply.error;
+    EXPECT_EQ(reply.status, 404);
+}
+
+TEST(SandboxLifecycle, StopsAndRestartsWithTheSameCa) {
+    Sandbox sandbox;
+    ASSERT_TRUE(sandbox.Start());
+    std::string folder = sandbox.stateFolder();
+    std::string ca = sandbox.caFile();
+    sandbox.Stop();
+    EXPECT_FALSE(sandbox.IsRunning());
+    ASSERT_TRUE(sandbox.Start());
+    EXPECT_EQ(sandbox.caFile(), ca);
+    HttpsClient client(sandbox.caFile());
+    EXPECT_EQ(client.Get(sandbox.BaseUrl(HostKind::ContentHost) + "x").code, CURLE_OK);
+}
+
+TEST(SandboxLifecycle, TemporaryStateFolderIsRemoved) {
+    std::string folder;
+    {
+        Sandbox sandbox;
+        ASSERT_TRUE(sandbox.Start());
+        folder = sandbox.stateFolder();
+        EXPECT_TRUE(std::filesystem::exists(folder));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(SandboxLifecycle, PortInUseFailsToStart) {
+    Sandbox first;
+    ASSERT_TRUE(first.Start());
+    SandboxOptions options;
+    options.apiPort = first.Port(HostKind::Api);
+    Sandbox second(options);
+    EXPECT_FALSE(second.Start());
+    EXPECT_FALSE(second.IsRunning());
+}
+
+}  // namespace
+}  // namespace sandbox

@@ -1,0 +1,35 @@
+#pragma once
+// The credentials the sandbox hands out and later checks signed requests against, seeded by
+// tests (the sign-in endpoints add theirs). Thread-safe.
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sandbox {
+
+struct Session {
+    std::string accessKeyId;
+    std::string secretKey;
+    std::string sessionToken;  // must arrive as "X-Amz-Security-Token"
+    std::string playerId;
+    std::int64_t expiresAt = std::numeric_limits<std::int64_t>::max();  // Unix seconds
+};
+
+class SessionStore {
+public:
+    void Add(Session session);
+    bool Remove(const std::string& accessKeyId);
+    std::optional<Session> Find(const std::string& accessKeyId) const;
+    std::vector<Session> All() const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::unordered_map<std::string, Session> m_sessions;
+};
+
+}  // namespace sandbox
