@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/screen.h"
 
 namespace engine {
 namespace {
@@ -13,20 +14,10 @@ std::vector<Camera*>& Enabled() {
     return cameras;
 }
 
-std::function<Vector2()>& ScreenSource() {
-    static std::function<Vector2()> source;
-    return source;
-}
-
-Vector2 ScreenSize() {
-    if (auto& source = ScreenSource()) return source();
-    return {1080, 1920};
-}
-
 }  // namespace
 
-int Camera::pixelWidth() const { return m_pixelWidth > 0 ? m_pixelWidth : static_cast<int>(ScreenSize().x); }
-int Camera::pixelHeight() const { return m_pixelHeight > 0 ? m_pixelHeight : static_cast<int>(ScreenSize().y); }
+int Camera::pixelWidth() const { return m_pixelWidth > 0 ? m_pixelWidth : Screen::width(); }
+int Camera::pixelHeight() const { return m_pixelHeight > 0 ? m_pixelHeight : Screen::height(); }
 float Camera::aspect() const {
     int h = pixelHeight();
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
@@ -76,8 +67,6 @@ Camera* Camera::main() {
 }
 
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
-
-void Camera::SetScreenSizeSource(std::function<Vector2()> source) { ScreenSource() = std::move(source); }
 
 void Camera::OnEnable() { Enabled().push_back(this); }
 

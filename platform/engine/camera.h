@@ -2,11 +2,10 @@
 // A camera: what world objects (the card table) are drawn and hit-tested through. Screen
 // coordinates are pixels from the bottom-left corner; z of a screen point is the distance in
 // front of the camera.
-#include <functional>
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/engine/vector.h"
+#include "platform/engine/math_types.h"
 
 namespace engine {
 
@@ -42,9 +41,6 @@ public:
     // The enabled camera tagged "MainCamera" (else the first enabled one), or null.
     static Camera* main();
     static const std::vector<Camera*>& allCameras();
-
-    // Where cameras read the screen's size (the Screen module points this at itself).
-    static void SetScreenSizeSource(std::function<Vector2()> source);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -5,12 +5,15 @@
 #include <cassert>
 #include <thread>
 
+#include "platform/base/date_time.h"
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object_model.h"
 #include "platform/engine/runtime_impl.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -18,7 +21,6 @@ namespace {
 
 Runtime* g_current = nullptr;
 std::atomic<bool> g_stopRequested{false};
-std::atomic<int> g_targetFrameRate{-1};
 
 double RealtimeNow() { return g_current ? g_current->clock().Now() : 0.0; }
 
@@ -100,6 +102,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
     m_impl->clock = clock ? std::move(clock) : std::make_unique<VirtualClock>();
     g_current = this;
     g_stopRequested.store(false);
+    base::DateTime::SetClockSource([] { return Runtime::UtcTicksNow(); });
     detail::ResetTimes(&RealtimeNow);
     m_impl->lastFrameRealTime = m_impl->clock->Now();
     MainThreadDispatcher::Clear();
@@ -116,6 +119,8 @@ Runtime::~Runtime() {
     m_impl->ioWaiters.clear();
     MainThreadDispatcher::Clear();
     MainThreadDispatcher::UnbindMainThread();
+    if (m_impl->quitting) Application::SetQuitting(false);
+    base::DateTime::SetClockSource(nullptr);
     detail::ResetTimes(nullptr);
     g_current = nullptr;
 }
@@ -137,7 +142,7 @@ void Runtime::RunFrame() {
         virtualClock->Advance(m_impl->frameSeconds);
         delta = m_impl->frameSeconds;
     } else {
-        int fps = g_targetFrameRate.load();
+        int fps = Application::targetFrameRate();
         double target = 1.0 / (fps > 0 ? fps : 60);
         double due = m_impl->lastFrameRealTime + target;
         double now = m_impl->clock->Now();
@@ -168,14 +173,19 @@ bool Runtime::RunUntil(const std::function<bool()>& done, double timeoutSeconds)
 }
 
 void Runtime::Run(int maxFrames) {
-    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) RunFrame();
+    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) {
+        RunFrame();
+        if (Application::quitRequested()) {
+            m_impl->quitting = true;
+            Application::SetQuitting(true);
+            SendApplicationQuit();
+            return;
+        }
+    }
 }
 
 void Runtime::RequestStop() { g_stopRequested.store(true); }
 bool Runtime::stopRequested() { return g_stopRequested.load(); }
-
-void Runtime::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate.store(framesPerSecond); }
-int Runtime::targetFrameRate() { return g_targetFrameRate.load(); }
 
 void Runtime::WaitForIo() {
     auto& waiters = m_impl->ioWaiters;
@@ -202,6 +212,7 @@ void Runtime::Step(double unscaledDelta) {
     t.unscaledTime += unscaledDelta;
     t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
+    Screen::Step();  // a requested rotation takes its frames
 
     impl.phase = FramePhase::Dispatcher;
     MainThreadDispatcher::Drain();

@@ -50,6 +50,7 @@ struct RuntimeImpl {
     double frameSeconds = 1.0 / 60.0;
     double lastFrameRealTime = 0;
     FramePhase phase = FramePhase::Idle;
+    bool quitting = false;
     RoutineScheduler routines;
     std::unique_ptr<ObjectModel> objects;
     TickList ticks[3];

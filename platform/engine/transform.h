@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/engine/component.h"
-#include "platform/engine/vector.h"
+#include "platform/engine/math_types.h"
 
 namespace engine {
 

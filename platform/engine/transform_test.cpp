@@ -29,20 +29,6 @@ std::vector<std::string> ChildNames(Transform* t) {
 
 class TransformTest : public testing::RuntimeTest {};
 
-TEST(QuaternionTest, EulerAnglesRoundTrip) {
-    const std::vector<Vector3> angles = {{0, 0, 0}, {0, 0, 90}, {30, 45, 60}, {350, 10, 200}, {0, 270, 0}, {89, 0, 0}};
-    for (Vector3 a : angles) {
-        SCOPED_TRACE(std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z));
-        Quaternion q = Quaternion::Euler(a);
-        EXPECT_TRUE(Quaternion::Euler(q.eulerAngles()) == q);
-        ExpectNear(q.eulerAngles(), a);
-    }
-    // Z first, then X, then Y: the x axis turned 90 about z points up.
-    ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
-    ExpectNear(Quaternion::Euler(90, 90, 0) * Vector3::forward(), Vector3(0, -1, 0));
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 30, 0)), 30.0f, 1e-3f);
-}
-
 TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
     Transform* parent = GameObject::Create("parent")->transform();
     parent->SetLocalPosition({10, 0, 0});
@@ -51,6 +37,7 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
     Transform* child = GameObject::Create("child", parent)->transform();
     child->SetLocalPosition({1, 0, 0});
     ExpectNear(child->position(), {10, 2, 0});
+    ExpectNear(child->right(), {0, 1, 0});
     ExpectNear(child->lossyScale(), {2, 2, 2});
     EXPECT_NEAR(child->eulerAngles().z, 90.0f, 1e-3f);
 
