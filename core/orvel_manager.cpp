@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/app_settings.h"
+#include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_crypto.h"
 
@@ -56,7 +57,10 @@ int ORVELManager::GetASeed(bool force) {
 }
 
 void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
+    if (manager == m_localizationManager) return;
+    if (m_localizationManager) m_localizationManager->OnDisable();
     m_localizationManager = manager;
+    if (m_localizationManager) m_localizationManager->OnEnable();
 }
 
 }  // namespace Quinterra

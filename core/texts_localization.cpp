@@ -1,9 +1,22 @@
 #include "core/texts_localization.h"
 
 #include "core/log.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/record.h"
 
 namespace Quinterra {
+
+ORVEL_RECORD(TextsLocalization::LocalizationTextData, Data)
+ORVEL_RECORD(TextsLocalization, LanguageCodes, Data)
+
+TextsLocalization& TextsLocalization::LoadAsset(const std::string& name) {
+    return engine::Assets::Load<TextsLocalization>(name, [](const engine::AssetJson& json, TextsLocalization& table) {
+        if (!engine::AssetParser<TextsLocalization>::Parse(json, table)) return false;
+        table.OnLoaded();
+        return true;
+    });
+}
 
 bool TextsLocalization::AddKey(const std::vector<std::string>& row) {
     if (row.empty()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The texts table: one row per key ("#OPS"), one text column per language code. Rows are kept as
 // imported; KeyValues is the lookup built from them when the table is loaded.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,10 +16,19 @@ public:
         std::vector<std::string> Data;
     };
 
+    // Lets KeyValues be searched with a string_view.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+
     std::vector<std::string> LanguageCodes;
     std::vector<LocalizationTextData> Data;
     // Key to its texts, one per column; built from Data, never stored.
-    std::unordered_map<std::string, std::vector<std::string>> KeyValues;
+    std::unordered_map<std::string, std::vector<std::string>, KeyHash, std::equal_to<>> KeyValues;
+
+    // The asset of that name, with KeyValues built.
+    static TextsLocalization& LoadAsset(const std::string& name);
 
     // Builds KeyValues from Data when it has not been built; the first row of a key wins and a
     // later one is logged as a duplicate.
