@@ -4,7 +4,7 @@
 
 #include "core/log.h"
 #include "core/texts_localization.h"
-#include "platform/base/culture.h"
+#include "platform/base/strings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/files.h"
@@ -12,9 +12,6 @@
 #include "platform/uikit/sprite.h"
 #include "platform/uikit/texture.h"
 #include "ui/converters.h"
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace Quinterra {
 namespace {
@@ -68,14 +65,6 @@ LocalizationManager::PlayerLanguageAccessor& PlayerLanguage() {
 std::string PlayerLanguageNow() {
     const auto& accessor = PlayerLanguage();
     return accessor ? accessor() : std::string();
-}
-
-std::string UpperInCurrentCulture(const std::string& text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(text)
-        .toUpper(icu::Locale(base::Culture::Current().IcuLocaleId().c_str()))
-        .toUTF8String(out);
-    return out;
 }
 
 std::string SystemLanguageISO() { return Converters::FromSystemLanguageToISO(engine::Application::systemLanguage()); }
@@ -150,17 +139,8 @@ std::string LocalizationManager::GetLocalizedText(std::string_view _key, bool to
     if (m_currentLanguageIndex < 0 || text->empty()) text = &Cell(*m_tempText, m_currentLanguageFallbackIndex);
     if (text->empty()) text = &Cell(*m_tempText, 0);
 
-    std::string result;
-    result.reserve(text->size());
-    for (std::size_t i = 0; i < text->size(); ++i) {
-        if ((*text)[i] == '\\' && i + 1 < text->size() && (*text)[i + 1] == 'n') {
-            result += '\n';
-            ++i;
-        } else {
-            result += (*text)[i];
-        }
-    }
-    return toUpper ? UpperInCurrentCulture(result) : result;
+    std::string result = base::Replace(*text, "\\n", "\n");
+    return toUpper ? base::ToUpper(result) : result;
 }
 
 void LocalizationManager::UpdateLanguage() {

@@ -1,6 +1,5 @@
 #include "core/time_utils.h"
 
-#include "platform/base/date_time.h"
 
 namespace Quinterra {
 
