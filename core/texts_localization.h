@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 class TextsLocalization {
@@ -44,10 +46,14 @@ public:
     // blank lines skipped).
     static void ReadTSV(std::string_view text, std::vector<std::string>& headers,
                         std::vector<std::vector<std::string>>& content);
+    // The asset JSON of a sheet: how an exported TSV sheet becomes the table that ships.
+    static std::string ConvertSheet(std::string_view tsv);
 
 private:
     // Adds a row's texts under its key; false (and logged) when the key is already present.
     bool AddKey(const std::vector<std::string>& row);
 };
+ORVEL_RECORD(TextsLocalization::LocalizationTextData, Data)
+ORVEL_RECORD(TextsLocalization, LanguageCodes, Data)
 
 }  // namespace Quinterra
