@@ -9,7 +9,8 @@
 #include "core/orvel_manager.h"
 #include "core/orvel_random.h"
 #include "core/texts_localization.h"
-#include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/runtime.h"
 
 namespace {
 
@@ -38,11 +39,12 @@ void BM_GetLocalizedText(benchmark::State& state) {
     }
     table.ImportFromTSV({"KEY", "en", "es"}, rows);
 
-    Quinterra::ORVELManager manager;
+    engine::Runtime runtime;
+    auto* manager = engine::GameObject::Create("ORVELManager")->AddComponent<Quinterra::ORVELManager>();
     Quinterra::LocalizationManager localization;
     localization.Localization = &table;
     Quinterra::LocalizationManager::SetPlayerLanguageAccessor([] { return std::string("es"); });
-    manager.SetLocalizationManager(&localization);
+    manager->SetLocalizationManager(&localization);
     localization.GetLocalizedText(keys[0]);  // the first lookup picks the language
 
     std::size_t i = 0;
@@ -50,7 +52,7 @@ void BM_GetLocalizedText(benchmark::State& state) {
         benchmark::DoNotOptimize(localization.GetLocalizedText(keys[i]));
         i = (i + 7) % keys.size();
     }
-    manager.SetLocalizationManager(nullptr);
+    manager->SetLocalizationManager(nullptr);
     Quinterra::LocalizationManager::SetPlayerLanguageAccessor(nullptr);
 }
 BENCHMARK(BM_GetLocalizedText);

@@ -7,6 +7,7 @@
 #include "core/loading_indicator_hook.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
+#include "core/testing/manager_fixture.h"
 #include "core/texts_localization.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
@@ -16,18 +17,17 @@ namespace Quinterra {
 namespace {
 
 // A platform manager with a localization, and records of every hide of the loading indicator.
-class ErrorChainTest : public ::testing::Test {
+class ErrorChainTest : public testing_support::ManagerTest {
 protected:
     void SetUp() override {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
         LoadingIndicatorHook::SetHideHandler([this](bool unLockHide) { hides.push_back(unLockHide); });
-        manager.SetLocalizationManager(&localization);
+        manager->SetLocalizationManager(&localization);
     }
     void TearDown() override {
         LoadingIndicatorHook::SetHideHandler(nullptr);
-        manager.SetLocalizationManager(nullptr);
+        manager->SetLocalizationManager(nullptr);
     }
-    ORVELManager manager;
     LocalizationManager localization;
     std::vector<bool> hides;
 };
@@ -151,7 +151,7 @@ protected:
     void SetUp() override {
         ErrorChainTest::SetUp();
         shipped = &LocalizationManager::LoadAsset("localization/localization_manager");
-        manager.SetLocalizationManager(shipped);
+        manager->SetLocalizationManager(shipped);
     }
     ErrorDatabase& database = engine::Assets::Load<ErrorDatabase>("errors/error_database");
     ErrorTranslator& translator = engine::Assets::Load<ErrorTranslator>("errors/error_translator");

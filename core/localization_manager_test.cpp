@@ -4,6 +4,7 @@
 
 #include "core/localization.h"
 #include "core/orvel_manager.h"
+#include "core/testing/manager_fixture.h"
 #include "core/texts_localization.h"
 #include "platform/base/culture.h"
 #include "platform/engine/application.h"
@@ -19,7 +20,7 @@ using Rows = std::vector<std::vector<std::string>>;
 using engine::SystemLanguage;
 
 // A platform manager holding a localization over a small table of the test's own.
-class LocalizationTest : public ::testing::Test {
+class LocalizationTest : public testing_support::ManagerTest {
 protected:
     void SetUp() override {
         LocalizationManager::SetPlayerLanguageAccessor([this] { return playerLanguage; });
@@ -27,7 +28,7 @@ protected:
         localization.Localization = &table;
     }
     void TearDown() override {
-        manager.SetLocalizationManager(nullptr);
+        manager->SetLocalizationManager(nullptr);
         LocalizationManager::SetPlayerLanguageAccessor(nullptr);
         engine::Application::SetSystemLanguage(SystemLanguage::English);
         base::Culture::SetCurrent("");
@@ -43,12 +44,11 @@ protected:
     // The manager takes the asset (enable) and, as a running app does, looks texts up once before
     // the lookup under test: the first lookup after enabling always uses the system language.
     void Enable() {
-        manager.SetLocalizationManager(nullptr);
-        manager.SetLocalizationManager(&localization);
+        manager->SetLocalizationManager(nullptr);
+        manager->SetLocalizationManager(&localization);
         localization.GetLocalizedText("#WARM_UP");
     }
 
-    ORVELManager manager;
     TextsLocalization table;
     LocalizationManager localization;
     std::string playerLanguage;
@@ -106,7 +106,7 @@ TEST_F(LocalizationTest, UpperCasesInTheCurrentCulture) {
 TEST_F(LocalizationTest, TheFirstLookupUsesTheSystemLanguage) {
     UseTable({"en", "es"}, {{"#K", "Hello", "Hola"}});
     playerLanguage = "es";
-    manager.SetLocalizationManager(&localization);
+    manager->SetLocalizationManager(&localization);
     EXPECT_EQ(localization.GetLocalizedText("#K"), "Hello");
     EXPECT_EQ(localization.GetLocalizedText("#K"), "Hola");
     // After a sign-out the last language stays.
@@ -203,9 +203,9 @@ TEST_F(LocalizationTest, EnableAndDisable) {
     localization.OnUserLogged();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(localization.GetLocalizedText("#K"), "Hola");
-    manager.SetLocalizationManager(nullptr);  // disabled: listeners dropped
+    manager->SetLocalizationManager(nullptr);  // disabled: listeners dropped
     EXPECT_TRUE(localization.OnPlayerLanguageChanged.empty());
-    manager.SetLocalizationManager(&localization);  // enabled again: the language is chosen anew
+    manager->SetLocalizationManager(&localization);  // enabled again: the language is chosen anew
     EXPECT_EQ(localization.GetLocalizedText("#K"), "Hello");
 }
 
@@ -219,10 +219,11 @@ TEST(ShippedLocalizationTest, SignInSwitchesToThePlayersLanguage) {
     std::string player;
     LocalizationManager::SetPlayerLanguageAccessor([&player] { return player; });
     engine::Application::SetSystemLanguage(SystemLanguage::English);
-    ORVELManager manager;
+    engine::Runtime runtime;
+    testing_support::ScopedManager manager;
     LocalizationManager& shipped = LocalizationManager::LoadAsset("localization/localization_manager");
     EXPECT_EQ(shipped.fallbackISO, "en_GB");
-    manager.SetLocalizationManager(&shipped);
+    manager->SetLocalizationManager(&shipped);
     EXPECT_EQ(shipped.GetLocalizedText("#ACCEPT"), "Accept");  // before sign-in: the device's language
 
     int changed = 0;
@@ -250,7 +251,7 @@ TEST(ShippedLocalizationTest, SignInSwitchesToThePlayersLanguage) {
     }
     EXPECT_GT(english, 0);
 
-    manager.SetLocalizationManager(nullptr);
+    manager->SetLocalizationManager(nullptr);
     LocalizationManager::SetPlayerLanguageAccessor(nullptr);
 }
 

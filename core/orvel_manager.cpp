@@ -7,19 +7,32 @@
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_crypto.h"
+#include "platform/engine/game_object.h"
 
 namespace Quinterra {
 
 ORVELManager* ORVELManager::s_instance = nullptr;
 
-ORVELManager::ORVELManager() {
-    if (!s_instance) s_instance = this;
+ORVELManager::ORVELManager() = default;
+
+void ORVELManager::Awake() {
+    if (!s_instance) {
+        s_instance = this;
+        if (gameObject() && !gameObject()->parentObject()) engine::Object::DontDestroyOnLoad(gameObject());
+    } else if (s_instance != this) {
+        m_destroying = true;
+        engine::Object::Destroy(gameObject());
+    }
 }
 
-ORVELManager::~ORVELManager() {
+void ORVELManager::Release() {
     SetLocalizationManager(nullptr);
     if (s_instance == this) s_instance = nullptr;
 }
+
+void ORVELManager::OnDestroy() { Release(); }
+
+ORVELManager::~ORVELManager() { Release(); }
 
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
