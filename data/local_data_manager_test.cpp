@@ -270,6 +270,16 @@ TEST_F(LocalDataManagerTest, DeviceIdIsMadeOncePerInstallation) {
     engine::SystemInfo::ResetForTests();
 }
 
+TEST_F(LocalDataManagerTest, StartRemovesTemporariesOfInterruptedSaves) {
+    const fs::path stale = m_folder / (StorageFormat::FileName("TutorialStep") + ".tmp-a1B2c3");
+    const fs::path other = m_folder / "notes.tmp-a1B2c3";
+    std::ofstream(stale) << "half";
+    std::ofstream(other) << "not ours";
+    Start();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 TEST_F(LocalDataManagerTest, StoredValueOfAnotherTypeIsIgnored) {
     {
         auto local = Start();

@@ -39,6 +39,7 @@ std::unique_ptr<StorageRecord> StorageRecord::Make(std::string_view className) {
 void StorageManager::Init(PreferencesData* appPreferences, StorageData* storageData) {
     m_appPreferences = appPreferences;
     m_storageData = storageData;
+    StorageUtilities::RemoveStaleTemporaries();
     if (m_appPreferences) ReadPreferences();
     ReadStorageBlocks();
 }

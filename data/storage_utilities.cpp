@@ -258,6 +258,20 @@ std::optional<std::string> StorageUtilities::LoadJson(std::string_view fileName,
     return json;
 }
 
+void StorageUtilities::RemoveStaleTemporaries() {
+    // Atomic writes leave "<name>.ORVELF.tmp-XXXXXX" behind only when the process died mid-save.
+    static constexpr std::string_view kMarker = ".ORVELF.tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DataFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(kMarker);
+        if (at == std::string::npos || at == 0 || name.size() != at + kMarker.size() + 6) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 void StorageUtilities::ReportForeignRecord(std::string_view fileName) {
     Warn(StorageFormat::FileName(fileName), "its record has another shape");
 }
