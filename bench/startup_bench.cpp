@@ -1,8 +1,8 @@
 // Start-up costs of the local storage: reading every preference and storage block file, and
 // decoding one storage file.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +14,7 @@
 #include "platform/crypto/bytes.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/testing/temp_dir.h"
 
 namespace {
 
@@ -24,10 +25,8 @@ using namespace Quinterra;
 class BenchFolder {
 public:
     BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvel-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        m_path = pattern;
-        engine::Application::SetPersistentDataPath(m_path.string());
+        if (m_dir.path().empty()) std::abort();
+        engine::Application::SetPersistentDataPath(m_dir.path().string());
         std::string error;
         // Benchmark values only.
         if (!StorageUtilities::Configure(
@@ -37,14 +36,10 @@ public:
             std::abort();
         }
     }
-    ~BenchFolder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
+    const fs::path& path() const { return m_dir.path(); }
 
 private:
-    fs::path m_path;
+    engine::testing::TempDir m_dir;
 };
 
 template <class T>
