@@ -7,6 +7,7 @@
 
 #include "data/score_records.h"
 #include "data/testing/storage_fixture.h"
+#include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/system_info.h"
@@ -278,6 +279,19 @@ TEST_F(LocalDataManagerTest, StartRemovesTemporariesOfInterruptedSaves) {
     Start();
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(LocalDataManagerTest, FailedWriteIsLoggedAndTheValueKept) {
+    auto local = Start();
+    // The data folder's place is taken by a file: nothing can be written there.
+    const fs::path blocked = m_folder / "blocked";
+    std::ofstream(blocked) << "x";
+    engine::Application::SetPersistentDataPath(blocked.string());
+    engine::LogCapture log;
+    local->SetTutorialStep("DONE", true);
+    EXPECT_EQ(local->GetTutorialStep(), "DONE");
+    EXPECT_TRUE(log.Contains("not written"));
+    EXPECT_FALSE(local->storage().SaveStorageItemByID("PlayerScore"));
 }
 
 TEST_F(LocalDataManagerTest, StoredValueOfAnotherTypeIsIgnored) {
