@@ -90,6 +90,10 @@ void BM_SignRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_SignRequest);
 
+// ---- HTTPS request over a kept-alive loopback connection to the sandbox (with the HTTP client)
+
+// ---- JSON replies into records
+
 void BM_JsonParse(benchmark::State& state) {
     const std::string& text = RecordsReply();
     for (auto _ : state) {

@@ -98,7 +98,12 @@ RoutineScheduler::RoutineScheduler() = default;
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 Coroutine RoutineScheduler::Start(Routine routine, const Object* host, const Object* owner) {
-    if (!routine.valid() || routine.done()) return {};
+    auto runner = Prepare(std::move(routine), host, owner);
+    return runner ? Launch(runner) : Coroutine();
+}
+
+std::shared_ptr<RoutineRunner> RoutineScheduler::Prepare(Routine routine, const Object* host, const Object* owner) {
+    if (!routine.valid() || routine.done()) return nullptr;
     auto runner = std::make_shared<RoutineRunner>();
     runner->scheduler = this;
     if (host) runner->host = host->lifeBlock();
@@ -108,6 +113,10 @@ Coroutine RoutineScheduler::Start(Routine routine, const Object* host, const Obj
     runner->top = std::move(routine);
     m_live.push_front(runner.get());
     runner->livePos = m_live.begin();
+    return runner;
+}
+
+Coroutine RoutineScheduler::Launch(const std::shared_ptr<RoutineRunner>& runner) {
     Step(runner);
     return Coroutine(runner);
 }

@@ -53,6 +53,9 @@ public:
 
     // Runs `routine` to its first wait inside the call.
     Coroutine Start(Routine routine, const Object* host, const Object* owner);
+    // The two halves of Start, for hosts that must know the runner before it first runs.
+    std::shared_ptr<RoutineRunner> Prepare(Routine routine, const Object* host, const Object* owner);
+    Coroutine Launch(const std::shared_ptr<RoutineRunner>& runner);
     // Ends the routine now, or at its next suspension when it is running.
     void Stop(const std::shared_ptr<RoutineRunner>& runner);
     void StopAll();

@@ -5,10 +5,15 @@
 #include <cassert>
 #include <thread>
 
+#include "platform/base/date_time.h"
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/object_model.h"
 #include "platform/engine/runtime_impl.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -16,7 +21,6 @@ namespace {
 
 Runtime* g_current = nullptr;
 std::atomic<bool> g_stopRequested{false};
-std::atomic<int> g_targetFrameRate{-1};
 
 double RealtimeNow() { return g_current ? g_current->clock().Now() : 0.0; }
 
@@ -31,6 +35,9 @@ detail::RuntimeImpl* CurrentImpl(const char* what) {
 }  // namespace
 
 namespace detail {
+
+RuntimeImpl::RuntimeImpl() : objects(std::make_unique<ObjectModel>()) {}
+RuntimeImpl::~RuntimeImpl() = default;
 
 DelegateToken TickList::Add(Runtime::Tick tick) {
     if (!tick) return 0;
@@ -95,6 +102,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
     m_impl->clock = clock ? std::move(clock) : std::make_unique<VirtualClock>();
     g_current = this;
     g_stopRequested.store(false);
+    base::DateTime::SetClockSource([] { return Runtime::UtcTicksNow(); });
     detail::ResetTimes(&RealtimeNow);
     m_impl->lastFrameRealTime = m_impl->clock->Now();
     MainThreadDispatcher::Clear();
@@ -102,11 +110,17 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
 }
 
 Runtime::~Runtime() {
+    m_impl->objects->Shutdown();
+    SceneManager::sceneLoaded.Clear();
+    SceneManager::sceneUnloaded.Clear();
+    SceneManager::activeSceneChanged.Clear();
     m_impl->routines.StopAll();
     for (auto& list : m_impl->ticks) list.Clear();
     m_impl->ioWaiters.clear();
     MainThreadDispatcher::Clear();
     MainThreadDispatcher::UnbindMainThread();
+    if (m_impl->quitting) Application::SetQuitting(false);
+    base::DateTime::SetClockSource(nullptr);
     detail::ResetTimes(nullptr);
     g_current = nullptr;
 }
@@ -128,7 +142,7 @@ void Runtime::RunFrame() {
         virtualClock->Advance(m_impl->frameSeconds);
         delta = m_impl->frameSeconds;
     } else {
-        int fps = g_targetFrameRate.load();
+        int fps = Application::targetFrameRate();
         double target = 1.0 / (fps > 0 ? fps : 60);
         double due = m_impl->lastFrameRealTime + target;
         double now = m_impl->clock->Now();
@@ -159,14 +173,19 @@ bool Runtime::RunUntil(const std::function<bool()>& done, double timeoutSeconds)
 }
 
 void Runtime::Run(int maxFrames) {
-    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) RunFrame();
+    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) {
+        RunFrame();
+        if (Application::quitRequested()) {
+            m_impl->quitting = true;
+            Application::SetQuitting(true);
+            SendApplicationQuit();
+            return;
+        }
+    }
 }
 
 void Runtime::RequestStop() { g_stopRequested.store(true); }
 bool Runtime::stopRequested() { return g_stopRequested.load(); }
-
-void Runtime::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate.store(framesPerSecond); }
-int Runtime::targetFrameRate() { return g_targetFrameRate.load(); }
 
 void Runtime::WaitForIo() {
     auto& waiters = m_impl->ioWaiters;
@@ -193,30 +212,38 @@ void Runtime::Step(double unscaledDelta) {
     t.unscaledTime += unscaledDelta;
     t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
+    Screen::Step();  // a requested rotation takes its frames
 
     impl.phase = FramePhase::Dispatcher;
     MainThreadDispatcher::Drain();
 
     impl.phase = FramePhase::Scenes;
+    impl.objects->RunSceneRequests();
 
     impl.phase = FramePhase::Ticks;
     impl.ticks[static_cast<int>(TickPhase::Frame)].Run("a tick");
 
     impl.phase = FramePhase::Update;
+    impl.objects->RunStarts();
+    impl.objects->RunFixedSteps();
+    impl.objects->RunUpdates();
 
     impl.phase = FramePhase::Routines;
+    impl.objects->RunInvokes();
     impl.routines.RunFrameStep();
 
     impl.phase = FramePhase::Animation;
     impl.ticks[static_cast<int>(TickPhase::Animation)].Run("an animation step");
 
     impl.phase = FramePhase::LateUpdate;
+    impl.objects->RunLateUpdates();
     impl.ticks[static_cast<int>(TickPhase::Layout)].Run("a layout step");
 
     impl.phase = FramePhase::EndOfFrame;
     impl.routines.RunEndOfFrame();
 
     impl.phase = FramePhase::Destroy;
+    impl.objects->RunDestroyQueue();
 
     impl.phase = FramePhase::Idle;
 }
@@ -264,6 +291,18 @@ Coroutine Runtime::StartCoroutine(Routine routine, Ref<Object> owner) {
 
 void Runtime::StopCoroutine(const Coroutine& coroutine) {
     if (g_current && coroutine.runner()) g_current->impl().routines.Stop(coroutine.runner());
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Runtime::SendApplicationQuit() {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([](Component& c) { c.OnApplicationQuit(); });
 }
 
 std::int64_t Runtime::UtcTicksNow() {

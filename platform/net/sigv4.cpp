@@ -192,6 +192,7 @@ CanonicalHeaderBlock BuildHeaderBlock(const HeaderList& headers, const std::stri
     struct Entry {
         std::string name;
         const std::string* value;
+        std::size_t order;  // keeps repeated names in send order
     };
     std::vector<Entry> entries;
     entries.reserve(headers.size());
@@ -199,17 +200,19 @@ CanonicalHeaderBlock BuildHeaderBlock(const HeaderList& headers, const std::stri
         std::string lower = LowerName(name);
         if (lower.empty()) continue;
         if (only && std::find(wanted.begin(), wanted.end(), lower) == wanted.end()) continue;
-        entries.push_back({std::move(lower), &value});
+        entries.push_back({std::move(lower), &value, entries.size()});
     }
     // A signed name that did not arrive still takes part, empty, so the signature cannot match.
     static const std::string kNothing;
     for (std::string_view name : wanted) {
         const bool present = std::any_of(entries.begin(), entries.end(),
                                          [&](const Entry& e) { return e.name == name; });
-        if (!present) entries.push_back({std::string(name), &kNothing});
+        if (!present) entries.push_back({std::string(name), &kNothing, entries.size()});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int byName = a.name.compare(b.name);
+        return byName != 0 ? byName < 0 : a.order < b.order;
+    });
 
     CanonicalHeaderBlock block;
     block.lines.reserve(headers.size() * 48);
