@@ -16,7 +16,9 @@
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "core/ui_events.h"
+#include "platform/engine/component.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object.h"
 #include "platform/engine/testing/runtime_fixture.h"
@@ -370,9 +372,10 @@ TEST_F(EventHubsTest, GameStartDerivesTheSeedThenHidesThePlatformThenRaises) {
 
 // A view following the mass unsubscribe convention: subscribes on all three hubs and its
 // UnsubscribeAll to OnUnSubscribe; UnsubscribeAll removes every one of them.
-struct ConventionView : engine::Object {
-    explicit ConventionView(Trace& t) : trace(&t) {}
-    void Setup() {
+class ConventionView : public engine::Component {
+public:
+    void Setup(Trace& t) {
+        trace = &t;
         EventsManager::OnBalanceLoaded += engine::Delegate<void()>::From<&ConventionView::OnBalance>(this);
         m_goLayout = UIEvents::OnGoLayout += UIEvents::GoLayout::Bind(this, [this](int) { trace->push_back("layout"); });
         ::OrvelEvents::OnOrvelExit += engine::Delegate<void()>::From<&ConventionView::OnExit>(this);
@@ -388,14 +391,15 @@ struct ConventionView : engine::Object {
     void OnBalance() { trace->push_back("balance"); }
     void OnExit() { trace->push_back("exit"); }
 
-    Trace* trace;
+    Trace* trace = nullptr;
+
+private:
     engine::DelegateToken m_goLayout = 0;
 };
 
 TEST_F(EventHubsTest, HidingThePlatformLetsEveryConventionalSubscriberGo) {
     ORVELManager manager;
-    ConventionView first(trace), second(trace), third(trace);
-    for (auto* view : {&first, &second, &third}) view->Setup();
+    for (int i = 0; i < 3; ++i) engine::GameObject::Create("view")->AddComponent<ConventionView>()->Setup(trace);
     EventsManager::OnBalanceLoaded += engine::Delegate<void()>::From<&Probe::Hit<>>(&a);  // follows no convention
 
     manager.HideOrvel(LaunchAction::ExitOrvel);
@@ -410,14 +414,25 @@ TEST_F(EventHubsTest, HidingThePlatformLetsEveryConventionalSubscriberGo) {
     EXPECT_THAT(trace, ElementsAre("a"));
 }
 
+// A view that forgets to unsubscribe.
+class ForgetfulView : public engine::Component {
+public:
+    void Setup(Trace& t) {
+        trace = &t;
+        EventsManager::OnUserLogged += engine::Delegate<void()>::From<&ForgetfulView::OnLogged>(this);
+        UIEvents::OnHideLoading += UIEvents::HideLoading::Bind(this, [this](bool) { trace->push_back("hide"); });
+        ::OrvelEvents::OnOrvelMode += engine::Delegate<void()>::From<&ForgetfulView::OnLogged>(this);
+    }
+    void OnLogged() { trace->push_back("logged"); }
+    Trace* trace = nullptr;
+};
+
 TEST_F(EventHubsTest, ASubscriberDestroyedWithoutUnsubscribingIsNeverCalled) {
-    auto gone = std::make_unique<Probe>("gone", trace);
-    Probe* raw = gone.get();
-    EventsManager::OnUserLogged += engine::Delegate<void()>::From<&Probe::Hit<>>(raw);
-    UIEvents::OnHideLoading += UIEvents::HideLoading::Bind(raw, [raw](bool) { raw->trace->push_back(raw->name); });
-    ::OrvelEvents::OnOrvelMode += engine::Delegate<void()>::From<&Probe::Hit<>>(raw);
+    engine::GameObject* view = engine::GameObject::Create("view");
+    view->AddComponent<ForgetfulView>()->Setup(trace);
     EventsManager::OnUserLogged += engine::Delegate<void()>::From<&Probe::Hit<>>(&a);
-    gone.reset();  // touching it now would be a use after free
+    engine::Object::Destroy(view);
+    runtime.RunFrame();  // destroyed at the end of the frame; calling it now would be a use after free
 
     EventsManager::UserLogged();
     UIEvents::Trigger_HideLoading(true);
