@@ -15,6 +15,7 @@
 #include "core/orvel_crypto.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
+#include "core/testing/manager_fixture.h"
 #include "core/ui_events.h"
 #include "platform/engine/component.h"
 #include "platform/engine/debug.h"
@@ -307,31 +308,31 @@ std::vector<FlagCase> FlagCases() {
 }
 
 TEST_F(EventHubsTest, GameRaisesSetTheFlagBeforeTheFirstHandler) {
-    ORVELManager manager;
+    testing_support::ScopedManager manager;
     for (const auto& c : FlagCases()) {
         SCOPED_TRACE(c.name);
         ResetHubs();
-        manager.isOrvelGame = !c.expected;
+        manager->isOrvelGame = !c.expected;
         c.raise();  // nobody listens
-        EXPECT_EQ(manager.isOrvelGame, c.expected);
+        EXPECT_EQ(manager->isOrvelGame, c.expected);
 
-        manager.isOrvelGame = !c.expected;
+        manager->isOrvelGame = !c.expected;
         std::vector<bool> read;
-        c.subscribe([&] { read.push_back(manager.isOrvelGame); });
-        c.subscribe([&] { read.push_back(manager.isOrvelGame); });
+        c.subscribe([&] { read.push_back(manager->isOrvelGame); });
+        c.subscribe([&] { read.push_back(manager->isOrvelGame); });
         c.raise();
         EXPECT_THAT(read, ElementsAre(c.expected, c.expected));
     }
 }
 
 TEST_F(EventHubsTest, MatchEndWithoutARecordGivesEverySubscriberNone) {
-    ORVELManager manager;
-    manager.isOrvelGame = true;
+    testing_support::ScopedManager manager;
+    manager->isOrvelGame = true;
     std::vector<const MatchEndData*> received;
     for (int i = 0; i < 3; ++i) EventsManager::OnMatchFinished += [&](const MatchEndData* d) { received.push_back(d); };
     EventsManager::MatchEnd();
     EXPECT_THAT(received, ElementsAre(nullptr, nullptr, nullptr));
-    EXPECT_FALSE(manager.isOrvelGame);
+    EXPECT_FALSE(manager->isOrvelGame);
 }
 
 TEST_F(EventHubsTest, WithoutAManagerRaisesGoOnAndGameStartDoesNothing) {
@@ -351,10 +352,10 @@ TEST_F(EventHubsTest, WithoutAManagerRaisesGoOnAndGameStartDoesNothing) {
 }
 
 TEST_F(EventHubsTest, GameStartDerivesTheSeedThenHidesThePlatformThenRaises) {
-    ORVELManager manager;
-    manager.QRIcon.assign(720, 0x5a);
-    manager.seedDefaultDigits = "12345678";
-    manager.SetSeedDataAccessor([&] {
+    testing_support::ScopedManager manager;
+    manager->QRIcon.assign(720, 0x5a);
+    manager->seedDefaultDigits = "12345678";
+    manager->SetSeedDataAccessor([&] {
         trace.push_back("seed");
         return SeedData{"a1b2c3", "20240301120000"};
     });
@@ -362,12 +363,12 @@ TEST_F(EventHubsTest, GameStartDerivesTheSeedThenHidesThePlatformThenRaises) {
     EventsManager::OnUnSubscribe += [&] { trace.push_back("unsubscribe 2"); };
     ::OrvelEvents::OnStartGame += [&] {
         trace.push_back("start game");
-        EXPECT_EQ(manager.requestedLaunchAction(), LaunchAction::EnterGame);
+        EXPECT_EQ(manager->requestedLaunchAction(), LaunchAction::EnterGame);
     };
     ::OrvelEvents::GameStart();
     EXPECT_THAT(trace, ElementsAre("seed", "unsubscribe 1", "unsubscribe 2", "start game"));
-    EXPECT_NE(manager.orvelCrypto, nullptr);
-    EXPECT_EQ(manager.CurrentSeed, manager.orvelCrypto->GetSeed());
+    EXPECT_NE(manager->orvelCrypto, nullptr);
+    EXPECT_EQ(manager->CurrentSeed, manager->orvelCrypto->GetSeed());
 }
 
 // A view following the mass unsubscribe convention: subscribes on all three hubs and its
@@ -398,13 +399,13 @@ private:
 };
 
 TEST_F(EventHubsTest, HidingThePlatformLetsEveryConventionalSubscriberGo) {
-    ORVELManager manager;
+    testing_support::ScopedManager manager;
     for (int i = 0; i < 3; ++i) engine::GameObject::Create("view")->AddComponent<ConventionView>()->Setup(trace);
     EventsManager::OnBalanceLoaded += engine::Delegate<void()>::From<&Probe::Hit<>>(&a);  // follows no convention
 
-    manager.HideOrvel(LaunchAction::ExitOrvel);
+    manager->HideOrvel(LaunchAction::ExitOrvel);
     EXPECT_THAT(trace, ElementsAre("unsubscribe all", "unsubscribe all", "unsubscribe all"));
-    EXPECT_EQ(manager.requestedLaunchAction(), LaunchAction::ExitOrvel);
+    EXPECT_EQ(manager->requestedLaunchAction(), LaunchAction::ExitOrvel);
 
     trace.clear();
     EventsManager::BalanceUpdated();

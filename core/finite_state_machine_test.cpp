@@ -11,6 +11,7 @@
 
 #include "core/orvel_manager.h"
 #include "core/orvel_states.h"
+#include "core/testing/manager_fixture.h"
 #include "platform/engine/debug.h"
 
 namespace Quinterra {
@@ -123,51 +124,50 @@ private:
     Trace& m_trace;
 };
 
-TEST(ManagerStatesTest, WithoutAMachineTheOperationsDoNothing) {
-    ORVELManager manager;
-    OrvelStateless idle(&manager);
-    EXPECT_EQ(manager.GetCurrentState(), nullptr);
-    manager.SetCurrentState(&idle);
-    manager.GoToStateLess();
-    manager.NotifyReloginSuccess();
-    manager.NotifyReloginError();
-    manager.OrvelLoaded();
-    EXPECT_EQ(manager.GetCurrentState(), nullptr);
+using ManagerStatesTest = testing_support::ManagerTest;
+
+TEST_F(ManagerStatesTest, WithoutAMachineTheOperationsDoNothing) {
+    OrvelStateless idle(manager.get());
+    EXPECT_EQ(manager->GetCurrentState(), nullptr);
+    manager->SetCurrentState(&idle);
+    manager->GoToStateLess();
+    manager->NotifyReloginSuccess();
+    manager->NotifyReloginError();
+    manager->OrvelLoaded();
+    EXPECT_EQ(manager->GetCurrentState(), nullptr);
 }
 
-TEST(ManagerStatesTest, TheIdleStatePushesScoresAsPartialScores) {
-    ORVELManager manager;
-    manager.BuildStateMachine();
-    OrvelBaseState* idle = manager.GetCurrentState();
+TEST_F(ManagerStatesTest, TheIdleStatePushesScoresAsPartialScores) {
+    manager->BuildStateMachine();
+    OrvelBaseState* idle = manager->GetCurrentState();
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->GetID(), "OrvelStateless");
     idle->SaveGameScore(120.5f);
     idle->LeaveGameScene(300.0f);
     // The idle state ignores re-login results and the end of a game.
-    manager.NotifyReloginSuccess();
-    manager.NotifyReloginError();
-    manager.OrvelLoaded();
-    EXPECT_THAT(manager.pushedPartialScores(), ElementsAre(120.5f, 300.0f));
+    manager->NotifyReloginSuccess();
+    manager->NotifyReloginError();
+    manager->OrvelLoaded();
+    EXPECT_THAT(manager->pushedPartialScores(), ElementsAre(120.5f, 300.0f));
 }
 
-TEST(ManagerStatesTest, TheManagerForwardsToTheCurrentState) {
-    ORVELManager manager;
+TEST_F(ManagerStatesTest, TheManagerForwardsToTheCurrentState) {
     Trace trace;
     std::vector<std::unique_ptr<OrvelBaseState>> states;
-    states.push_back(std::make_unique<RecordingState>(&manager, trace));
+    states.push_back(std::make_unique<RecordingState>(manager.get(), trace));
     OrvelBaseState* recording = states.back().get();
-    manager.BuildStateMachine(std::move(states));
+    manager->BuildStateMachine(std::move(states));
 
-    manager.SetCurrentState(recording);
-    EXPECT_EQ(manager.GetCurrentState(), recording);
-    manager.NotifyReloginSuccess();
-    manager.NotifyReloginError();
-    manager.OrvelLoaded();
+    manager->SetCurrentState(recording);
+    EXPECT_EQ(manager->GetCurrentState(), recording);
+    manager->NotifyReloginSuccess();
+    manager->NotifyReloginError();
+    manager->OrvelLoaded();
     recording->LeaveGameScene(7.0f);  // through the state's own SaveGameScore
-    manager.GoToStateLess();
-    EXPECT_EQ(manager.GetCurrentState()->GetID(), OrvelStateless::ID);
+    manager->GoToStateLess();
+    EXPECT_EQ(manager->GetCurrentState()->GetID(), OrvelStateless::ID);
     EXPECT_THAT(trace, ElementsAre("enter", "relogin ok", "relogin error", "game finished", "save 7", "exit"));
-    EXPECT_THAT(manager.pushedPartialScores(), IsEmpty());
+    EXPECT_THAT(manager->pushedPartialScores(), IsEmpty());
 }
 
 }  // namespace

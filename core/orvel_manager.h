@@ -1,6 +1,7 @@
 #pragma once
-// The platform manager: the one object the platform's pieces reach through Instance. This holds
-// the members the core services use; the start-up and event-hub code extend the same class.
+// The platform manager: a component on an object kept across scene changes, and the one object the
+// platform's pieces reach through Instance. This holds the members the core services use; the
+// start-up and event-hub code extend the same class.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/launch_action.h"
+#include "platform/engine/component.h"
 
 namespace Quinterra {
 
@@ -24,15 +26,18 @@ struct SeedData {
     std::string tokenDate;
 };
 
-class ORVELManager {
+class ORVELManager : public engine::Behaviour {
 public:
     ORVELManager();
-    ~ORVELManager();
-    ORVELManager(const ORVELManager&) = delete;
-    ORVELManager& operator=(const ORVELManager&) = delete;
+    ~ORVELManager() override;
 
     // The surviving manager: the first one made; empty until one exists and after it is gone.
     static ORVELManager* Instance();
+
+    // The first manager becomes Instance and is kept across scene changes; a later one destroys
+    // its own object.
+    void Awake() override;
+    void OnDestroy() override;
 
     // A platform competition game (match, challenge, tournament turn, bracket match) is under
     // way. The event hubs' game start and end raises set it.
@@ -91,6 +96,9 @@ public:
     void BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states = {});
 
 private:
+    void Release();
+
+    bool m_destroying = false;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
     std::vector<float> m_pushedPartialScores;

@@ -1,27 +1,17 @@
 // One HTTPS connection: TLS handshake, then requests read one after another (keep-alive),
 // each journaled exactly as it arrived and answered.
-#include "sandbox/core.h"
+#include "sandbox/transport.h"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <chrono>
 #include <sstream>
 
 namespace sandbox::detail {
 namespace {
-
-namespace beast = boost::beast;
-namespace http = beast::http;
-using Stream = beast::ssl_stream<beast::tcp_stream>;
-using RequestMessage = http::request<http::string_body>;
-constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 
 constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
@@ -187,10 +177,19 @@ asio::awaitable<void> ServeConnection(Core& core, HostKind host, asio::ip::tcp::
         }
 
         Response response;
-        if (fault.kind == FaultKind::Status || fault.kind == FaultKind::Malformed)
+        if (fault.kind == FaultKind::Status || fault.kind == FaultKind::Malformed) {
             response = Response{fault.status, {{"Content-Type", fault.contentType}}, fault.body};
-        else
+        } else if (host == HostKind::Realtime && beast::websocket::is_upgrade(msg)) {
+            if (auto refusal = core.RefuseHandshake(request)) {
+                response = std::move(*refusal);
+            } else {
+                co_await ServeRealtime(core, std::move(stream), parser.release(),
+                                       std::move(request), sequence);
+                co_return;
+            }
+        } else {
             response = core.Answer(request);
+        }
         core.journal.SetStatus(sequence, response.status);
 
         bool head = request.method == "HEAD";

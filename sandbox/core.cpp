@@ -99,4 +99,13 @@ Response Core::Answer(Request& request) {
     }
 }
 
+std::optional<Response> Core::RefuseHandshake(const Request& request) {
+    if (auto required = realtime.RequiredAuth(); required && request.Header("Auth") != *required)
+        return Response::Error(401, "Unauthorized", "the handshake's Auth header is not accepted");
+    RealtimeFault fault = realtime.CurrentFault();
+    if (fault.kind == RealtimeFaultKind::Refuse)
+        return Response{fault.status, {{"Content-Type", "application/json"}}, fault.body};
+    return std::nullopt;
+}
+
 }  // namespace sandbox::detail

@@ -6,6 +6,7 @@
 #include "sandbox/message.h"
 #include "sandbox/object_store.h"
 #include "sandbox/path_table.h"
+#include "sandbox/realtime.h"
 #include "sandbox/sandbox.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -76,11 +77,15 @@ struct Core {
     StallGate stalls;
     ObjectStore store;
     ObjectStore content;
+    RealtimeChannel realtime;
     std::atomic<bool> stopping{false};
 
     std::vector<std::string> BasePaths(HostKind host) const;
     // The normal answer of a request that no fault switch intercepted.
     Response Answer(Request& request);
+    // Why a WebSocket handshake is turned away (wrong "Auth", a refusing switch); nullopt to
+    // accept it.
+    std::optional<Response> RefuseHandshake(const Request& request);
 };
 
 asio::awaitable<void> ServeConnection(Core& core, HostKind host, asio::ip::tcp::socket socket);

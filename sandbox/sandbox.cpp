@@ -209,6 +209,7 @@ void Sandbox::Stop() {
     if (!impl.running) return;
     impl.core.stopping = true;
     impl.core.stalls.ReleaseAll();
+    impl.core.realtime.DetachAll();
     impl.Cleanup();
 }
 
@@ -230,6 +231,7 @@ const std::string& Sandbox::stateFolder() const { return m_impl->stateFolder; }
 RequestJournal& Sandbox::Journal() { return m_impl->core.journal; }
 ObjectStore& Sandbox::Store() { return m_impl->core.store; }
 ObjectStore& Sandbox::Content() { return m_impl->core.content; }
+RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
 
 void Sandbox::AddRoute(std::string method, std::string pattern, Handler handler,
                        Signing signing) {

@@ -6,6 +6,7 @@
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
 #include "sandbox/object_store.h"
+#include "sandbox/realtime.h"
 
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,7 @@ public:
     // What the object store keeps (PUT by clients, or seeded) and the content host's files.
     ObjectStore& Store();
     ObjectStore& Content();
+    RealtimeChannel& Realtime();
 
 private:
     struct Impl;
