@@ -1,4 +1,4 @@
-// Network-layer costs: JSON replies into records (and, once the signer lands, request signing).
+// Network-layer costs: signing a request, JSON replies into records.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/hash.h"
 #include "platform/engine/record.h"
+#include "platform/net/sigv4.h"
 
 namespace benchrecords {
 
@@ -22,7 +24,8 @@ struct Entry {
     std::string avatarUrl;
     std::optional<std::string> country;
 };
-ORVEL_RECORD(Entry, id, nickname, score, rating, amount, online, createdAt, cards, avatarUrl, country)
+ORVEL_RECORD(Entry, id, nickname, score, rating, amount, online, createdAt, cards, avatarUrl,
+             country)
 
 }  // namespace benchrecords
 
@@ -51,6 +54,45 @@ const std::string& RecordsReply() {
     }();
     return text;
 }
+
+// A typical API call: eleven headers, a short query, a JSON body of 200 bytes. The body hash
+// and the copy of the header list are part of each iteration, as they are of each request.
+void BM_SignRequest(benchmark::State& state) {
+    const std::string body =
+        R"({"matchId":"m-20260104-000123","playerId":"p-7f3a9c21","score":18250,"rating":25.1,)"
+        R"("hands":[{"bet":100,"result":"win"},{"bet":50,"result":"push"}],"device":"android-14",)"
+        R"("version":"1.4.0","ts":1767225600})";
+    const net::HeaderList headers = {{"Content-Type", "application/json"},
+                                     {"Accept", "application/json"},
+                                     {"X-Api-Key", "k-3f9a61c2"},
+                                     {"X-Client-Version", "1.4.0"},
+                                     {"X-Device-Id", "d-81f2c3a4b5"},
+                                     {"X-Platform", "android"},
+                                     {"X-Locale", "es-ES"},
+                                     {"X-Request-Id", "r-000123"},
+                                     {"X-Session", "s-9a8b7c6d"},
+                                     {"Cache-Control", "no-cache"},
+                                     {"User-Agent", "Orvel/0.1"}};
+    const net::SigV4Credentials credentials{"AKIDORVELBENCH",
+                                            "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", ""};
+    const net::SigV4Options options{
+        .time = base::DateTime(2026, 1, 4, 12, 0, 0, base::DateTimeKind::Utc)};
+    for (auto _ : state) {
+        net::HeaderList list = headers;
+        const std::string hash = crypto::Sha256Hex(body);
+        net::SigV4Signature signature =
+            net::SignSigV4({"https://api.example.com/prod/matches/m-20260104-000123/score", "POST",
+                            "execute-api", "eu-west-1", "mode=ranked&seat=2", hash},
+                           list, credentials, options);
+        benchmark::DoNotOptimize(signature);
+    }
+    if (body.size() < 190 || body.size() > 210) state.SkipWithError("body is not about 200 bytes");
+}
+BENCHMARK(BM_SignRequest);
+
+// ---- HTTPS request over a kept-alive loopback connection to the sandbox (with the HTTP client)
+
+// ---- JSON replies into records
 
 void BM_JsonParse(benchmark::State& state) {
     const std::string& text = RecordsReply();
@@ -84,6 +126,20 @@ void BM_ParseRecords(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
+
+// The conversion alone, from a document parsed once; strings are copied here (ParseRecord moves
+// them out of its own document), so this is the upper bound of what conversion adds.
+void BM_RecordsFromDocument(benchmark::State& state) {
+    const std::string& text = RecordsReply();
+    const engine::Json document = engine::Json::parse(text);
+    for (auto _ : state) {
+        auto entries = engine::ReadRecord<std::vector<Entry>>(document);
+        if (!entries || entries->size() != 5000) state.SkipWithError("reply not read");
+        benchmark::DoNotOptimize(entries);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RecordsFromDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,21 +4,35 @@
 #include <iterator>
 
 #include "core/app_settings.h"
+#include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_crypto.h"
+#include "platform/engine/game_object.h"
 
 namespace Quinterra {
 
 ORVELManager* ORVELManager::s_instance = nullptr;
 
-ORVELManager::ORVELManager() {
-    if (!s_instance) s_instance = this;
+ORVELManager::ORVELManager() = default;
+
+void ORVELManager::Awake() {
+    if (!s_instance) {
+        s_instance = this;
+        if (gameObject() && !gameObject()->parentObject()) engine::Object::DontDestroyOnLoad(gameObject());
+    } else if (s_instance != this) {
+        m_destroying = true;
+        engine::Object::Destroy(gameObject());
+    }
 }
 
-ORVELManager::~ORVELManager() {
+void ORVELManager::Release() {
     SetLocalizationManager(nullptr);
     if (s_instance == this) s_instance = nullptr;
 }
+
+void ORVELManager::OnDestroy() { Release(); }
+
+ORVELManager::~ORVELManager() { Release(); }
 
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
@@ -56,7 +70,10 @@ int ORVELManager::GetASeed(bool force) {
 }
 
 void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
+    if (manager == m_localizationManager) return;
+    if (m_localizationManager) m_localizationManager->OnDisable();
     m_localizationManager = manager;
+    if (m_localizationManager) m_localizationManager->OnEnable();
 }
 
 }  // namespace Quinterra

@@ -1,11 +1,14 @@
 #pragma once
-// The platform manager: the one object the platform's pieces reach through Instance. This holds
-// the members the core services use; the start-up and event-hub code extend the same class.
+// The platform manager: a component on an object kept across scene changes, and the one object the
+// platform's pieces reach through Instance. This holds the members the core services use; the
+// start-up and event-hub code extend the same class.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/component.h"
 
 namespace Quinterra {
 
@@ -19,15 +22,18 @@ struct SeedData {
     std::string tokenDate;
 };
 
-class ORVELManager {
+class ORVELManager : public engine::Behaviour {
 public:
     ORVELManager();
-    ~ORVELManager();
-    ORVELManager(const ORVELManager&) = delete;
-    ORVELManager& operator=(const ORVELManager&) = delete;
+    ~ORVELManager() override;
 
     // The surviving manager: the first one made; empty until one exists and after it is gone.
     static ORVELManager* Instance();
+
+    // The first manager becomes Instance and is kept across scene changes; a later one destroys
+    // its own object.
+    void Awake() override;
+    void OnDestroy() override;
 
     // Game bridge: the seed of the current match and its deriver.
     int CurrentSeed = 0;
@@ -56,6 +62,9 @@ public:
     void SetLocalizationManager(LocalizationManager* manager);
 
 private:
+    void Release();
+
+    bool m_destroying = false;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 struct WalletData {
@@ -32,6 +34,10 @@ struct WalletData {
     float winAmount = 0.0f;
 };
 
+ORVEL_RECORD(WalletData::Payments, id, name, currency, amount, bonus, real, gems, fake, img, start,
+             end, type, viewed)
+ORVEL_RECORD(WalletData, payments, offers, winAmount)
+
 // Payout information.
 struct WithdrawData {
     // The payout waiting to be paid; an empty id means none.
@@ -56,11 +62,17 @@ struct WithdrawData {
     Pending pending;
 };
 
+ORVEL_RECORD(WithdrawData::Pending, id, amount, bonus)
+ORVEL_RECORD(WithdrawData, currency, email, balance, bonus, available, minimum, surcharge,
+             surchargeAmount, rate, rateAmount, minReals, numReals, pending)
+
 // Body of the payout request.
 struct Withdraw {
     std::string currency;
     float amount = 0.0f;
 };
+
+ORVEL_RECORD(Withdraw, currency, amount)
 
 // One listed movement of money or ZB.
 struct TransactionData {
@@ -80,10 +92,15 @@ struct TransactionData {
     std::string currency;
 };
 
+ORVEL_RECORD(TransactionData, id, betId, gameId, matchId, bracketId, gameIcon, eventName, created,
+             amount, type, balance, currency)
+
 struct TransactionFeed {
     std::vector<TransactionData> transactions;
     std::int32_t count = 0;
 };
+
+ORVEL_RECORD(TransactionFeed, transactions, count)
 
 // The transactions of one type (all of them for ALL), in their order.
 struct TransactionDataFiltered {
@@ -93,6 +110,8 @@ struct TransactionDataFiltered {
     TransactionDataFiltered(const std::vector<TransactionData>& transactions,
                             TransactionData::Type type);
 };
+
+ORVEL_RECORD(TransactionDataFiltered, items)
 
 // Deposit bonus rules.
 struct BonusData {
@@ -115,6 +134,11 @@ struct BonusData {
     std::vector<Codes> codes;
 };
 
+ORVEL_RECORD(BonusData::Bonus, code, bonus)
+ORVEL_RECORD(BonusData::Cash, from, to, bonus)
+ORVEL_RECORD(BonusData::Codes, code, bonus)
+ORVEL_RECORD(BonusData, bonus, cash, codes)
+
 // Reply to a code redemption; also the friend code the data hub keeps.
 struct RedeemCodeDataResult {
     std::string code;
@@ -123,5 +147,7 @@ struct RedeemCodeDataResult {
     std::string currencyType;
     std::string type;
 };
+
+ORVEL_RECORD(RedeemCodeDataResult, code, amount, currency, currencyType, type)
 
 }  // namespace Quinterra

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/transient_text.h"
+#include "platform/engine/record.h"
 
 namespace Quinterra {
 
@@ -81,6 +82,16 @@ struct PlayerData {
     std::string friendShareCode;
 };
 
+ORVEL_RECORD(AvatarImages, small, big)
+ORVEL_RECORD(PlayerData::Prizes, code, lastDate)
+ORVEL_RECORD(PlayerData::PlayerRank, realCrowns, fakeCrowns)
+ORVEL_RECORD(PlayerData::Ad, mediation, rewardFrequency, rewardCurrency, rewardAmount, minMatches)
+ORVEL_RECORD(PlayerData::RepoAvatar, big, small, xsmall)
+ORVEL_RECORD(PlayerData, playerId, nickname, email, pass, birthDate, avatarImage, avatarUrl, repoAvatar,
+             repoEvents, firstName, lastName, address, city, province, country, countryFull, zip,
+             phone, language, level, victories, victoriesInARow, changes, prizes, multi, created,
+             cards, rank, gender, cardId, depositDone, geoCountryCode, ad, friendShareCode)
+
 // One participant of a match, tournament or bracket.
 struct Player {
     static constexpr const char* LOST_RESULT = "L";
@@ -119,6 +130,8 @@ struct Player {
     static std::string LocalPlayerId();
 };
 
+ORVEL_RECORD(Player, id, score, nickname, video, country, avatarUrl, result, turnId, status, state)
+
 struct PlayerBalance {
     float real = 0.0f;
     float fake = 0.0f;
@@ -129,6 +142,8 @@ struct PlayerBalance {
 
     float GetOnlyRealMoney() const { return real - bonus; }
 };
+
+ORVEL_RECORD(PlayerBalance, real, fake, bonus, gems, totalGems, currency)
 
 // Match counters: "ftd" after the first deposit, "noFtd" before it; "EUR" real money, "ZB"
 // the practice currency.
@@ -164,5 +179,9 @@ struct Stats {
         return newStats.GetTotalZBMatches() > GetTotalZBMatches();
     }
 };
+
+ORVEL_RECORD(Stats, ftdMatchesEUR, ftdWonMatchesEUR, ftdLostMatchesEUR, noFtdLostMatchesEUR,
+             noFtdMatchesEUR, ftdMatchesZB, ftdWonMatchesZB, ftdLostMatchesZB, ftdDrawMatchesZB,
+             noFtdMatchesZB, noFtdWonMatchesZB, noFtdLostMatchesZB, ftdTournsEUR)
 
 }  // namespace Quinterra

@@ -8,6 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/engine/assets.h"
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 class PreferencesData {
@@ -74,4 +77,19 @@ public:
 
 using PreferenceValue = PreferencesData::PreferenceValue;
 
+ORVEL_RECORD(PreferencesData::PreferenceValue, Id, Value, ValueType, Editor)
+ORVEL_RECORD(PreferencesData, PreferencesItems, Editor)
+
 }  // namespace Quinterra
+
+// The table's dictionary is rebuilt whenever its asset is read.
+template <>
+struct engine::AssetParser<Quinterra::PreferencesData> {
+    static bool Parse(const engine::AssetJson& json, Quinterra::PreferencesData& out) {
+        auto table = engine::ReadRecord<Quinterra::PreferencesData>(json);
+        if (!table) return false;
+        out = std::move(*table);
+        out.FillPreferencesDictionary();
+        return true;
+    }
+};

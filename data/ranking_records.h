@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 struct RankingData {
@@ -40,6 +42,11 @@ struct RankingData {
     bool IsValidData() const { return players.has_value(); }
 };
 
+ORVEL_RECORD(RankingData::RankingItem, id, nickname, crowns, award, rank, avatarIdx, avatar,
+             avatarUrl, country, currency)
+ORVEL_RECORD(RankingData, players, currentPlayer, countdown, amount, isDirty, realAmount, fakeAmount,
+             end, totalMatches, currentMatches)
+
 // One season-end result.
 struct RankingResultsData {
     std::string type;
@@ -49,13 +56,19 @@ struct RankingResultsData {
     std::string currency;
 };
 
+ORVEL_RECORD(RankingResultsData, type, position, crowns, amount, currency)
+
 struct RankingEndData {
     std::optional<RankingResultsData> real;
     std::optional<RankingResultsData> fake;
 };
 
+ORVEL_RECORD(RankingEndData, real, fake)
+
 struct RankingConf {
     std::int32_t totalMatches = 5;
 };
+
+ORVEL_RECORD(RankingConf, totalMatches)
 
 }  // namespace Quinterra

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 struct Score {
@@ -13,9 +15,13 @@ struct Score {
     float S = 0.0f;
 };
 
+ORVEL_RECORD(Score, T, S)
+
 struct PlayerScore : Score {
     std::string P;
 };
+
+ORVEL_RECORD_DERIVED(PlayerScore, Score, P)
 
 // Content of the storage block "PlayerScore".
 struct PlayerMatchScore {
@@ -34,10 +40,15 @@ struct PlayerMatchScore {
     std::vector<Score> GetScores() const;
 };
 
+ORVEL_RECORD(PlayerMatchScore, PlayerId, MatchId, TournamentId, TurnId, TournamentType, CurrentSeed,
+             Scores)
+
 // Content of the storage block "RatingShowDate".
 struct RatingShowDate {
     std::string date;
     bool show = false;
 };
+
+ORVEL_RECORD(RatingShowDate, date, show)
 
 }  // namespace Quinterra

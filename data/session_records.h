@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 // Never logged: every field is a secret or names one.
@@ -13,10 +15,14 @@ struct Credentials {
     std::string SessionToken;
 };
 
+ORVEL_RECORD(Credentials, AccessKeyId, Expiration, SecretKey, SessionToken)
+
 struct UserAttributes {
     std::string Name;
     std::string Value;
 };
+
+ORVEL_RECORD(UserAttributes, Name, Value)
 
 // A user as the body of one sign-up request; the password lives only in that request.
 struct ServerUserData {
@@ -25,5 +31,7 @@ struct ServerUserData {
     std::string Password;
     std::vector<Quinterra::UserAttributes> UserAttributes;
 };
+
+ORVEL_RECORD(ServerUserData, ClientId, Username, Password, UserAttributes)
 
 }  // namespace Quinterra

@@ -1,24 +1,17 @@
 // One HTTPS connection: TLS handshake, then requests read one after another (keep-alive),
 // each journaled exactly as it arrived and answered.
-#include "sandbox/core.h"
+#include "sandbox/transport.h"
 
-#include <boost/asio/as_tuple.hpp>
-#include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <chrono>
 #include <sstream>
 
 namespace sandbox::detail {
 namespace {
-
-namespace beast = boost::beast;
-namespace http = beast::http;
-using Stream = beast::ssl_stream<beast::tcp_stream>;
-using RequestMessage = http::request<http::string_body>;
-constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 
 constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
@@ -91,6 +84,44 @@ asio::awaitable<bool> Write(Stream& stream, const Response& res, bool head, unsi
     co_return !ec;
 }
 
+// The head and half the body (half the head when there is no body), then nothing more.
+asio::awaitable<void> WritePart(Stream& stream, const Response& res, bool head,
+                                unsigned version) {
+    auto msg = ToMessage(res, version, true);
+    std::string bytes = Serialize(msg.base());
+    if (head || res.body.empty())
+        bytes.resize(bytes.size() / 2);
+    else
+        bytes += res.body.substr(0, res.body.size() / 2);
+    beast::get_lowest_layer(stream).expires_after(kTransferTimeout);
+    co_await asio::async_write(stream, asio::buffer(bytes), kTuple);
+}
+
+void Close(Stream& stream) {
+    beast::error_code ignored;
+    auto& socket = beast::get_lowest_layer(stream).socket();
+    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+// Waits out the switch's delay, then holds a stalled request until its switch changes; returns
+// the switch that applies once the request may go on.
+asio::awaitable<Fault> ApplyDelayAndStall(Core& core, const Request& request) {
+    auto& switches = *core.faults[Index(request.host)];
+    Fault fault = switches.For(request.method, request.path);
+    if (fault.delay.count() > 0) {
+        asio::steady_timer timer(co_await asio::this_coro::executor, fault.delay);
+        co_await timer.async_wait(kTuple);
+    }
+    while (!core.stopping) {
+        auto generation = core.stalls.Generation();
+        fault = switches.For(request.method, request.path);
+        if (fault.kind != FaultKind::Stall) break;
+        co_await core.stalls.Wait(generation);
+    }
+    co_return fault;
+}
+
 asio::awaitable<void> WriteBadRequest(Stream& stream, const beast::error_code& ec) {
     int status = ec == http::error::body_limit ? 413 : ec == http::error::header_limit ? 431 : 400;
     Response res = Response::Error(status, "BadRequest", ec.message());
@@ -137,12 +168,38 @@ asio::awaitable<void> ServeConnection(Core& core, HostKind host, asio::ip::tcp::
         const RequestMessage& msg = parser.get();
         Request request = ToRequest(host, msg);
         auto sequence = core.journal.Add(request);
-        Response response = core.Answer(request);
+
+        Fault fault = co_await ApplyDelayAndStall(core, request);
+        if (core.stopping) co_return;
+        if (fault.kind == FaultKind::Drop) {
+            Close(stream);
+            co_return;
+        }
+
+        Response response;
+        if (fault.kind == FaultKind::Status || fault.kind == FaultKind::Malformed) {
+            response = Response{fault.status, {{"Content-Type", fault.contentType}}, fault.body};
+        } else if (host == HostKind::Realtime && beast::websocket::is_upgrade(msg)) {
+            if (auto refusal = core.RefuseHandshake(request)) {
+                response = std::move(*refusal);
+            } else {
+                co_await ServeRealtime(core, std::move(stream), parser.release(),
+                                       std::move(request), sequence);
+                co_return;
+            }
+        } else {
+            response = core.Answer(request);
+        }
         core.journal.SetStatus(sequence, response.status);
 
+        bool head = request.method == "HEAD";
         bool keepAlive = msg.keep_alive() && !core.stopping;
-        bool written = co_await Write(stream, response, request.method == "HEAD",
-                                      msg.version(), keepAlive);
+        if (fault.kind == FaultKind::DropMidReply) {
+            co_await WritePart(stream, response, head, msg.version());
+            Close(stream);
+            co_return;
+        }
+        bool written = co_await Write(stream, response, head, msg.version(), keepAlive);
         if (!written) co_return;
         if (!keepAlive) break;
     }

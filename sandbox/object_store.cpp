@@ -1,6 +1,11 @@
 #include "sandbox/object_store.h"
 
+#include "platform/base/encoding.h"
+#include "sandbox/message.h"
+
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace sandbox {
@@ -53,6 +58,72 @@ std::string ContentTypeFor(std::string_view path) {
         if (path.size() >= ext.size() && path.substr(path.size() - ext.size()) == ext)
             return std::string(type);
     return "application/octet-stream";
+}
+
+std::optional<std::size_t> PutFolder(ObjectStore& store, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::size_t count = 0;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    if (ec) return std::nullopt;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        if (!it->is_regular_file(ec)) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return std::nullopt;
+        std::string key = it->path().lexically_relative(folder).generic_string();
+        store.Put(key, std::move(body), ContentTypeFor(key));
+        ++count;
+    }
+    return count;
+}
+
+namespace {
+
+std::string KeyOf(const Request& request) {
+    std::string_view path = request.path;
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return base::PercentDecode(path);
+}
+
+// The object store's error form: an XML document, as buckets answer.
+Response StoreError(int status, std::string_view code, std::string_view message) {
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>";
+    body += code;
+    body += "</Code><Message>";
+    body += message;
+    body += "</Message></Error>";
+    return Response::Text(status, std::move(body), "application/xml");
+}
+
+Response Serve(const ObjectStore& store, const Request& request) {
+    auto object = store.Get(KeyOf(request));
+    if (!object) return StoreError(404, "NoSuchKey", "The specified key does not exist.");
+    std::string type = object->contentType.empty() ? "binary/octet-stream" : object->contentType;
+    return Response::Text(200, object->body, std::move(type));
+}
+
+}  // namespace
+
+Response AnswerObjectStore(ObjectStore& store, const Request& request) {
+    if (request.method == "GET" || request.method == "HEAD") return Serve(store, request);
+    if (request.method == "PUT") {
+        StoredObject object{request.body, std::string(request.Header("Content-Type").value_or("")),
+                            std::string(request.Header("x-amz-acl").value_or(""))};
+        store.Put(KeyOf(request), std::move(object));
+        return Response{200, {}, {}};
+    }
+    if (request.method == "DELETE") {
+        store.Remove(KeyOf(request));
+        return Response{204, {}, {}};
+    }
+    return StoreError(405, "MethodNotAllowed", "The specified method is not allowed.");
+}
+
+Response AnswerContentHost(const ObjectStore& files, const Request& request) {
+    if (request.method == "GET" || request.method == "HEAD") return Serve(files, request);
+    return StoreError(405, "MethodNotAllowed", "The specified method is not allowed.");
 }
 
 }  // namespace sandbox

@@ -1,6 +1,7 @@
 #pragma once
 // Bytes kept per key, with the content type and "x-amz-acl" they were put with. Serves the
 // object store (PUT, GET, HEAD) and the content host (GET, HEAD of seeded files). Thread-safe.
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,5 +33,16 @@ private:
 
 // Content type by file extension, for seeding from files.
 std::string ContentTypeFor(std::string_view path);
+
+// Puts every regular file below `folder` under its relative path ("a/b.json"); the number put,
+// or nullopt when the folder cannot be read.
+std::optional<std::size_t> PutFolder(ObjectStore& store, const std::filesystem::path& folder);
+
+struct Request;
+struct Response;
+// The hosts' own answers for paths no route claims: the object store keeps what is PUT and
+// serves it to GET and HEAD; the content host only serves.
+Response AnswerObjectStore(ObjectStore& store, const Request& request);
+Response AnswerContentHost(const ObjectStore& files, const Request& request);
 
 }  // namespace sandbox

@@ -31,7 +31,7 @@ constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 constexpr std::array kHosts{HostKind::Api, HostKind::ObjectStore, HostKind::ContentHost,
                             HostKind::Realtime};
 
-std::size_t Index(HostKind host) { return static_cast<std::size_t>(host); }
+using detail::Index;
 
 asio::awaitable<void> AcceptLoop(detail::Core& core, HostKind host, tcp::acceptor acceptor) {
     auto& ioc = static_cast<asio::io_context&>(acceptor.get_executor().context());
@@ -208,6 +208,8 @@ void Sandbox::Stop() {
     Impl& impl = *m_impl;
     if (!impl.running) return;
     impl.core.stopping = true;
+    impl.core.stalls.ReleaseAll();
+    impl.core.realtime.DetachAll();
     impl.Cleanup();
 }
 
@@ -227,12 +229,49 @@ const std::string& Sandbox::caFile() const { return m_impl->caFile; }
 const std::string& Sandbox::stateFolder() const { return m_impl->stateFolder; }
 
 RequestJournal& Sandbox::Journal() { return m_impl->core.journal; }
+ObjectStore& Sandbox::Store() { return m_impl->core.store; }
+ObjectStore& Sandbox::Content() { return m_impl->core.content; }
+RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
 
-namespace detail {
-
-Response Core::Answer(Request& request) {
-    return Response::Error(404, "NotFound", "nothing at " + request.path);
+void Sandbox::AddRoute(std::string method, std::string pattern, Handler handler,
+                       Signing signing) {
+    AddRoute(HostKind::Api, std::move(method), std::move(pattern), std::move(handler), signing);
 }
 
-}  // namespace detail
+void Sandbox::AddRoute(HostKind host, std::string method, std::string pattern, Handler handler,
+                       Signing signing) {
+    m_impl->core.routes[Index(host)]->Add(std::move(method), std::move(pattern),
+                                          detail::RouteEntry{std::move(handler), signing});
+}
+
+bool Sandbox::RemoveRoute(HostKind host, std::string_view method, std::string_view pattern) {
+    return m_impl->core.routes[Index(host)]->Remove(method, pattern);
+}
+
+void Sandbox::SetFault(HostKind host, Fault fault) {
+    m_impl->core.faults[Index(host)]->Set(std::move(fault));
+    m_impl->core.stalls.ReleaseAll();
+}
+
+void Sandbox::SetFault(HostKind host, std::string method, std::string pattern, Fault fault) {
+    m_impl->core.faults[Index(host)]->Set(std::move(method), std::move(pattern),
+                                          std::move(fault));
+    m_impl->core.stalls.ReleaseAll();
+}
+
+void Sandbox::ClearFault(HostKind host) {
+    m_impl->core.faults[Index(host)]->Clear();
+    m_impl->core.stalls.ReleaseAll();
+}
+
+bool Sandbox::ClearFault(HostKind host, std::string_view method, std::string_view pattern) {
+    bool removed = m_impl->core.faults[Index(host)]->Clear(method, pattern);
+    m_impl->core.stalls.ReleaseAll();
+    return removed;
+}
+
+void Sandbox::ClearFaults() {
+    for (auto& switches : m_impl->core.faults) switches->ClearAll();
+    m_impl->core.stalls.ReleaseAll();
+}
 }  // namespace sandbox

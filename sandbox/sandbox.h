@@ -2,8 +2,11 @@
 // The local backend: the API, the object store, the content host and the realtime channel,
 // each an HTTPS (or WSS) server on its own loopback port, answering from an in-memory state
 // that tests seed and inspect. Runs on its own threads, in-process or as orvel-sandbox.
+#include "sandbox/faults.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
+#include "sandbox/object_store.h"
+#include "sandbox/realtime.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +16,11 @@
 
 namespace sandbox {
 
+// A route's answer. Runs on a sandbox thread; it may be called for several requests at once.
+using Handler = std::function<Response(const Request&)>;
+
+enum class Signing { Unsigned, Signed };
+
 struct SandboxOptions {
     // 0 picks a free port.
     std::uint16_t apiPort = 0;
@@ -21,6 +29,8 @@ struct SandboxOptions {
     std::uint16_t realtimePort = 0;
     // Where the CA file goes; "" makes a temporary folder that is removed with the sandbox.
     std::string stateFolder;
+    // Relative API route and fault patterns are registered under each of these.
+    std::vector<std::string> apiBasePaths{"/v1/", "/beta/"};
     int threads = 2;
 };
 
@@ -49,7 +59,29 @@ public:
     const std::string& caFile() const;
     const std::string& stateFolder() const;
 
+    // Routes: method ("*" for any) and a pattern (see path_table.h); relative patterns sit
+    // under the host's base paths. The latest route added for a path wins; a HEAD with no
+    // route of its own is answered as the GET route would, without the body.
+    void AddRoute(std::string method, std::string pattern, Handler handler,
+                  Signing signing = Signing::Unsigned);
+    void AddRoute(HostKind host, std::string method, std::string pattern, Handler handler,
+                  Signing signing = Signing::Unsigned);
+    bool RemoveRoute(HostKind host, std::string_view method, std::string_view pattern);
+
+    // Fault switches, for a whole host or for the requests matching a method and pattern (the
+    // route's switch wins over the host's). Setting or clearing any switch releases stalled
+    // requests to be judged again.
+    void SetFault(HostKind host, Fault fault);
+    void SetFault(HostKind host, std::string method, std::string pattern, Fault fault);
+    void ClearFault(HostKind host);
+    bool ClearFault(HostKind host, std::string_view method, std::string_view pattern);
+    void ClearFaults();
+
     RequestJournal& Journal();
+    // What the object store keeps (PUT by clients, or seeded) and the content host's files.
+    ObjectStore& Store();
+    ObjectStore& Content();
+    RealtimeChannel& Realtime();
 
 private:
     struct Impl;

@@ -11,8 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/time.h>
 
 #include <filesystem>
 
@@ -104,10 +102,6 @@ TEST_F(HttpsTest, TlsFailsWithoutTheCa) {
     EXPECT_EQ(sandbox.Journal().Size(), 0u);
 }
 
-void SetReadTimeout(tcp::socket& socket) {
-    timeval tv{5, 0};
-    ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-}
 
 // Plain-text garbage, a TLS client sending garbage HTTP, and a client that resets at once:
 // the sandbox answers what it can and keeps serving.
@@ -117,7 +111,6 @@ TEST_F(HttpsTest, SurvivesGarbageAndResets) {
     {
         tcp::socket raw(io);
         raw.connect(api);
-        SetReadTimeout(raw);
         asio::write(raw, asio::buffer(std::string("GET / HTTP/1.1\r\n\r\n\x16\x03 junk")));
         std::string sink(64, '\0');
         boost::system::error_code ec;
@@ -130,7 +123,6 @@ TEST_F(HttpsTest, SurvivesGarbageAndResets) {
         tls.set_verify_mode(asio::ssl::verify_peer);
         asio::ssl::stream<tcp::socket> stream(io, tls);
         stream.next_layer().connect(api);
-        SetReadTimeout(stream.next_layer());
         stream.handshake(asio::ssl::stream_base::client);
         asio::write(stream, asio::buffer(std::string("NOT HTTP AT ALL\x01\x02\r\n\r\n")));
         std::string reply;

@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <type_traits>
 
 namespace engine {
 
 class Object;
+class GameObject;
+class Transform;
 
 namespace detail {
 struct LifeBlock {
@@ -32,6 +36,39 @@ public:
 
     // Shared with every Ref to this object; its `object` reads null once this is destroyed.
     const std::shared_ptr<detail::LifeBlock>& lifeBlock() const { return m_life; }
+
+    // ---- the scene graph's entry points (defined with GameObject) ----
+
+    // Marks a GameObject (with its children) or a component for destruction in step 9 of this
+    // frame, or after `delaySeconds` of scaled time. Destroying twice does nothing.
+    static void Destroy(Object* object, float delaySeconds = 0);
+    static void DestroyImmediate(Object* object);
+    // Moves a root object (and its children) out of the scenes, so scene loads keep it.
+    static void DontDestroyOnLoad(Object* object);
+
+    // Builds the template registered under `templateName` under `parent` (a root of the
+    // active scene when null). Null, and an error in the log, for an unknown name.
+    static GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+    // A copy of a live object: its template is run again (or, for an object not built from a
+    // template, its components are made again by type), then each component copies the state
+    // it declares (Component::CopyStateFrom). Keeping the world position places the copy where
+    // the original is in the world; otherwise the original's local values are used under
+    // `parent`.
+    static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                                   bool worldPositionStays = false);
+    // Copies the component's object; returns the copy's matching component.
+    template <class T>
+        requires(!std::is_same_v<T, GameObject> && !std::is_same_v<T, char>)
+    static T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false);
+    // Builds a template and returns its root's component of type T.
+    template <class T>
+    static T* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+
+    // Over all loaded scenes (and the kept objects), in hierarchy order.
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 private:
     std::shared_ptr<detail::LifeBlock> m_life;

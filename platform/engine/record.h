@@ -399,45 +399,56 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
 // ---- the macros
 
 #define ORVEL_PP_PARENS ()
-#define ORVEL_PP_EXPAND(...) ORVEL_PP_EXPAND3(ORVEL_PP_EXPAND3(ORVEL_PP_EXPAND3(ORVEL_PP_EXPAND3(__VA_ARGS__))))
-#define ORVEL_PP_EXPAND3(...) ORVEL_PP_EXPAND2(ORVEL_PP_EXPAND2(ORVEL_PP_EXPAND2(ORVEL_PP_EXPAND2(__VA_ARGS__))))
-#define ORVEL_PP_EXPAND2(...) ORVEL_PP_EXPAND1(ORVEL_PP_EXPAND1(ORVEL_PP_EXPAND1(ORVEL_PP_EXPAND1(__VA_ARGS__))))
-#define ORVEL_PP_EXPAND1(...) ORVEL_PP_EXPAND0(ORVEL_PP_EXPAND0(ORVEL_PP_EXPAND0(ORVEL_PP_EXPAND0(__VA_ARGS__))))
+#define ORVEL_PP_EXPAND(...) \
+    ORVEL_PP_EXPAND3(ORVEL_PP_EXPAND3(ORVEL_PP_EXPAND3(ORVEL_PP_EXPAND3(__VA_ARGS__))))
+#define ORVEL_PP_EXPAND3(...) \
+    ORVEL_PP_EXPAND2(ORVEL_PP_EXPAND2(ORVEL_PP_EXPAND2(ORVEL_PP_EXPAND2(__VA_ARGS__))))
+#define ORVEL_PP_EXPAND2(...) \
+    ORVEL_PP_EXPAND1(ORVEL_PP_EXPAND1(ORVEL_PP_EXPAND1(ORVEL_PP_EXPAND1(__VA_ARGS__))))
+#define ORVEL_PP_EXPAND1(...) \
+    ORVEL_PP_EXPAND0(ORVEL_PP_EXPAND0(ORVEL_PP_EXPAND0(ORVEL_PP_EXPAND0(__VA_ARGS__))))
 #define ORVEL_PP_EXPAND0(...) __VA_ARGS__
-#define ORVEL_PP_FOR_EACH(macro, ...) __VA_OPT__(ORVEL_PP_EXPAND(ORVEL_PP_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define ORVEL_PP_FOR_EACH(macro, ...) \
+    __VA_OPT__(ORVEL_PP_EXPAND(ORVEL_PP_FOR_EACH_STEP(macro, __VA_ARGS__)))
 #define ORVEL_PP_FOR_EACH_STEP(macro, first, ...) \
     macro(first) __VA_OPT__(ORVEL_PP_FOR_EACH_AGAIN ORVEL_PP_PARENS(macro, __VA_ARGS__))
 #define ORVEL_PP_FOR_EACH_AGAIN() ORVEL_PP_FOR_EACH_STEP
 
-#define ORVEL_RECORD_WRITE_ONE(field) ::engine::record_detail::WriteField(orvelJson, #field, orvelRecord.field);
+#define ORVEL_RECORD_WRITE_ONE(field) \
+    ::engine::record_detail::WriteField(orvelJson, #field, orvelRecord.field);
 #define ORVEL_RECORD_READ_ONE(field) \
     ::engine::record_detail::ReadField(orvelJson, orvelCursor, #field, orvelRecord.field);
 
-#define ORVEL_RECORD_FUNCTIONS(Type, WRITE_BASE, READ_BASE, ...)                                   \
-    template <class OrvelJson>                                                                     \
-    inline void OrvelRecordWrite(OrvelJson& orvelJson, const Type& orvelRecord) {                  \
-        WRITE_BASE                                                                                 \
-        ORVEL_PP_FOR_EACH(ORVEL_RECORD_WRITE_ONE, __VA_ARGS__)                                     \
-    }                                                                                              \
-    template <class OrvelSrc, class OrvelCursor>                                                   \
-    inline void OrvelRecordRead(OrvelSrc& orvelJson, Type& orvelRecord, OrvelCursor& orvelCursor) { \
-        READ_BASE                                                                                  \
-        ORVEL_PP_FOR_EACH(ORVEL_RECORD_READ_ONE, __VA_ARGS__)                                      \
-    }                                                                                              \
-    template <class OrvelJson,                                                                     \
-              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0>               \
-    inline void to_json(OrvelJson& orvelJson, const Type& orvelRecord) {                           \
-        ::engine::record_detail::WriteRecord(orvelJson, orvelRecord);                              \
-    }                                                                                              \
-    template <class OrvelJson,                                                                     \
-              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0>               \
-    inline void from_json(const OrvelJson& orvelJson, Type& orvelRecord) {                         \
-        ::engine::record_detail::ReadRecord(orvelJson, orvelRecord);                               \
+#define ORVEL_RECORD_FUNCTIONS(Type, WRITE_BASE, READ_BASE, ...)                     \
+    template <class OrvelJson>                                                       \
+    inline void OrvelRecordWrite(OrvelJson& orvelJson, const Type& orvelRecord) {    \
+        WRITE_BASE                                                                   \
+        ORVEL_PP_FOR_EACH(ORVEL_RECORD_WRITE_ONE, __VA_ARGS__)                       \
+    }                                                                                \
+    template <class OrvelSrc, class OrvelCursor>                                     \
+    inline void OrvelRecordRead(OrvelSrc& orvelJson, Type& orvelRecord,              \
+                                OrvelCursor& orvelCursor) {                          \
+        READ_BASE                                                                    \
+        ORVEL_PP_FOR_EACH(ORVEL_RECORD_READ_ONE, __VA_ARGS__)                        \
+    }                                                                                \
+    template <class OrvelJson,                                                       \
+              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0> \
+    inline void to_json(OrvelJson& orvelJson, const Type& orvelRecord) {             \
+        ::engine::record_detail::WriteRecord(orvelJson, orvelRecord);                \
+    }                                                                                \
+    template <class OrvelJson,                                                       \
+              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0> \
+    inline void from_json(const OrvelJson& orvelJson, Type& orvelRecord) {           \
+        ::engine::record_detail::ReadRecord(orvelJson, orvelRecord);                 \
     }
 
 #define ORVEL_RECORD(Type, ...) ORVEL_RECORD_FUNCTIONS(Type, , , __VA_ARGS__)
 
-#define ORVEL_RECORD_DERIVED(Type, Base, ...)                                                   \
-    ORVEL_RECORD_FUNCTIONS(Type, OrvelRecordWrite(orvelJson, static_cast<const Base&>(orvelRecord));, \
-                           OrvelRecordRead(orvelJson, static_cast<Base&>(orvelRecord), orvelCursor);, \
+#define ORVEL_RECORD_BASE_WRITE(Base) \
+    OrvelRecordWrite(orvelJson, static_cast<const Base&>(orvelRecord));
+#define ORVEL_RECORD_BASE_READ(Base) \
+    OrvelRecordRead(orvelJson, static_cast<Base&>(orvelRecord), orvelCursor);
+
+#define ORVEL_RECORD_DERIVED(Type, Base, ...)                                               \
+    ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_WRITE(Base), ORVEL_RECORD_BASE_READ(Base), \
                            __VA_ARGS__)

@@ -14,11 +14,17 @@
 // (`co_await Child()` starts the child in place and resumes the caller when it ends). A Routine
 // dropped unstarted never runs. The Coroutine handle of a started routine can be awaited and
 // stopped. A stop that reaches a running routine takes effect at its next suspension.
+//
+// g++ 12 destroys a lambda written inside a co_await expression twice when it holds objects by
+// value (a Ref, a string, an AsyncOperation): capture by reference there (`[&]`; the routine's
+// locals live in its frame and outlast the wait), or name the lambda before the co_await.
+// WaitUntil and WaitWhile refuse such a temporary at compile time.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/async_operation.h"
@@ -170,10 +176,20 @@ private:
     float m_seconds;
 };
 
+namespace detail {
+template <class F>
+constexpr bool kSafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}
+
 // Checked once when awaited, then once per frame in the routine step.
 class WaitUntil {
 public:
-    explicit WaitUntil(std::function<bool()> condition) : m_condition(std::move(condition)) {}
+    template <class F>
+    explicit WaitUntil(F&& condition) : m_condition(std::forward<F>(condition)) {
+        static_assert(detail::kSafeInCoAwait<F>,
+                      "capture by reference inside co_await, or name the condition first (see routine.h)");
+    }
     bool await_ready() const { return !m_condition || m_condition(); }
     void await_suspend(detail::RoutineHandle h) const { detail::ParkOnCondition(h, m_condition, true); }
     void await_resume() const noexcept {}
@@ -184,7 +200,11 @@ private:
 
 class WaitWhile {
 public:
-    explicit WaitWhile(std::function<bool()> condition) : m_condition(std::move(condition)) {}
+    template <class F>
+    explicit WaitWhile(F&& condition) : m_condition(std::forward<F>(condition)) {
+        static_assert(detail::kSafeInCoAwait<F>,
+                      "capture by reference inside co_await, or name the condition first (see routine.h)");
+    }
     bool await_ready() const { return !m_condition || !m_condition(); }
     void await_suspend(detail::RoutineHandle h) const { detail::ParkOnCondition(h, m_condition, false); }
     void await_resume() const noexcept {}

@@ -5,32 +5,39 @@
 #include <cassert>
 #include <thread>
 
+#include "platform/base/date_time.h"
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/object_model.h"
 #include "platform/engine/runtime_impl.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 
 namespace engine {
 namespace {
 
-Runtime* g_current = nullptr;
+std::atomic<Runtime*> g_current{nullptr};  // read by DateTime::UtcNow on any thread
 std::atomic<bool> g_stopRequested{false};
-std::atomic<int> g_targetFrameRate{-1};
 
-double RealtimeNow() { return g_current ? g_current->clock().Now() : 0.0; }
+double RealtimeNow() { return g_current ? g_current.load()->clock().Now() : 0.0; }
 
 detail::RuntimeImpl* CurrentImpl(const char* what) {
     if (!g_current) {
         Debug::LogError(std::string(what) + " needs a Runtime");
         return nullptr;
     }
-    return &g_current->impl();
+    return &g_current.load()->impl();
 }
 
 }  // namespace
 
 namespace detail {
+
+RuntimeImpl::RuntimeImpl() : objects(std::make_unique<ObjectModel>()) {}
+RuntimeImpl::~RuntimeImpl() = default;
 
 DelegateToken TickList::Add(Runtime::Tick tick) {
     if (!tick) return 0;
@@ -95,6 +102,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
     m_impl->clock = clock ? std::move(clock) : std::make_unique<VirtualClock>();
     g_current = this;
     g_stopRequested.store(false);
+    base::DateTime::SetClockSource([] { return Runtime::UtcTicksNow(); });
     detail::ResetTimes(&RealtimeNow);
     m_impl->lastFrameRealTime = m_impl->clock->Now();
     MainThreadDispatcher::Clear();
@@ -102,11 +110,17 @@ Runtime::Runtime(std::unique_ptr<Clock> clock) : m_impl(std::make_unique<detail:
 }
 
 Runtime::~Runtime() {
+    m_impl->objects->Shutdown();
+    SceneManager::sceneLoaded.Clear();
+    SceneManager::sceneUnloaded.Clear();
+    SceneManager::activeSceneChanged.Clear();
     m_impl->routines.StopAll();
     for (auto& list : m_impl->ticks) list.Clear();
     m_impl->ioWaiters.clear();
     MainThreadDispatcher::Clear();
     MainThreadDispatcher::UnbindMainThread();
+    if (m_impl->quitting) Application::SetQuitting(false);
+    base::DateTime::SetClockSource(nullptr);
     detail::ResetTimes(nullptr);
     g_current = nullptr;
 }
@@ -128,7 +142,7 @@ void Runtime::RunFrame() {
         virtualClock->Advance(m_impl->frameSeconds);
         delta = m_impl->frameSeconds;
     } else {
-        int fps = g_targetFrameRate.load();
+        int fps = Application::targetFrameRate();
         double target = 1.0 / (fps > 0 ? fps : 60);
         double due = m_impl->lastFrameRealTime + target;
         double now = m_impl->clock->Now();
@@ -159,14 +173,19 @@ bool Runtime::RunUntil(const std::function<bool()>& done, double timeoutSeconds)
 }
 
 void Runtime::Run(int maxFrames) {
-    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) RunFrame();
+    for (int frames = 0; !g_stopRequested.load() && (maxFrames <= 0 || frames < maxFrames); ++frames) {
+        RunFrame();
+        if (Application::quitRequested()) {
+            m_impl->quitting = true;
+            Application::SetQuitting(true);
+            SendApplicationQuit();
+            return;
+        }
+    }
 }
 
 void Runtime::RequestStop() { g_stopRequested.store(true); }
 bool Runtime::stopRequested() { return g_stopRequested.load(); }
-
-void Runtime::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate.store(framesPerSecond); }
-int Runtime::targetFrameRate() { return g_targetFrameRate.load(); }
 
 void Runtime::WaitForIo() {
     auto& waiters = m_impl->ioWaiters;
@@ -193,30 +212,38 @@ void Runtime::Step(double unscaledDelta) {
     t.unscaledTime += unscaledDelta;
     t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
+    Screen::Step();  // a requested rotation takes its frames
 
     impl.phase = FramePhase::Dispatcher;
     MainThreadDispatcher::Drain();
 
     impl.phase = FramePhase::Scenes;
+    impl.objects->RunSceneRequests();
 
     impl.phase = FramePhase::Ticks;
     impl.ticks[static_cast<int>(TickPhase::Frame)].Run("a tick");
 
     impl.phase = FramePhase::Update;
+    impl.objects->RunStarts();
+    impl.objects->RunFixedSteps();
+    impl.objects->RunUpdates();
 
     impl.phase = FramePhase::Routines;
+    impl.objects->RunInvokes();
     impl.routines.RunFrameStep();
 
     impl.phase = FramePhase::Animation;
     impl.ticks[static_cast<int>(TickPhase::Animation)].Run("an animation step");
 
     impl.phase = FramePhase::LateUpdate;
+    impl.objects->RunLateUpdates();
     impl.ticks[static_cast<int>(TickPhase::Layout)].Run("a layout step");
 
     impl.phase = FramePhase::EndOfFrame;
     impl.routines.RunEndOfFrame();
 
     impl.phase = FramePhase::Destroy;
+    impl.objects->RunDestroyQueue();
 
     impl.phase = FramePhase::Idle;
 }
@@ -229,13 +256,13 @@ DelegateToken Runtime::AddTick(Tick tick, TickPhase phase) {
 
 void Runtime::RemoveTick(const Tick& tick, TickPhase phase) {
     ORVEL_ASSERT_MAIN_THREAD("Runtime::RemoveTick");
-    if (g_current) g_current->impl().ticks[static_cast<int>(phase)].Remove(tick);
+    if (g_current) g_current.load()->impl().ticks[static_cast<int>(phase)].Remove(tick);
 }
 
 void Runtime::RemoveTick(DelegateToken token) {
     ORVEL_ASSERT_MAIN_THREAD("Runtime::RemoveTick");
     if (!g_current) return;
-    for (auto& list : g_current->impl().ticks) {
+    for (auto& list : g_current.load()->impl().ticks) {
         if (list.RemoveToken(token)) return;
     }
 }
@@ -251,7 +278,7 @@ Runtime::IoWaiterId Runtime::AddIoWaiter(std::function<bool()> hasOutstanding,
 
 void Runtime::RemoveIoWaiter(IoWaiterId id) {
     if (!g_current) return;
-    auto& w = g_current->impl().ioWaiters;
+    auto& w = g_current.load()->impl().ioWaiters;
     w.erase(std::remove_if(w.begin(), w.end(), [id](const detail::IoWaiter& x) { return x.id == id; }), w.end());
 }
 
@@ -263,13 +290,28 @@ Coroutine Runtime::StartCoroutine(Routine routine, Ref<Object> owner) {
 }
 
 void Runtime::StopCoroutine(const Coroutine& coroutine) {
-    if (g_current && coroutine.runner()) g_current->impl().routines.Stop(coroutine.runner());
+    if (g_current && coroutine.runner()) g_current.load()->impl().routines.Stop(coroutine.runner());
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    if (auto* model = detail::ObjectModel::Current())
+        model->Broadcast([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    if (auto* model = detail::ObjectModel::Current())
+        model->Broadcast([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Runtime::SendApplicationQuit() {
+    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([](Component& c) { c.OnApplicationQuit(); });
 }
 
 std::int64_t Runtime::UtcTicksNow() {
-    return g_current ? g_current->clock().UtcTicksNow() : Clock::SystemUtcTicks();
+    Runtime* runtime = g_current.load();
+    return runtime ? runtime->clock().UtcTicksNow() : Clock::SystemUtcTicks();
 }
 
-FramePhase Runtime::phase() { return g_current ? g_current->impl().phase : FramePhase::Idle; }
+FramePhase Runtime::phase() { return g_current ? g_current.load()->impl().phase : FramePhase::Idle; }
 
 }  // namespace engine

@@ -54,21 +54,19 @@ public:
     double frameSeconds() const;
 
     // Frame driving. With a virtual clock each frame moves it by frameSeconds; with a real
-    // clock frames are paced to targetFrameRate.
+    // clock frames are paced to Application::targetFrameRate (60 when not set).
     void RunFrame();
     void RunFrames(int count);
     void RunFor(double seconds);
     // Runs frames until `done` holds (checked before each frame); false on time-out.
     bool RunUntil(const std::function<bool()>& done, double timeoutSeconds);
-    // The app's loop: runs until RequestStop (or maxFrames frames, when positive).
+    // The app's loop: runs until RequestStop or Application::Quit (or maxFrames frames, when
+    // positive). On a quit, OnApplicationQuit reaches every component with
+    // Application::isQuitting set, and it stays set while the Runtime tears the scenes down.
     void Run(int maxFrames = -1);
     // Async-signal-safe: ends Run after the current frame.
     static void RequestStop();
     static bool stopRequested();
-
-    // Frames per second the real-time loop aims at; 0 or less means 60.
-    static void SetTargetFrameRate(int framesPerSecond);
-    static int targetFrameRate();
 
     // Per-frame ticks of plain objects. Adding an equal delegate again has no effect (member
     // delegates compare by target and member); a tick removed during the tick pass does not
@@ -89,6 +87,11 @@ public:
     // Routines not tied to a component; `owner`, when given, ends the routine once destroyed.
     static Coroutine StartCoroutine(Routine routine, Ref<Object> owner = {});
     static void StopCoroutine(const Coroutine& coroutine);
+
+    // Application notices to every active, enabled component.
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationFocus(bool focused);
+    static void SendApplicationQuit();
 
     // The Runtime clock's current UTC time in 100-ns ticks (the system clock without a Runtime).
     static std::int64_t UtcTicksNow();

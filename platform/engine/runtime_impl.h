@@ -40,12 +40,19 @@ struct IoWaiter {
     std::function<void(std::chrono::microseconds)> waitForActivity;
 };
 
+class ObjectModel;
+
 struct RuntimeImpl {
+    RuntimeImpl();
+    ~RuntimeImpl();
+
     std::unique_ptr<Clock> clock;
     double frameSeconds = 1.0 / 60.0;
     double lastFrameRealTime = 0;
     FramePhase phase = FramePhase::Idle;
+    bool quitting = false;
     RoutineScheduler routines;
+    std::unique_ptr<ObjectModel> objects;
     TickList ticks[3];
     std::vector<IoWaiter> ioWaiters;
     Runtime::IoWaiterId nextIoWaiter = 1;

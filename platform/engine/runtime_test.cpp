@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/date_time.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/time.h"
@@ -109,6 +112,8 @@ TEST_F(RuntimeLoopTest, VirtualTimeAndClockInstant) {
     EXPECT_NEAR(Time::timeAsDouble(), 1.0, 1e-9);
     EXPECT_NEAR(Time::realtimeSinceStartupAsDouble(), 1.0, 1e-9);
     EXPECT_EQ(Runtime::UtcTicksNow(), testing::kStartTicks + Clock::kTicksPerSecond);
+    EXPECT_EQ(base::DateTime::UtcNow().Ticks(), testing::kStartTicks + Clock::kTicksPerSecond);
+    EXPECT_EQ(base::DateTime::UtcNow().ToString("o"), "2024-03-01T12:00:01.0000000Z");
 
     Time::SetTimeScale(0.0f);
     runtime.RunFor(1.0);
@@ -144,7 +149,7 @@ TEST_F(RuntimeLoopTest, VirtualFramesWaitForIoOnlyWhileSomethingIsOutstanding) {
 
 TEST(RuntimeRealTime, RunHonoursStopRequests) {
     Runtime runtime(std::make_unique<RealClock>());
-    Runtime::SetTargetFrameRate(200);
+    Application::SetTargetFrameRate(200);
     int frames = 0;
     Runtime::AddTick([&] {
         if (++frames == 3) Runtime::RequestStop();
@@ -152,7 +157,23 @@ TEST(RuntimeRealTime, RunHonoursStopRequests) {
     runtime.Run();
     EXPECT_EQ(frames, 3);
     EXPECT_GT(Time::realtimeSinceStartup(), 0.0f);
-    Runtime::SetTargetFrameRate(-1);
+    Application::ResetForTests();
+}
+
+struct QuitListener : Behaviour {
+    std::vector<std::string>* notes = nullptr;
+    void OnApplicationQuit() override { notes->push_back(Application::isQuitting() ? "quit while quitting" : "quit"); }
+};
+
+TEST_F(RuntimeLoopTest, QuitEndsTheLoopAfterTheQuitHooks) {
+    GameObject::Create("listener")->AddComponent<QuitListener>()->notes = &trace;
+    Runtime::AddTick([] {
+        if (Time::frameCount() == 2) Application::Quit();
+    });
+    runtime.Run(100);
+    EXPECT_EQ(Time::frameCount(), 2);
+    EXPECT_THAT(trace, ElementsAre("quit while quitting"));
+    Application::ResetForTests();
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "data/bank_records.h"
+#include "data/ranking_records.h"
+#include "data/score_records.h"
+#include "data/player_records.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/record.h"
+
+namespace Quinterra {
+namespace {
+
+std::vector<std::string> KeysOf(const std::string& json) {
+    std::vector<std::string> keys;
+    const engine::Json document = engine::Json::parse(json);
+    for (const auto& [key, value] : document.items()) keys.push_back(key);
+    return keys;
+}
+
+TEST(PlayerRecords, FreshPlayerDataWritesItsKeysInOrder) {
+    const std::string json = engine::DumpRecord(PlayerData{});
+    const std::vector<std::string> expected = {
+        "playerId", "nickname",  "email",       "pass",    "birthDate",       "avatarImage",
+        "avatarUrl", "repoAvatar", "repoEvents", "firstName", "lastName",     "address",
+        "city",     "province",  "country",     "countryFull", "zip",         "phone",
+        "language", "level",     "victories",   "victoriesInARow", "changes", "prizes",
+        "multi",    "created",   "cards",       "rank",    "gender",          "cardId",
+        "depositDone", "geoCountryCode", "ad",  "friendShareCode"};
+    EXPECT_EQ(KeysOf(json), expected);
+    const auto document = engine::Json::parse(json);
+    EXPECT_EQ(document["level"], 1);
+    EXPECT_EQ(document["changes"], 1);
+    EXPECT_EQ(document["ad"]["minMatches"], 15);
+    for (const char* text : {"playerId", "nickname", "email", "pass", "birthDate", "avatarUrl",
+                             "repoEvents", "country", "language", "geoCountryCode",
+                             "friendShareCode"}) {
+        EXPECT_EQ(document[text], "") << text;
+    }
+}
+
+TEST(PlayerRecords, PasswordIsNeverKept) {
+    engine::LogCapture log;
+    const auto data = engine::ParseRecord<PlayerData>(
+        R"({"playerId":"p1","pass":"hunter2","nickname":null})");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->playerId, "p1");
+    EXPECT_EQ(data->nickname, "");  // a received null reads as the empty text
+    const std::string dumped = engine::DumpRecord(*data);
+    EXPECT_NE(dumped.find(R"("pass":"")"), std::string::npos);
+    EXPECT_EQ(dumped.find("hunter2"), std::string::npos);
+    EXPECT_FALSE(log.Contains("hunter2"));
+    // A password of another type is as malformed as any other wrong-typed field.
+    EXPECT_FALSE(engine::ParseRecord<PlayerData>(R"({"pass":5})"));
+}
+
+TEST(PlayerRecords, WrongTypedFieldFailsTheParse) {
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::ParseRecord<PlayerData>(R"({"level":"high"})"));
+    EXPECT_FALSE(engine::ParseRecord<PlayerData>(R"({"rank":{"realCrowns":"3"}})"));
+    EXPECT_FALSE(engine::ParseRecord<PlayerData>(R"({"cards":"4242"})"));
+    EXPECT_FALSE(engine::ParseRecord<PlayerData>(R"({"depositDone":1})"));
+    EXPECT_FALSE(engine::ParseRecord<PlayerMatchScore>(R"({"Scores":{}})"));
+}
+
+TEST(PlayerRecords, PlayersAreFoundByTheSignedInId) {
+    Player::SetLocalPlayerIdSource([] { return std::string("me"); });
+    std::vector<Player> players(2);
+    players[0].id = "me";
+    players[1].id = "rival";
+    EXPECT_EQ(Player::GetPlayer(players), &players[0]);
+    EXPECT_EQ(Player::GetOpponent(players), &players[1]);
+    EXPECT_EQ(Player::GetOpponent(std::vector<Player>(players.begin(), players.begin() + 1)), nullptr);
+    EXPECT_EQ(Player::GetPlayer({}), nullptr);
+
+    EXPECT_FALSE(Player::IsBracketPlayerTie(players));
+    players[0].state = "T";
+    EXPECT_TRUE(Player::IsBracketPlayerTie(players));
+    players[0].status = Player::STATUS_FINISHED;
+    EXPECT_FALSE(Player::IsBracketPlayerTie(players));
+    Player::SetLocalPlayerIdSource(nullptr);
+}
+
+TEST(PlayerRecords, StatsSums) {
+    Stats stats;
+    stats.noFtdMatchesEUR = 5;
+    stats.noFtdLostMatchesEUR = 2;
+    EXPECT_EQ(stats.GetTotalRealMatchesWin(), 3);  // draws before the first deposit count as wins
+    stats.ftdMatchesEUR = 4;
+    stats.ftdWonMatchesEUR = 1;
+    stats.ftdLostMatchesEUR = 3;
+    stats.ftdMatchesZB = 6;
+    stats.noFtdMatchesZB = 1;
+    stats.ftdWonMatchesZB = 2;
+    stats.noFtdWonMatchesZB = 1;
+    stats.ftdLostMatchesZB = 4;
+    stats.noFtdLostMatchesZB = 0;
+    EXPECT_EQ(stats.GetTotalRealMatches(), 9);
+    EXPECT_EQ(stats.GetTotalRealMatchesWin(), 4);
+    EXPECT_EQ(stats.GetTotalRealMatchesLost(), 5);
+    EXPECT_EQ(stats.GetTotalZBMatches(), 7);
+    EXPECT_EQ(stats.GetTotalZBMatchesWin(), 3);
+    EXPECT_EQ(stats.GetTotalZBMatchesLost(), 4);
+    EXPECT_EQ(stats.GetTotalPlayed(), 16);
+    EXPECT_EQ(stats.GetTotalWin(), 7);
+    EXPECT_EQ(stats.GetTotalLost(), 9);
+    Stats more = stats;
+    EXPECT_FALSE(stats.AreIncrementedZBMatches(more));
+    more.noFtdMatchesZB += 1;
+    EXPECT_TRUE(stats.AreIncrementedZBMatches(more));
+    EXPECT_FALSE(more.AreIncrementedZBMatches(stats));
+}
+
+TEST(ScoreRecords, AddScoreKeepsOneEntry) {
+    PlayerMatchScore block;
+    block.PlayerId = "p1";
+    block.AddScore(10.5f);
+    block.AddScore(20.25f);
+    ASSERT_EQ(block.Scores.size(), 1u);
+    EXPECT_EQ(block.Scores[0].S, 20.25f);
+    EXPECT_EQ(block.Scores[0].P, "p1");
+    EXPECT_FALSE(block.Scores[0].T.empty());
+    EXPECT_EQ(block.Scores[0].T.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(KeysOf(engine::DumpRecord(block.Scores[0])), (std::vector<std::string>{"T", "S", "P"}));
+    const std::vector<Score> scores = block.GetScores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(KeysOf(engine::DumpRecord(scores[0])), (std::vector<std::string>{"T", "S"}));
+
+    block.MatchId = "m";
+    block.CurrentSeed = 9;
+    block.Reset();
+    EXPECT_TRUE(block.Scores.empty());
+    EXPECT_EQ(block.PlayerId, "");
+    EXPECT_EQ(block.MatchId, "");
+    EXPECT_EQ(block.CurrentSeed, 0);
+}
+
+TEST(NeighbourRecords, KeysAndDefaults) {
+    EXPECT_EQ(KeysOf(engine::DumpRecord(WithdrawData{})),
+              (std::vector<std::string>{"currency", "email", "balance", "bonus", "available",
+                                        "minimum", "surcharge", "surchargeAmount", "rate",
+                                        "rateAmount", "minReals", "numReals", "pending"}));
+    EXPECT_EQ(KeysOf(engine::DumpRecord(RedeemCodeDataResult{})),
+              (std::vector<std::string>{"code", "amount", "currency", "currencyType", "type"}));
+    EXPECT_EQ(KeysOf(engine::DumpRecord(TransactionFeed{})),
+              (std::vector<std::string>{"transactions", "count"}));
+
+    EXPECT_EQ(TransactionData{}.type, TransactionData::Type::REAL);
+    EXPECT_TRUE(RankingData{}.isDirty);
+    EXPECT_EQ(RankingData::RankingItem{}.currency, "EUR");
+
+    const auto withdraw = engine::ParseRecord<WithdrawData>(R"({"balance":3})");
+    ASSERT_TRUE(withdraw);
+    EXPECT_EQ(withdraw->pending.id, "");  // no pending payout when the key is absent
+
+    const auto ranking = engine::ParseRecord<RankingData>(R"({"players":[]})");
+    ASSERT_TRUE(ranking);
+    EXPECT_TRUE(ranking->IsValidData());
+    EXPECT_FALSE(engine::ParseRecord<RankingData>("{}")->IsValidData());
+
+    std::vector<TransactionData> rows(3);
+    rows[1].type = TransactionData::Type::FAKE;
+    EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::ALL).items.size(), 3u);
+    EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::FAKE).items.size(), 1u);
+    EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::DEPOSIT).items.size(), 0u);
+}
+
+}  // namespace
+}  // namespace Quinterra

@@ -1,0 +1,111 @@
+#include "sandbox/core.h"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+namespace sandbox::detail {
+
+std::uint64_t StallGate::Generation() const {
+    std::lock_guard lock(m_mutex);
+    return m_generation;
+}
+
+asio::awaitable<void> StallGate::Wait(std::uint64_t generation) {
+    auto executor = co_await asio::this_coro::executor;
+    auto timer = std::make_shared<asio::steady_timer>(executor,
+                                                      asio::steady_timer::time_point::max());
+    {
+        std::lock_guard lock(m_mutex);
+        if (generation != m_generation) co_return;
+        std::erase_if(m_waiters, [](const auto& w) { return w.expired(); });
+        m_waiters.push_back(timer);
+    }
+    co_await timer->async_wait(asio::as_tuple(asio::use_awaitable));
+}
+
+void StallGate::ReleaseAll() {
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    for (auto& waiter : m_waiters)
+        if (auto timer = waiter.lock())
+            asio::post(timer->get_executor(), [timer] { timer->cancel(); });
+    m_waiters.clear();
+}
+
+void FaultSwitches::Set(Fault fault) {
+    std::lock_guard lock(m_mutex);
+    m_host = std::move(fault);
+}
+
+void FaultSwitches::Set(std::string method, std::string pattern, Fault fault) {
+    m_routes.Add(std::move(method), std::move(pattern), std::move(fault));
+}
+
+void FaultSwitches::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_host.reset();
+}
+
+bool FaultSwitches::Clear(std::string_view method, std::string_view pattern) {
+    return m_routes.Remove(method, pattern);
+}
+
+void FaultSwitches::ClearAll() {
+    Clear();
+    m_routes.Clear();
+}
+
+Fault FaultSwitches::For(std::string_view method, std::string_view path) const {
+    if (auto found = m_routes.Find(method, path)) return found->value;
+    std::lock_guard lock(m_mutex);
+    return m_host.value_or(Fault{});
+}
+
+Core::Core(SandboxOptions opts) : options(std::move(opts)) {
+    for (HostKind host : {HostKind::Api, HostKind::ObjectStore, HostKind::ContentHost,
+                          HostKind::Realtime}) {
+        routes[Index(host)] = std::make_unique<PathTable<RouteEntry>>(BasePaths(host));
+        faults[Index(host)] = std::make_unique<FaultSwitches>(BasePaths(host));
+    }
+}
+
+std::vector<std::string> Core::BasePaths(HostKind host) const {
+    if (host == HostKind::Api) return options.apiBasePaths;
+    return {};
+}
+
+Response Core::Answer(Request& request) {
+    const auto& table = *routes[Index(request.host)];
+    auto found = table.Find(request.method, request.path);
+    if (!found && request.method == "HEAD") found = table.Find("GET", request.path);
+    if (!found) {
+        switch (request.host) {
+        case HostKind::ObjectStore: return AnswerObjectStore(store, request);
+        case HostKind::ContentHost: return AnswerContentHost(content, request);
+        case HostKind::Realtime:
+            return Response::Error(426, "UpgradeRequired", "the realtime channel speaks WebSocket");
+        case HostKind::Api: break;
+        }
+        return Response::Error(404, "NotFound", "nothing at " + request.path);
+    }
+
+    request.params = std::move(found->params);
+    try {
+        return found->value.handler(request);
+    } catch (const std::exception& e) {
+        return Response::Error(500, "InternalError", e.what());
+    }
+}
+
+std::optional<Response> Core::RefuseHandshake(const Request& request) {
+    if (auto required = realtime.RequiredAuth(); required && request.Header("Auth") != *required)
+        return Response::Error(401, "Unauthorized", "the handshake's Auth header is not accepted");
+    RealtimeFault fault = realtime.CurrentFault();
+    if (fault.kind == RealtimeFaultKind::Refuse)
+        return Response{fault.status, {{"Content-Type", "application/json"}}, fault.body};
+    return std::nullopt;
+}
+
+}  // namespace sandbox::detail
