@@ -12,9 +12,10 @@ FrameHook::FrameHook(std::function<void()> tick, std::function<bool()> hasOutsta
 
 bool FrameHook::Ensure() {
     if (!engine::Runtime::Current()) return false;
+    // A member delegate: adding it again has no effect.
+    engine::Runtime::AddTick(engine::Runtime::Tick::From<&FrameHook::RunTick>(this));
     if (!m_registration.expired()) return true;
     auto registration = std::make_shared<char>();
-    engine::Runtime::AddTick([this, registration] { m_tick(); });
     engine::Runtime::AddIoWaiter([this, registration] { return m_hasOutstanding(); },
                                  [this, registration](std::chrono::microseconds budget) {
                                      m_waitForActivity(budget);

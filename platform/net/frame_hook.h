@@ -17,10 +17,12 @@ public:
     bool Ensure();
 
 private:
+    void RunTick() { m_tick(); }
+
     std::function<void()> m_tick;
     std::function<bool()> m_hasOutstanding;
     std::function<void(std::chrono::microseconds)> m_waitForActivity;
-    // Owned only by the closures handed to the Runtime: it expires when that Runtime drops them.
+    // Owned only by the waiter's closures: it expires when the Runtime holding them goes.
     std::weak_ptr<void> m_registration;
 };
 

@@ -213,11 +213,11 @@ TEST_F(WebRequestTest, AwaitedFromARoutine) {
     EXPECT_THAT(body, HasSubstr("nothing at /v1/nothing"));
 }
 
-// A reply that never comes ends with the time-out after the set engine-clock seconds, and the
-// frame loop keeps running meanwhile.
-TEST_F(WebRequestTest, SilentPeerEndsWithTheTimeOut) {
-    LoopbackPort silent(LoopbackPort::Silent);
-    auto request = WebRequest::Get("https://127.0.0.1:" + std::to_string(silent.port()) + "/");
+// A stalled route ends with the time-out after the set engine-clock seconds; the frame loop
+// runs on meanwhile, each frame waiting no more than its share of real time.
+TEST_F(WebRequestTest, StalledRouteEndsWithTheTimeOut) {
+    sandbox.SetFault(HostKind::Api, "GET", "slow", sandbox::Fault::Stall());
+    auto request = WebRequest::Get(Url(HostKind::Api, "v1/slow"));
     request.SetTimeout(2);
     int frames = 0;
     Runtime::AddTick([&] { ++frames; });
@@ -227,9 +227,88 @@ TEST_F(WebRequestTest, SilentPeerEndsWithTheTimeOut) {
     EXPECT_EQ(request.result(), Result::ConnectionError);
     EXPECT_TRUE(request.timedOut());
     EXPECT_EQ(request.error(), "Request timeout");
+    EXPECT_EQ(request.responseCode(), 0);
     EXPECT_GE(elapsed, 2.0);
     EXPECT_LE(elapsed, 2.0 + 2 * runtime.frameSeconds());
     EXPECT_GE(frames, 119);
+    EXPECT_EQ(sandbox.Journal().Size(), 1u);  // it did arrive; no reply came
+}
+
+// What each kind of reply or broken reply comes out as. Requests are sent once, redirects never
+// followed; the one resend is curl's own: a kept-alive connection that closes before a single
+// byte of the reply is taken for a stale one and the request goes once more on a fresh one.
+TEST_F(WebRequestTest, OutcomeOfEachReply) {
+    sandbox.AddRoute("GET", "moved", [](const sandbox::Request&) {
+        return sandbox::Response{302, {{"Location", "/v1/elsewhere"}}, ""};
+    });
+    sandbox.AddRoute("GET", "data", [](const sandbox::Request&) {
+        return sandbox::Response::Json(200, R"({"items":[1,2,3,4,5,6,7,8,9,10,11,12]})");
+    });
+    struct Case {
+        const char* what;
+        std::optional<sandbox::Fault> fault;
+        const char* path;
+        Result result;
+        long status;
+        const char* error;  // a fragment
+        const char* body;
+        std::size_t sent = 1;
+    };
+    const std::vector<Case> cases{
+        {"dropped before the reply, fresh connection", sandbox::Fault::Drop(), "v1/data", Result::ConnectionError,
+         0, "Empty reply from server", ""},
+        {"ok", std::nullopt, "v1/data", Result::Success, 200, "", R"({"items":[1,2,3,4,5,6,7,8,9,10,11,12]})"},
+        {"redirect, not followed", std::nullopt, "v1/moved", Result::Success, 302, "", ""},
+        {"status with a body", sandbox::Fault::Status(503, R"({"code":"Busy"})"), "v1/data", Result::ProtocolError,
+         503, "HTTP/1.1 503 Service Unavailable", R"({"code":"Busy"})"},
+        {"malformed body: not the transport's business", sandbox::Fault::Malformed(), "v1/data", Result::Success, 200,
+         "", "{\"malformed\": "},
+        {"dropped before the reply, kept-alive connection", sandbox::Fault::Drop(), "v1/data",
+         Result::ConnectionError, 0, "Empty reply from server", "", 2},
+        {"dropped mid-reply", sandbox::Fault::DropMidReply(), "v1/data", Result::ConnectionError, 200,
+         "transfer closed", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sandbox.ClearFaults();
+        if (c.fault) sandbox.SetFault(HostKind::Api, "GET", "data", *c.fault);
+        sandbox.Journal().Clear();
+        auto request = WebRequest::Get(Url(HostKind::Api, c.path));
+        Run(request);
+        EXPECT_EQ(request.result(), c.result);
+        EXPECT_EQ(request.responseCode(), c.status);
+        EXPECT_THAT(request.error(), HasSubstr(c.error));
+        if (c.body) EXPECT_EQ(request.downloadHandler()->text(), c.body);
+        EXPECT_EQ(sandbox.Journal().Size(), c.sent);
+    }
+}
+
+// HEAD gets the head GET would get, without a body; reply headers keep their order and case.
+TEST_F(WebRequestTest, HeadAndReplyHeaders) {
+    sandbox.AddRoute("GET", "item", [](const sandbox::Request&) {
+        return sandbox::Response{200, {{"X-Second", "2"}, {"x-first", "1"}, {"Content-Type", "text/plain"}}, "twelve bytes"};
+    });
+    auto get = WebRequest::Get(Url(HostKind::Api, "v1/item"));
+    Run(get);
+    auto head = WebRequest::Head(Url(HostKind::Api, "v1/item"));
+    head.SetDownloadHandler(DownloadHandlerBuffer());
+    Run(head);
+
+    for (const WebRequest* r : {&get, &head}) {
+        EXPECT_EQ(r->result(), Result::Success) << r->error();
+        EXPECT_EQ(r->responseCode(), 200);
+        EXPECT_EQ(r->GetResponseHeader("content-length"), "12");
+        std::vector<std::string> names;
+        for (const auto& [name, value] : r->GetResponseHeaders()) names.push_back(name);
+        EXPECT_THAT(names, ::testing::IsSupersetOf({"X-Second", "x-first"}));
+        auto second = std::find(names.begin(), names.end(), "X-Second");
+        EXPECT_LT(second, std::find(names.begin(), names.end(), "x-first"));
+    }
+    EXPECT_EQ(get.downloadHandler()->text(), "twelve bytes");
+    EXPECT_EQ(head.downloadHandler()->text(), "");
+    auto entries = sandbox.Journal().Snapshot();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].method, "HEAD");
 }
 
 // Abort and destruction end a transfer in progress; completion callbacks hear of it once.
