@@ -9,8 +9,10 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object_model.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/runtime_impl.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -179,6 +181,7 @@ void Runtime::Run(int maxFrames) {
             m_impl->quitting = true;
             Application::SetQuitting(true);
             SendApplicationQuit();
+            PlayerPrefs::Save();  // what the quit hooks stored is kept, as the engine did
             return;
         }
     }
@@ -244,6 +247,7 @@ void Runtime::Step(double unscaledDelta) {
 
     impl.phase = FramePhase::Destroy;
     impl.objects->RunDestroyQueue();
+    Input::EndFrame();  // this frame's presses, wheel and typed text end with it
 
     impl.phase = FramePhase::Idle;
 }
