@@ -2,8 +2,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "core/events_manager.h"
+#include "core/localization_manager.h"
+#include "core/orvel_manager.h"
 #include "core/orvel_random.h"
+#include "core/texts_localization.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+#include "platform/engine/runtime.h"
 
 namespace {
 
@@ -18,6 +28,56 @@ void BM_OrvelRandomDeal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OrvelRandomDeal);
+
+// A text lookup for a signed-in player in a table of 2,000 keys, without upper-casing.
+void BM_GetLocalizedText(benchmark::State& state) {
+    constexpr int kRows = 2000;
+    Quinterra::TextsLocalization table;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kRows; ++i) {
+        keys.push_back("#TEXT_KEY_" + std::to_string(i));
+        rows.push_back({keys.back(), "English text number " + std::to_string(i),
+                        i % 10 == 0 ? std::string() : "Texto en español número " + std::to_string(i)});
+    }
+    table.ImportFromTSV({"KEY", "en", "es"}, rows);
+
+    engine::Runtime runtime;
+    auto* manager = engine::GameObject::Create("ORVELManager")->AddComponent<Quinterra::ORVELManager>();
+    Quinterra::LocalizationManager localization;
+    localization.Localization = &table;
+    Quinterra::LocalizationManager::SetPlayerLanguageAccessor([] { return std::string("es"); });
+    manager->SetLocalizationManager(&localization);
+    localization.GetLocalizedText(keys[0]);  // the first lookup picks the language
+
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(localization.GetLocalizedText(keys[i]));
+        i = (i + 7) % keys.size();
+    }
+    manager->SetLocalizationManager(nullptr);
+    Quinterra::LocalizationManager::SetPlayerLanguageAccessor(nullptr);
+}
+BENCHMARK(BM_GetLocalizedText);
+
+// A view listening to the hub, as the views do: a member handler of an engine object.
+struct BalanceView : engine::Object {
+    void OnBalance() { benchmark::DoNotOptimize(++refreshes); }
+    std::int64_t refreshes = 0;
+};
+
+// One raise of a hub event that 20 views listen to.
+void BM_EventsManagerRaise20(benchmark::State& state) {
+    std::vector<std::unique_ptr<BalanceView>> views;
+    for (int i = 0; i < 20; ++i) {
+        views.push_back(std::make_unique<BalanceView>());
+        Quinterra::EventsManager::OnBalanceLoaded +=
+            engine::Delegate<void()>::From<&BalanceView::OnBalance>(views.back().get());
+    }
+    for (auto _ : state) Quinterra::EventsManager::BalanceUpdated();
+    Quinterra::EventsManager::ResetForTests();
+}
+BENCHMARK(BM_EventsManagerRaise20);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log.h"
+#include "platform/engine/application.h"
 
 namespace Quinterra {
 namespace {
@@ -67,7 +68,7 @@ std::string AppSettings::EnvironmentName(std::string_view key) {
 }
 
 std::filesystem::path AppSettings::DefaultFile() {
-    return std::filesystem::path(ORVEL_ASSETS_DIR) / "settings.json";
+    return std::filesystem::path(engine::Application::dataPath()) / "settings.json";
 }
 
 AppSettings& AppSettings::Shared() {

@@ -60,6 +60,7 @@ public:
 
     // "seed.key-file" gives "ORVEL_SEED_KEY_FILE".
     static std::string EnvironmentName(std::string_view key);
+    // settings.json in the app's data folder (the assets folder).
     static std::filesystem::path DefaultFile();
 
     // The app's one loaded instance; main loads it before anything reads it.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/record.h"
+
 namespace Quinterra {
 
 class ErrorTranslator {
@@ -23,5 +25,7 @@ public:
     // The source the text names: the value of its "code" member, or of its only member.
     static std::string ReadSource(std::string_view source);
 };
+ORVEL_RECORD(ErrorTranslator::ErrorTranslatorDB, errorCode, errorSource)
+ORVEL_RECORD(ErrorTranslator, errorDB)
 
 }  // namespace Quinterra

@@ -15,6 +15,7 @@
 
 #include "core/app_settings.h"
 #include "core/orvel_manager.h"
+#include "core/testing/manager_fixture.h"
 #include "core/testing/reference_mt.h"
 #include "platform/engine/debug.h"
 
@@ -72,20 +73,19 @@ Walk ReferenceDerivation(const std::string& token, const std::string& tokenDate,
     return {std::stoi(text.substr(0, 9)), text};
 }
 
-class OrvelCryptoTest : public ::testing::Test {
+class OrvelCryptoTest : public testing_support::ManagerTest {
 protected:
     void SetUp() override {
-        manager.QRIcon = TestKey(800);
-        manager.seedDefaultDigits = "12345678";
+        manager->QRIcon = TestKey(800);
+        manager->seedDefaultDigits = "12345678";
     }
     static int Seed(const std::string& token, const std::string& tokenDate) {
         return ORVELCrypto(token, tokenDate).GetSeed();
     }
-    ORVELManager manager;
 };
 
 TEST_F(OrvelCryptoTest, KnownAnswers) {
-    manager.QRIcon = kKey16;
+    manager->QRIcon = kKey16;
     // Seven equal pieces "05": positions 5, 10, ... 35 wrap over 16 bytes to 5, 10, 15, 4, 9, 14, 3,
     // bytes 99 1 77 255 64 42 31, text "99177255644231", first nine digits.
     EXPECT_EQ(Seed("42", "05050505050505"), 991772556);
@@ -95,7 +95,7 @@ TEST_F(OrvelCryptoTest, KnownAnswers) {
     // bytes 255 64 3 17 99 1 42, text "2556431799142".
     EXPECT_EQ(Seed("123456", "20210504102030"), 255643179);
     // Bytes under ten make a walk text of seven characters; it is read whole, leading zero dropped.
-    manager.QRIcon = {3, 0, 7, 1, 9, 2, 8, 4, 6, 5};
+    manager->QRIcon = {3, 0, 7, 1, 9, 2, 8, 4, 6, 5};
     EXPECT_EQ(Seed("1", "01010101010101"), 719284);
 }
 
@@ -105,7 +105,7 @@ TEST_F(OrvelCryptoTest, AgreesWithTheDerivationSteps) {
                                  "202105041020309999"};
     const Bytes keys[] = {TestKey(800), TestKey(5), TestKey(1), kKey16};
     for (const Bytes& key : keys) {
-        manager.QRIcon = key;
+        manager->QRIcon = key;
         for (const auto& token : tokens)
             for (const auto& date : dates)
                 ASSERT_EQ(Seed(token, date), ReferenceDerivation(token, date, key, "12345678").seed)
@@ -141,7 +141,7 @@ TEST_F(OrvelCryptoTest, SeedsStayInRange) {
 }
 
 TEST_F(OrvelCryptoTest, MissingKeyMaterialGivesZero) {
-    manager.QRIcon.clear();
+    manager->QRIcon.clear();
     engine::LogCapture capture;
     EXPECT_EQ(Seed("123456", "20210504102030"), 0);
     EXPECT_TRUE(capture.Contains("no key material"));
@@ -155,14 +155,14 @@ TEST(OrvelCryptoNoManagerTest, GivesZeroAndLogs) {
 
 TEST_F(OrvelCryptoTest, KeyMaterialNeverReachesTheLog) {
     engine::LogCapture capture;
-    const Bytes& key = manager.QRIcon;
+    const Bytes& key = manager->QRIcon;
     const std::string cases[][2] = {{"abc", "2021"}, {"123", ""}, {"", "20210504102030"}};
     std::vector<std::string> walks;
     for (const auto& c : cases) {
         Seed(c[0], c[1]);
         walks.push_back(ReferenceDerivation(c[0], c[1], key, "12345678").text);
     }
-    manager.QRIcon.clear();
+    manager->QRIcon.clear();
     Seed("1", "1");
     char hex[3];
     std::string keyHex;
@@ -180,13 +180,13 @@ TEST_F(OrvelCryptoTest, KeyMaterialNeverReachesTheLog) {
 }
 
 TEST_F(OrvelCryptoTest, GetASeedDerivesFromTheSeedDataAndKeepsIt) {
-    manager.SetSeedDataAccessor([] { return SeedData{"tok-314159", "2024-02-29T23:59:58Z"}; });
-    const int seed = manager.GetASeed(false);
+    manager->SetSeedDataAccessor([] { return SeedData{"tok-314159", "2024-02-29T23:59:58Z"}; });
+    const int seed = manager->GetASeed(false);
     EXPECT_EQ(seed, Seed("314159", "20240229235958"));
-    EXPECT_EQ(manager.CurrentSeed, seed);
-    ASSERT_NE(manager.orvelCrypto, nullptr);
-    EXPECT_EQ(manager.orvelCrypto->token, "tok-314159");
-    EXPECT_EQ(manager.GetASeed(true), seed);
+    EXPECT_EQ(manager->CurrentSeed, seed);
+    ASSERT_NE(manager->orvelCrypto, nullptr);
+    EXPECT_EQ(manager->orvelCrypto->token, "tok-314159");
+    EXPECT_EQ(manager->GetASeed(true), seed);
 }
 
 // The shipped key material, through the settings loader, as the app reads it.
@@ -197,8 +197,9 @@ int ShippedSeed(const std::string& token, const std::string& tokenDate) {
         ADD_FAILURE() << error;
         return -1;
     }
-    ORVELManager manager;
-    EXPECT_TRUE(manager.LoadKeyMaterial(settings));
+    engine::Runtime runtime;
+    testing_support::ScopedManager manager;
+    EXPECT_TRUE(manager->LoadKeyMaterial(settings));
     return ORVELCrypto(token, tokenDate).GetSeed();
 }
 

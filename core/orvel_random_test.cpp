@@ -4,6 +4,7 @@
 
 #include "core/mersenne_twister.h"
 #include "core/orvel_manager.h"
+#include "core/testing/manager_fixture.h"
 #include "platform/engine/debug.h"
 
 namespace Quinterra {
@@ -51,8 +52,9 @@ TEST(OrvelRandomTest, ReseedingRestartsTheSequence) {
 
 TEST(OrvelRandomTest, InitStateWithoutArgumentsUsesTheManagerSeed) {
     {
-        ORVELManager manager;
-        manager.CurrentSeed = -123456;
+        engine::Runtime runtime;
+        testing_support::ScopedManager manager;
+        manager->CurrentSeed = -123456;
         OrvelRandom::InitState();
         MersenneTwister expected(static_cast<std::uint32_t>(-123456));
         EXPECT_EQ(OrvelRandom::Range(0, 100000), expected.NextInt(0, 100000));

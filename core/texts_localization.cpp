@@ -1,9 +1,18 @@
 #include "core/texts_localization.h"
 
 #include "core/log.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 
 namespace Quinterra {
+
+TextsLocalization& TextsLocalization::LoadAsset(const std::string& name) {
+    return engine::Assets::Load<TextsLocalization>(name, [](const engine::AssetJson& json, TextsLocalization& table) {
+        if (!engine::AssetParser<TextsLocalization>::Parse(json, table)) return false;
+        table.OnLoaded();
+        return true;
+    });
+}
 
 bool TextsLocalization::AddKey(const std::vector<std::string>& row) {
     if (row.empty()) return false;
@@ -42,6 +51,15 @@ void TextsLocalization::FindDuplicatedContent() const {
                 Log::Show(row[0] + "   " + row[1], Log::LogType::ERROR);
         }
     }
+}
+
+std::string TextsLocalization::ConvertSheet(std::string_view tsv) {
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> content;
+    ReadTSV(tsv, headers, content);
+    TextsLocalization table;
+    table.ImportFromTSV(headers, content);
+    return engine::DumpRecord(table);
 }
 
 void TextsLocalization::ReadTSV(std::string_view text, std::vector<std::string>& headers,

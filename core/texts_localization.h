@@ -1,10 +1,13 @@
 #pragma once
 // The texts table: one row per key ("#OPS"), one text column per language code. Rows are kept as
 // imported; KeyValues is the lookup built from them when the table is loaded.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/engine/record.h"
 
 namespace Quinterra {
 
@@ -15,10 +18,19 @@ public:
         std::vector<std::string> Data;
     };
 
+    // Lets KeyValues be searched with a string_view.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+
     std::vector<std::string> LanguageCodes;
     std::vector<LocalizationTextData> Data;
     // Key to its texts, one per column; built from Data, never stored.
-    std::unordered_map<std::string, std::vector<std::string>> KeyValues;
+    std::unordered_map<std::string, std::vector<std::string>, KeyHash, std::equal_to<>> KeyValues;
+
+    // The asset of that name, with KeyValues built.
+    static TextsLocalization& LoadAsset(const std::string& name);
 
     // Builds KeyValues from Data when it has not been built; the first row of a key wins and a
     // later one is logged as a duplicate.
@@ -34,10 +46,14 @@ public:
     // blank lines skipped).
     static void ReadTSV(std::string_view text, std::vector<std::string>& headers,
                         std::vector<std::vector<std::string>>& content);
+    // The asset JSON of a sheet: how an exported TSV sheet becomes the table that ships.
+    static std::string ConvertSheet(std::string_view tsv);
 
 private:
     // Adds a row's texts under its key; false (and logged) when the key is already present.
     bool AddKey(const std::vector<std::string>& row);
 };
+ORVEL_RECORD(TextsLocalization::LocalizationTextData, Data)
+ORVEL_RECORD(TextsLocalization, LanguageCodes, Data)
 
 }  // namespace Quinterra

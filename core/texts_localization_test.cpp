@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/record.h"
 
 namespace Quinterra {
 namespace {
@@ -59,6 +60,19 @@ TEST(TextsLocalizationTest, ReadsATabSeparatedSheet) {
     TextsLocalization::ReadTSV("KEY\ten\tes\r\n#OPS\tOops!\t\r\n\n#LINE\tOne\\nTwo\tUna\\nDos\n#SHORT\tS", headers, rows);
     EXPECT_EQ(headers, (std::vector<std::string>{"KEY", "en", "es"}));
     EXPECT_EQ(rows, (Rows{{"#OPS", "Oops!", ""}, {"#LINE", "One\\nTwo", "Una\\nDos"}, {"#SHORT", "S"}}));
+}
+
+TEST(TextsLocalizationTest, ConvertsASheetIntoTheShippedForm) {
+    engine::LogCapture capture;
+    const std::string json = TextsLocalization::ConvertSheet("KEY\ten\tes\n#OPS\tOops!\t¡Ups!\n#OPS\tx\ty\n#A\t\"q\"\\n\t\n");
+    EXPECT_EQ(capture.Count("Duplicated key: #OPS ignoring..."), 1u);
+    auto table = engine::ParseRecord<TextsLocalization>(json);
+    ASSERT_TRUE(table);
+    table->OnLoaded();
+    EXPECT_EQ(table->LanguageCodes, (std::vector<std::string>{"en", "es"}));
+    EXPECT_EQ(table->KeyValues.at("#OPS"), (std::vector<std::string>{"Oops!", "¡Ups!"}));
+    EXPECT_EQ(table->KeyValues.at("#A"), (std::vector<std::string>{"\"q\"\\n", ""}));
+    EXPECT_EQ(table->KeyValues.size(), 2u);
 }
 
 }  // namespace

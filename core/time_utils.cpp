@@ -1,6 +1,5 @@
 #include "core/time_utils.h"
 
-#include <chrono>
 
 namespace Quinterra {
 
@@ -18,11 +17,6 @@ double TimeUtils::TimeStampFromTicks(std::int64_t utcTicks) {
     return static_cast<double>(ms);
 }
 
-double TimeUtils::GetUtcTimeStamp() {
-    using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(
-        system_clock::now().time_since_epoch());
-    return TimeStampFromTicks(epochStartTicks + sinceEpoch.count());
-}
+double TimeUtils::GetUtcTimeStamp() { return TimeStampFromTicks(base::DateTime::UtcNow().Ticks()); }
 
 }  // namespace Quinterra

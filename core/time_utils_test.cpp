@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/date_time.h"
+
 namespace Quinterra {
 namespace {
 
@@ -28,6 +30,16 @@ TEST(TimeUtilsTest, RoundsToWholeMillisecondsHalfToEven) {
     for (const auto& c : cases) {
         EXPECT_EQ(TimeUtils::TimeStampFromTicks(c.ticks), c.expected) << c.ticks - epoch;
     }
+}
+
+TEST(TimeUtilsTest, ReadsTheClockHalfAMillisecondPastAWholeOne) {
+    const std::int64_t whole = TimeUtils::epochStartTicks + 1717243200000LL * kTicksPerMs;  // an even one
+    for (std::int64_t offset : {std::int64_t{0}, kTicksPerMs}) {
+        const std::int64_t ticks = whole + offset + kTicksPerMs / 2;
+        base::DateTime::SetClockSource([ticks] { return ticks; });
+        EXPECT_EQ(TimeUtils::GetUtcTimeStamp(), 1717243200000.0 + (offset ? 2 : 0));
+    }
+    base::DateTime::SetClockSource(nullptr);
 }
 
 TEST(TimeUtilsTest, NowIsAWholeNumberOfMillisecondsAfter2020) {

@@ -7,6 +7,7 @@
 
 #include "data/score_records.h"
 #include "data/testing/storage_fixture.h"
+#include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/system_info.h"
@@ -268,6 +269,29 @@ TEST_F(LocalDataManagerTest, DeviceIdIsMadeOncePerInstallation) {
     fs::create_directories(m_folder);
     EXPECT_EQ(Start()->GetDeviceId(), "engine-device-id");
     engine::SystemInfo::ResetForTests();
+}
+
+TEST_F(LocalDataManagerTest, StartRemovesTemporariesOfInterruptedSaves) {
+    const fs::path stale = m_folder / (StorageFormat::FileName("TutorialStep") + ".tmp-a1B2c3");
+    const fs::path other = m_folder / "notes.tmp-a1B2c3";
+    std::ofstream(stale) << "half";
+    std::ofstream(other) << "not ours";
+    Start();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(LocalDataManagerTest, FailedWriteIsLoggedAndTheValueKept) {
+    auto local = Start();
+    // The data folder's place is taken by a file: nothing can be written there.
+    const fs::path blocked = m_folder / "blocked";
+    std::ofstream(blocked) << "x";
+    engine::Application::SetPersistentDataPath(blocked.string());
+    engine::LogCapture log;
+    local->SetTutorialStep("DONE", true);
+    EXPECT_EQ(local->GetTutorialStep(), "DONE");
+    EXPECT_TRUE(log.Contains("not written"));
+    EXPECT_FALSE(local->storage().SaveStorageItemByID("PlayerScore"));
 }
 
 TEST_F(LocalDataManagerTest, StoredValueOfAnotherTypeIsIgnored) {

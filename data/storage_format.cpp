@@ -72,9 +72,9 @@ constexpr std::int32_t kRootId = 1;
 constexpr std::array<std::uint8_t, 17> kHeader = {
     kHeaderRecord, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
 
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+void PutInt32(std::uint8_t* out, std::int32_t value) {
     const auto u = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(u >> shift));
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
 std::int32_t GetInt32(std::span<const std::uint8_t> in, std::size_t at) {
@@ -86,15 +86,14 @@ std::int32_t GetInt32(std::span<const std::uint8_t> in, std::size_t at) {
 }  // namespace
 
 std::vector<std::uint8_t> WrapByteArray(std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> out;
-    out.reserve(bytes.size() + kWrapperOverhead);
-    out.insert(out.end(), kHeader.begin(), kHeader.end());
-    out.push_back(kArraySinglePrimitive);
-    PutInt32(out, kRootId);
-    PutInt32(out, static_cast<std::int32_t>(bytes.size()));
-    out.push_back(kPrimitiveByte);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    out.push_back(kMessageEnd);
+    std::vector<std::uint8_t> out(bytes.size() + kWrapperOverhead);
+    std::uint8_t* at = std::copy(kHeader.begin(), kHeader.end(), out.data());
+    *at++ = kArraySinglePrimitive;
+    PutInt32(at, kRootId);
+    PutInt32(at + 4, static_cast<std::int32_t>(bytes.size()));
+    at[8] = kPrimitiveByte;
+    at = std::copy(bytes.begin(), bytes.end(), at + 9);
+    *at = kMessageEnd;
     return out;
 }
 

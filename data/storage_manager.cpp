@@ -1,5 +1,6 @@
 #include "data/storage_manager.h"
 
+#include "core/app_settings.h"
 #include "core/log.h"
 #include "data/score_records.h"
 
@@ -39,6 +40,15 @@ std::unique_ptr<StorageRecord> StorageRecord::Make(std::string_view className) {
 void StorageManager::Init(PreferencesData* appPreferences, StorageData* storageData) {
     m_appPreferences = appPreferences;
     m_storageData = storageData;
+    if (!StorageUtilities::IsConfigured()) {
+        // Start-up normally configures the keys (and stops on bad ones); fall back to the
+        // app's settings so a storage manager made on its own still reads its files.
+        std::string error;
+        if (!StorageUtilities::ConfigureFromSettings(AppSettings::Shared(), error)) {
+            Log::Show("Storage keys: " + error, Log::LogType::ERROR);
+        }
+    }
+    StorageUtilities::RemoveStaleTemporaries();
     if (m_appPreferences) ReadPreferences();
     ReadStorageBlocks();
 }

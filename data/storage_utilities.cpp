@@ -1,6 +1,11 @@
 #include "data/storage_utilities.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "core/app_settings.h"
 #include "platform/crypto/cipher.h"
@@ -174,8 +179,10 @@ std::optional<std::filesystem::path> StorageUtilities::FilePathForWriting(
 std::optional<std::filesystem::path> StorageUtilities::FilePathForReading(
     std::string_view fileName, const StoragePath& path) {
     auto folder = Folder(path);
+    if (!folder) return std::nullopt;
+    // The data folder itself always exists; a sub-folder may not.
     std::error_code ec;
-    if (!folder || !std::filesystem::is_directory(*folder, ec)) return std::nullopt;
+    if (path && !path->empty() && !std::filesystem::is_directory(*folder, ec)) return std::nullopt;
     return *folder / StorageFormat::FileName(fileName);
 }
 
@@ -203,25 +210,66 @@ bool StorageUtilities::SaveJson(std::string_view json, std::string_view fileName
     return true;
 }
 
+namespace {
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+// The whole file in one read; a missing file is told apart from one that cannot be read.
+ReadStatus ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat info {};
+    ReadStatus status = ReadStatus::Ok;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        status = ReadStatus::Failed;
+    } else {
+        out.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (done != out.size()) status = ReadStatus::Failed;
+    }
+    ::close(fd);
+    return status;
+}
+
+}  // namespace
+
 std::optional<std::string> StorageUtilities::LoadJson(std::string_view fileName,
                                                       const StoragePath& path) {
     const auto file = FilePathForReading(fileName, path);
     if (!file) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(*file, ec)) return std::nullopt;
-    const auto contents = engine::Files::Read(*file);
-    if (!contents) {
-        Warn(file->filename().string(), "it cannot be read");
-        return std::nullopt;
+    std::vector<std::uint8_t> contents;
+    switch (ReadFile(*file, contents)) {
+        case ReadStatus::Missing: return std::nullopt;
+        case ReadStatus::Failed: Warn(file->filename().string(), "it cannot be read"); return std::nullopt;
+        case ReadStatus::Ok: break;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents->data());
     std::string why;
-    auto json = Decode(std::span(bytes, contents->size()), &why);
+    auto json = Decode(contents, &why);
     if (!json) {
         Warn(file->filename().string(), why);
         return std::nullopt;
     }
     return json;
+}
+
+void StorageUtilities::RemoveStaleTemporaries() {
+    // Atomic writes leave "<name>.ORVELF.tmp-XXXXXX" behind only when the process died mid-save.
+    static constexpr std::string_view kMarker = ".ORVELF.tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DataFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(kMarker);
+        if (at == std::string::npos || at == 0 || name.size() != at + kMarker.size() + 6) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 void StorageUtilities::ReportForeignRecord(std::string_view fileName) {

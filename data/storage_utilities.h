@@ -75,6 +75,10 @@ public:
     // Replaces the file atomically with the enciphered JSON of the text; false (logged) when
     // it cannot be written. The folder is made owner-only, the file 0600.
     static bool SaveJson(std::string_view json, std::string_view fileName, const StoragePath& path);
+    // Removes what interrupted saves left in the data folder (only temporaries of storage
+    // files, only directly in that folder).
+    static void RemoveStaleTemporaries();
+
     // The JSON text of a stored record: nothing when there is no file, and nothing (logged)
     // when the file does not decode at some layer.
     static std::optional<std::string> LoadJson(std::string_view fileName, const StoragePath& path);

@@ -1,23 +1,18 @@
 #include "data/testing/storage_fixture.h"
 
-#include <cstdlib>
-
 #include "data/storage_utilities.h"
 #include "platform/engine/application.h"
 
 namespace Quinterra::testing {
 
 void StorageFixture::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvel-data-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    ASSERT_FALSE(m_dir.path().empty());
+    m_folder = m_dir.path();
     engine::Application::SetPersistentDataPath(m_folder.string());
     UseKeys(kTestKeyHex, kTestKeydHex, kTestIvHex);
 }
 
 void StorageFixture::TearDown() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
     engine::Application::ResetForTests();
 }
 

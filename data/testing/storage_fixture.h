@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/crypto/bytes.h"
+#include "platform/engine/testing/temp_dir.h"
 
 namespace Quinterra::testing {
 
@@ -23,6 +24,7 @@ protected:
     // Uses other cipher values from now on (a foreign installation).
     static void UseKeys(const char* keyHex, const char* keydHex, const char* ivHex);
 
+    engine::testing::TempDir m_dir;
     std::filesystem::path m_folder;
 };
 

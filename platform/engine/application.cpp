@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/base/culture.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
 
@@ -19,7 +20,6 @@ struct AppState {
     std::string persistentDataPath;  // empty: the default folder
     std::string dataPath = ORVEL_ASSETS_DIR;
     SystemLanguage systemLanguage = SystemLanguage::English;
-    std::string deviceCulture = "en-GB";
     std::vector<std::string> openedURLs;
 };
 
@@ -35,6 +35,8 @@ std::atomic<bool> g_quitRequested{false};
 std::atomic<int> g_quitExitCode{0};
 std::atomic<int> g_quitCount{0};
 std::atomic<bool> g_quitting{false};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "Quit is called from signal handlers");
 std::atomic<int> g_vSyncCount{1};
 
 std::string DefaultPersistentPath(const std::string& product) {
@@ -100,7 +102,6 @@ ORVEL_APP_FIELD(std::string, productName, SetProductName, productName)
 ORVEL_APP_FIELD(std::string, companyName, SetCompanyName, companyName)
 ORVEL_APP_FIELD(std::string, identifier, SetIdentifier, identifier)
 ORVEL_APP_FIELD(std::string, dataPath, SetDataPath, dataPath)
-ORVEL_APP_FIELD(std::string, deviceCulture, SetDeviceCulture, deviceCulture)
 #undef ORVEL_APP_FIELD
 
 bool Application::isMobilePlatform() {
@@ -110,6 +111,14 @@ bool Application::isMobilePlatform() {
 bool Application::isEditor() {
     RuntimePlatform p = platform();
     return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor;
+}
+
+std::string Application::deviceCulture() { return base::Culture::Current().Name(); }
+void Application::SetDeviceCulture(std::string name) {
+    base::Culture culture(name);
+    if (culture.IsInvariant() && !name.empty())
+        Debug::LogWarning("Application: unknown culture \"" + name + "\"; using the invariant culture");
+    base::Culture::SetCurrent(culture);
 }
 
 // Streaming assets sit in the installation data folder here: one assets/ folder holds both.
@@ -165,6 +174,7 @@ void Application::ResetForTests() {
         std::lock_guard lock(g_mutex);
         State() = AppState();
     }
+    base::Culture::SetCurrent(base::Culture::Invariant());
     g_targetFrameRate.store(-1);
     g_reachability.store(NetworkReachability::ReachableViaLocalAreaNetwork);
     g_quitRequested.store(false);

@@ -111,7 +111,9 @@ public:
 
     static SystemLanguage systemLanguage();
     static void SetSystemLanguage(SystemLanguage language);
-    // The device's current culture name ("en-GB", "es-ES").
+    // The device's current culture ("en-GB", "es-ES"): base::Culture::Current, which every
+    // culture-aware format without an explicit culture follows. The default is the invariant
+    // culture (the empty name); a malformed name gives it too, with a warning.
     static std::string deviceCulture();
     static void SetDeviceCulture(std::string name);
 
@@ -119,7 +121,8 @@ public:
     static void OpenURL(std::string_view url);
     static std::vector<std::string> openedURLs();
 
-    // Records the request; the Runtime ends the frame loop when it sees it.
+    // Records the request; the Runtime ends the frame loop when it sees it. Async-signal-safe
+    // (lock-free atomics only), so a signal handler may ask for a clean quit.
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int quitExitCode();
@@ -128,7 +131,7 @@ public:
     static bool isQuitting();
     static void SetQuitting(bool quitting);
 
-    // Back to the defaults (platform, names, folders, records); for tests.
+    // Back to the defaults (platform, names, folders, culture, records); for tests.
     static void ResetForTests();
 };
 

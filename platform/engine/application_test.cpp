@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/base/culture.h"
+#include "platform/base/number_format.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/testing/temp_dir.h"
 
@@ -74,13 +76,26 @@ TEST_F(ApplicationTest, IdentityAndLanguageDefaultsCanBeReplaced) {
     EXPECT_EQ(Application::dataPath(), ORVEL_ASSETS_DIR);
     EXPECT_EQ(Application::streamingAssetsPath(), ORVEL_ASSETS_DIR);
     EXPECT_EQ(Application::systemLanguage(), SystemLanguage::English);
-    EXPECT_EQ(Application::deviceCulture(), "en-GB");
     Application::SetSystemLanguage(SystemLanguage::Spanish);
-    Application::SetDeviceCulture("es-ES");
     Application::SetVersion("9.8.7");
     EXPECT_EQ(ToString(Application::systemLanguage()), "Spanish");
-    EXPECT_EQ(Application::deviceCulture(), "es-ES");
     EXPECT_EQ(Application::version(), "9.8.7");
+}
+
+TEST_F(ApplicationTest, DeviceCultureIsTheCultureFormatsFollow) {
+    EXPECT_EQ(Application::deviceCulture(), "");
+    EXPECT_EQ(base::FormatNumber(1234.5, "n2"), "1,234.50");
+    Application::SetDeviceCulture("es_ES");
+    EXPECT_EQ(Application::deviceCulture(), "es-ES");
+    EXPECT_EQ(base::Culture::Current().Name(), "es-ES");
+    EXPECT_EQ(base::FormatNumber(1234.5, "n2"), "1.234,50");
+    Application::ResetForTests();
+    EXPECT_EQ(base::FormatNumber(1234.5, "n2"), "1,234.50");
+
+    LogCapture log;
+    Application::SetDeviceCulture("not a culture");
+    EXPECT_EQ(Application::deviceCulture(), "");
+    EXPECT_TRUE(log.Contains("unknown culture"));
 }
 
 TEST_F(ApplicationTest, PersistentDataFolderIsMadeOwnerOnly) {

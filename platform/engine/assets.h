@@ -4,30 +4,28 @@
 // reader sees the change. A missing or malformed file is logged and gives a default record.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/record.h"
 
 namespace engine {
 
-using AssetJson = nlohmann::ordered_json;
+using AssetJson = Json;
 
-// How a record of type T is read from its asset's JSON. The default uses the from_json found
-// for T; specialise it for records that read themselves another way.
+// How a record of type T is read from its asset's JSON. The default reads an ORVEL_RECORD with
+// record.h's rules (and logs what is wrong); specialise it for records that read themselves
+// another way.
 template <class T>
 struct AssetParser {
     static bool Parse(const AssetJson& json, T& out) {
-        try {
-            from_json(json, out);
-            return true;
-        } catch (const nlohmann::ordered_json::exception& e) {
-            Debug::LogError(std::string("Assets: ") + e.what());
-            return false;
-        }
+        std::optional<T> record = ReadRecord<T>(json);
+        if (!record) return false;
+        out = std::move(*record);
+        return true;
     }
 };
 

@@ -15,10 +15,7 @@ struct GameSettings {
     int orientation = 0;
 };
 
-void from_json(const AssetJson& j, GameSettings& s) {
-    if (j.contains("scene")) j.at("scene").get_to(s.scene);
-    if (j.contains("orientation")) j.at("orientation").get_to(s.orientation);
-}
+ORVEL_RECORD(GameSettings, scene, orientation)
 
 class AssetsTest : public ::testing::Test {
 protected:
@@ -58,7 +55,7 @@ TEST_F(AssetsTest, MissingOrMalformedAssetsGiveDefaultsAndAreLogged) {
     const std::pair<const char*, const char*> cases[] = {
         {"absent", "missing"},
         {"truncated", "not valid JSON"},
-        {"wrongtype", "valid record"},
+        {"wrongtype", "scene: expected string"},
         {"../outside", "not an asset name"},
     };
     for (auto [name, message] : cases) {

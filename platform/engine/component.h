@@ -131,32 +131,24 @@ public:
 
 namespace detail {
 
+// An inaccessible hook was declared (privately) below Component: it is overridden too.
+#define ORVEL_HOOK_BIT(hook, bit)                                                                 \
+    if constexpr (requires { &T::hook; }) {                                                       \
+        if constexpr (!std::is_same_v<decltype(&T::hook), void (Component::*)()>) bits |= bit;   \
+    } else {                                                                                      \
+        bits |= bit;                                                                              \
+    }
+
 template <class T>
 constexpr std::uint8_t FrameHooksOf() {
     std::uint8_t bits = 0;
-    // An inaccessible hook was declared (privately) below Component: it is overridden.
-    if constexpr (requires { &T::FixedUpdate; }) {
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kFixedUpdateHook;
-    } else {
-        bits |= kFixedUpdateHook;
-    }
-    if constexpr (requires { &T::Update; }) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kUpdateHook;
-    } else {
-        bits |= kUpdateHook;
-    }
-    if constexpr (requires { &T::Start; }) {
-        if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) bits |= kStartHook;
-    } else {
-        bits |= kStartHook;
-    }
-    if constexpr (requires { &T::LateUpdate; }) {
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kLateUpdateHook;
-    } else {
-        bits |= kLateUpdateHook;
-    }
+    ORVEL_HOOK_BIT(FixedUpdate, kFixedUpdateHook)
+    ORVEL_HOOK_BIT(Update, kUpdateHook)
+    ORVEL_HOOK_BIT(LateUpdate, kLateUpdateHook)
+    ORVEL_HOOK_BIT(Start, kStartHook)
     return bits;
 }
+#undef ORVEL_HOOK_BIT
 
 }  // namespace detail
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+
+#include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/runtime.h"
 
 namespace engine {
 namespace {
@@ -21,6 +25,45 @@ InputState g_input;  // main thread only, as the engine's input was
 
 KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
 bool ValidButton(int button) { return button >= 0 && button < kMouseButtons; }
+
+// A device delivers input between frames. A simulation made while this frame's readers run is
+// posted to the next frame, so no reader of this frame sees half of it and the end of the frame
+// does not wipe it before anyone could.
+template <class F>
+void Apply(F&& change) {
+    const FramePhase phase = Runtime::phase();
+    if (phase == FramePhase::Idle || phase == FramePhase::Dispatcher) {
+        change();
+    } else {
+        MainThreadDispatcher::Enqueue(std::forward<F>(change));
+    }
+}
+
+void KeyDown(KeyCode key) {
+    if (g_input.held.insert(key).second) g_input.down.insert(key);
+}
+void KeyUp(KeyCode key) {
+    if (g_input.held.erase(key) > 0) g_input.up.insert(key);
+}
+
+void Touched(int fingerId, TouchPhase phase, Vector2 position) {
+    auto it = std::find_if(g_input.touches.begin(), g_input.touches.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
+    if (phase == TouchPhase::Began || it == g_input.touches.end()) {
+        if (it != g_input.touches.end()) g_input.touches.erase(it);
+        Touch t;
+        t.fingerId = fingerId;
+        t.position = t.rawPosition = position;
+        t.phase = TouchPhase::Began;
+        g_input.touches.push_back(t);
+        if (phase == TouchPhase::Began) return;
+        it = g_input.touches.end() - 1;
+    }
+    it->deltaPosition = it->deltaPosition + (position - it->position);
+    it->position = position;
+    // A finger that began this frame still reads Began until it ends.
+    if (phase != TouchPhase::Moved || it->phase != TouchPhase::Began) it->phase = phase;
+}
 
 }  // namespace
 
@@ -53,42 +96,35 @@ bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && GetKeyU
 Vector2 Input::mouseScrollDelta() { return g_input.scroll; }
 
 void Input::SimulateKeyDown(KeyCode key) {
-    if (g_input.held.insert(key).second) g_input.down.insert(key);
+    Apply([key] { KeyDown(key); });
 }
 void Input::SimulateKeyUp(KeyCode key) {
-    if (g_input.held.erase(key) > 0) g_input.up.insert(key);
+    Apply([key] { KeyUp(key); });
 }
 void Input::SimulateKeyPress(KeyCode key) {
-    SimulateKeyDown(key);
-    SimulateKeyUp(key);
+    Apply([key] {
+        KeyDown(key);
+        KeyUp(key);
+    });
 }
-void Input::SimulateText(const std::string& text) { g_input.text += text; }
+void Input::SimulateText(const std::string& text) {
+    Apply([text] { g_input.text += text; });
+}
 
 void Input::SimulateTouch(int fingerId, TouchPhase phase, Vector2 position) {
-    auto it = std::find_if(g_input.touches.begin(), g_input.touches.end(),
-                           [&](const Touch& t) { return t.fingerId == fingerId; });
-    if (phase == TouchPhase::Began || it == g_input.touches.end()) {
-        if (it != g_input.touches.end()) g_input.touches.erase(it);
-        Touch t;
-        t.fingerId = fingerId;
-        t.position = t.rawPosition = position;
-        t.phase = TouchPhase::Began;
-        g_input.touches.push_back(t);
-        if (phase == TouchPhase::Began) return;
-        it = g_input.touches.end() - 1;
-    }
-    it->deltaPosition = it->deltaPosition + (position - it->position);
-    it->position = position;
-    // A finger that began this frame still reads Began until it ends.
-    if (phase != TouchPhase::Moved || it->phase != TouchPhase::Began) it->phase = phase;
+    Apply([=] { Touched(fingerId, phase, position); });
 }
 
-void Input::SimulateMousePosition(Vector2 position) { g_input.mouse = Vector3(position.x, position.y, 0.0f); }
+void Input::SimulateMousePosition(Vector2 position) {
+    Apply([position] { g_input.mouse = Vector3(position.x, position.y, 0.0f); });
+}
 void Input::SimulateMouseButton(int button, bool down) {
     if (!ValidButton(button)) return;
-    down ? SimulateKeyDown(MouseKey(button)) : SimulateKeyUp(MouseKey(button));
+    Apply([button, down] { down ? KeyDown(MouseKey(button)) : KeyUp(MouseKey(button)); });
 }
-void Input::SimulateScroll(Vector2 delta) { g_input.scroll = g_input.scroll + delta; }
+void Input::SimulateScroll(Vector2 delta) {
+    Apply([delta] { g_input.scroll = g_input.scroll + delta; });
+}
 
 void Input::EndFrame() {
     g_input.down.clear();

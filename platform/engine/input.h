@@ -1,7 +1,10 @@
 #pragma once
 // Keys, touches and the mouse as the app reads them each frame. Tests and scripted runs drive
-// them with the Simulate calls; the per-frame states (pressed or released this frame, wheel,
-// typed text, ended touches) clear at EndFrame, which the frame loop calls last in a frame.
+// them with the Simulate calls: made between frames (or from a dispatched action) they show
+// in the coming frame; made while a frame runs (from a tick, Update, a routine) they show from
+// the next frame, as a device's input arrives between frames. The per-frame states (pressed or
+// released this frame, wheel, typed text, ended touches) clear at EndFrame, which the Runtime
+// calls as the very last thing of a frame, after destruction.
 #include <string>
 #include <vector>
 

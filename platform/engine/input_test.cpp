@@ -1,6 +1,14 @@
 #include "platform/engine/input.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/testing/runtime_fixture.h"
+#include "platform/engine/time.h"
 
 namespace engine {
 namespace {
@@ -77,6 +85,47 @@ TEST_F(InputTest, MouseWheelAndTextLastOneFrame) {
     EXPECT_EQ(Input::mouseScrollDelta(), Vector2::zero());
     EXPECT_EQ(Input::inputString(), "");
     EXPECT_EQ(Input::mousePosition(), Vector3(100, 200, 0));
+}
+
+// Notes what each reader of a frame sees of the back key.
+struct BackKeyReader : Behaviour {
+    std::vector<std::string>* seen = nullptr;
+    void Start() override { StartCoroutine(AtEndOfFrames()); }
+    void Update() override { Note("update"); }
+    Routine AtEndOfFrames() {
+        for (;;) {
+            co_await WaitForEndOfFrame();
+            Note("end");
+            co_await NextFrame();
+        }
+    }
+    void Note(const char* who) {
+        std::string state = Input::GetKeyDown(KeyCode::Escape) ? "down" : Input::GetKey(KeyCode::Escape) ? "held" : "-";
+        seen->push_back(std::to_string(Time::frameCount()) + " " + who + " " + state);
+    }
+};
+
+class InputFrameTest : public testing::RuntimeTest {
+protected:
+    void SetUp() override { Input::ResetForTests(); }
+    void TearDown() override { Input::ResetForTests(); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(InputFrameTest, PressesLastTheirFrameAndInputMadeInAFrameShowsInTheNext) {
+    GameObject::Create("reader")->AddComponent<BackKeyReader>()->seen = &seen;
+    Input::SimulateKeyDown(KeyCode::Escape);  // between frames: frame 1 sees it
+    runtime.RunFrame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));  // the frame's end cleared the press
+    Input::SimulateKeyUp(KeyCode::Escape);
+    runtime.RunFrame();
+    Runtime::AddTick([] {
+        if (Time::frameCount() == 3) Input::SimulateKeyDown(KeyCode::Escape);  // inside frame 3
+    });
+    runtime.RunFrames(3);
+    EXPECT_THAT(seen, ::testing::ElementsAre("1 update down", "1 end down", "2 update -", "2 end -", "3 update -",
+                                             "3 end -", "4 update down", "4 end down", "5 update held",
+                                             "5 end held"));
 }
 
 }  // namespace

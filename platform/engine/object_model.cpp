@@ -12,8 +12,6 @@
 namespace engine::detail {
 namespace {
 
-constexpr double kWakeTolerance = 1e-6;
-
 // Calls a hook; an escaping exception is logged and ends only that call. The label is built
 // only when something was thrown, so the hot per-frame loops pay nothing for it.
 template <class F>
@@ -216,7 +214,9 @@ void ObjectModel::NotifyChildrenChanged(GameObject* parent) {
     std::vector<Ref<Component>> components;
     for (auto& c : parent->m_components) components.emplace_back(c.get());
     for (auto& ref : components) {
-        if (Component* c = ref.Get()) CallHook(*c, "OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
+        if (Component* c = ref.Get()) {
+            CallHook(*c, "OnTransformChildrenChanged", [&] { c->OnTransformChildrenChanged(); });
+        }
     }
 }
 
@@ -369,43 +369,26 @@ std::shared_ptr<InvokeRecord> ObjectModel::AddInvoke(const Object& host, std::st
     record->name = std::move(name);
     record->action = std::move(action);
     record->repeatRate = repeatRate;
-    PushTimer(record, Time::timeAsDouble() + std::max(seconds, 0.0));
+    m_timers.Push(Time::timeAsDouble() + std::max(seconds, 0.0), Time::frameCount(), record);
     return record;
 }
 
-void ObjectModel::PushTimer(std::shared_ptr<InvokeRecord> record, double wake) {
-    m_timers.push_back({wake, m_timerSeq++, Time::frameCount(), std::move(record)});
-    std::push_heap(m_timers.begin(), m_timers.end(), TimerLater{});
-}
-
 void ObjectModel::RunInvokes() {
-    const double now = Time::timeAsDouble();
     const int frame = Time::frameCount();
-    std::vector<Timer> notYet;
-    while (!m_timers.empty() && m_timers.front().wake <= now + kWakeTolerance) {
-        std::pop_heap(m_timers.begin(), m_timers.end(), TimerLater{});
-        Timer t = std::move(m_timers.back());
-        m_timers.pop_back();
-        InvokeRecord& r = *t.record;
-        if (r.cancelled || r.done || !r.host->object) {
-            r.done = true;
-            continue;
-        }
-        if (t.frame >= frame) {  // never in the frame it was asked for
-            notYet.push_back(std::move(t));
-            continue;
-        }
-        Guarded("Invoke of '" + r.name + "'", r.action);
-        if (r.repeatRate > 0 && !r.cancelled && r.host->object) {
-            PushTimer(t.record, t.wake + r.repeatRate);
-        } else {
-            r.done = true;
-        }
-    }
-    for (auto& t : notYet) {
-        m_timers.push_back(std::move(t));
-        std::push_heap(m_timers.begin(), m_timers.end(), TimerLater{});
-    }
+    m_timers.RunDue(
+        Time::timeAsDouble(), frame,
+        [](const std::shared_ptr<InvokeRecord>& r) {
+            if (r->cancelled || !r->host->object) r->done = true;
+            return r->done;
+        },
+        [&](const std::shared_ptr<InvokeRecord>& r, double wake) {
+            Guarded("Invoke of '" + r->name + "'", r->action);
+            if (r->repeatRate > 0 && !r->cancelled && r->host->object) {
+                m_timers.Push(wake + r->repeatRate, frame, r);
+            } else {
+                r->done = true;
+            }
+        });
 }
 
 // ---- frame steps ---------------------------------------------------------------------------
@@ -425,7 +408,7 @@ void ObjectModel::RunStarts() {
 
 void ObjectModel::RunFixedSteps() {
     auto& t = Times();
-    while (t.fixedTime + t.fixedDeltaTime <= t.time + kWakeTolerance) {
+    while (t.fixedTime + t.fixedDeltaTime <= t.time + TimerHeap<int>::kTolerance) {
         t.fixedTime += t.fixedDeltaTime;
         if (m_fixed.empty()) continue;
         t.inFixedStep = true;
@@ -475,7 +458,7 @@ void ObjectModel::Shutdown() {
     activeScene.reset();
     buildingScene.reset();
     m_destroyQueue.clear();
-    m_timers.clear();
+    m_timers.Clear();
     m_touched.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/async_operation.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/timer_heap.h"
 
 namespace engine::detail {
 
@@ -137,25 +138,12 @@ private:
         int m_running = 0;
     };
 
-    struct Timer {
-        double wake;
-        std::uint64_t seq;
-        int frame;
-        std::shared_ptr<InvokeRecord> record;
-    };
-    struct TimerLater {
-        bool operator()(const Timer& a, const Timer& b) const {
-            return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
-        }
-    };
-
     GameObject* CloneTree(const GameObject& source, GameObject* parent);
     void CopyInto(const GameObject& source, GameObject& copy);
     void RegisterFrameHooks(Component& c);
     void UnregisterAll(Component& c);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
-    void PushTimer(std::shared_ptr<InvokeRecord> record, double wake);
 
     ComponentList m_starts{0};
     ComponentList m_fixed{1};
@@ -165,8 +153,7 @@ private:
     std::vector<Ref<GameObject>> m_touched;
     unsigned m_epoch = 0;
     std::vector<Ref<Object>> m_destroyQueue;
-    std::vector<Timer> m_timers;
-    std::uint64_t m_timerSeq = 0;
+    TimerHeap<std::shared_ptr<InvokeRecord>> m_timers;
 };
 
 }  // namespace engine::detail

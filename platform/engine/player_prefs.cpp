@@ -153,8 +153,8 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     std::lock_guard lock(g_mutex);
-    EnsureLoadedLocked();
-    if (!g_prefs.dirty) return true;
+    // Nothing read means nothing changed: a quit that never used preferences touches no file.
+    if (!g_prefs.loaded || !g_prefs.dirty) return true;
     std::string text = g_prefs.values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
     if (!Files::WriteAtomic(PathLocked(), text, &error)) {

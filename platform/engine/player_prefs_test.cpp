@@ -12,6 +12,8 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/testing/temp_dir.h"
 
 namespace engine {
@@ -187,6 +189,30 @@ TEST_F(PlayerPrefsTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(Temporaries(), 0u);  // loading clears what an interrupted save left
         lastGeneration = generation;
     }
+}
+
+struct QuitNote : Behaviour {
+    void OnApplicationQuit() override { PlayerPrefs::SetInt("quit", 1); }
+};
+
+TEST_F(PlayerPrefsTest, QuitSavesWhatTheQuitHooksStoredAndAnUntouchedStoreWritesNothing) {
+    {
+        Runtime runtime;
+        Runtime::AddTick([] { Application::Quit(); });
+        runtime.Run();
+    }
+    Application::ResetForTests();
+    EXPECT_FALSE(std::filesystem::exists(m_tmp / "prefs"));  // nothing read, nothing written
+
+    {
+        Runtime runtime;
+        GameObject::Create("note")->AddComponent<QuitNote>();
+        Runtime::AddTick([] { Application::Quit(); });
+        runtime.Run();
+    }
+    Application::ResetForTests();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("quit"), 1);
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 #include "platform/engine/resources.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/runtime.h"
 
 namespace engine {
 namespace {
 
 std::mutex g_mutex;
 std::map<std::string, std::string> g_texts;
+std::atomic<int> g_unloads{0};
+
+void DropTexts() {
+    std::lock_guard lock(g_mutex);
+    g_texts.clear();
+}
 
 }  // namespace
 
@@ -40,9 +49,26 @@ std::string Resources::LoadText(const std::string& name) {
     return {};
 }
 
+AsyncOperation Resources::UnloadUnusedAssets() {
+    g_unloads.fetch_add(1);
+    AsyncOperation operation = AsyncOperation::Create();
+    if (!Runtime::Current()) {
+        DropTexts();
+        operation.Complete();
+        return operation;
+    }
+    MainThreadDispatcher::Enqueue([operation] {
+        DropTexts();
+        operation.Complete();
+    });
+    return operation;
+}
+
+int Resources::unloadCount() { return g_unloads.load(); }
+
 void Resources::ResetForTests() {
-    std::lock_guard lock(g_mutex);
-    g_texts.clear();
+    DropTexts();
+    g_unloads.store(0);
 }
 
 }  // namespace engine

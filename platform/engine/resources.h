@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/async_operation.h"
+
 namespace engine {
 
 class Resources {
@@ -11,6 +13,11 @@ public:
     // .xml and .bytes; empty (and logged) when there is none.
     static std::string LoadText(const std::string& name);
     static std::optional<std::string> TryLoadText(const std::string& name);
+
+    // Drops the cached texts (the next load reads the file again). Takes a frame: the operation
+    // completes at the start of the next frame (at once when no Runtime runs). Counted.
+    static AsyncOperation UnloadUnusedAssets();
+    static int unloadCount();
     static void ResetForTests();
 };
 

@@ -12,9 +12,6 @@ namespace engine {
 namespace detail {
 namespace {
 
-// Float drift in summed frame times must never cost a routine a frame.
-constexpr double kWakeTolerance = 1e-6;
-
 RoutineRunner& RunnerOf(RoutineHandle h) {
     RoutineRunner* runner = h.promise().runner;
     assert(runner && "a routine waited without being started");
@@ -138,8 +135,8 @@ void RoutineScheduler::StopAll() {
     m_endOfFrame.clear();
     m_conditions.clear();
     m_ready.clear();
-    m_scaled.clear();
-    m_realtime.clear();
+    m_scaled.Clear();
+    m_realtime.Clear();
 }
 
 void RoutineScheduler::Step(const std::shared_ptr<RoutineRunner>& runner) {
@@ -197,12 +194,10 @@ void RoutineScheduler::Add(WaitKind kind, RoutineRunner& runner, double seconds)
         case WaitKind::NextFrame: m_nextFrame.push_back(std::move(entry)); break;
         case WaitKind::EndOfFrame: m_endOfFrame.push_back(std::move(entry)); break;
         case WaitKind::ScaledSeconds:
-            m_scaled.push_back({Time::timeAsDouble() + seconds, m_seq++, std::move(entry)});
-            std::push_heap(m_scaled.begin(), m_scaled.end(), Later{});
+            m_scaled.Push(Time::timeAsDouble() + seconds, entry.frame, std::move(entry));
             break;
         case WaitKind::RealSeconds:
-            m_realtime.push_back({Time::realtimeSinceStartupAsDouble() + seconds, m_seq++, std::move(entry)});
-            std::push_heap(m_realtime.begin(), m_realtime.end(), Later{});
+            m_realtime.Push(Time::realtimeSinceStartupAsDouble() + seconds, entry.frame, std::move(entry));
             break;
     }
 }
@@ -219,24 +214,10 @@ bool RoutineScheduler::Current(const Entry& entry) const {
     return !entry.runner->over && entry.runner->gen == entry.gen;
 }
 
-void RoutineScheduler::RunTimers(std::vector<Timed>& heap, double now) {
-    const int frame = Time::frameCount();
-    std::vector<Timed> notYet;
-    while (!heap.empty() && heap.front().wake <= now + kWakeTolerance) {
-        std::pop_heap(heap.begin(), heap.end(), Later{});
-        Timed t = std::move(heap.back());
-        heap.pop_back();
-        if (!Current(t.entry)) continue;
-        if (t.entry.frame >= frame) {
-            notYet.push_back(std::move(t));
-            continue;
-        }
-        Step(t.entry.runner);
-    }
-    for (auto& t : notYet) {
-        heap.push_back(std::move(t));
-        std::push_heap(heap.begin(), heap.end(), Later{});
-    }
+void RoutineScheduler::RunTimers(TimerHeap<Entry>& heap, double now) {
+    heap.RunDue(
+        now, Time::frameCount(), [this](const Entry& e) { return !Current(e); },
+        [this](const Entry& e, double) { Step(e.runner); });
 }
 
 void RoutineScheduler::RunFrameStep() {

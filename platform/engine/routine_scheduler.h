@@ -10,6 +10,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/timer_heap.h"
 
 namespace engine::detail {
 
@@ -75,32 +76,21 @@ private:
         std::uint32_t gen;
         int frame;  // the frame in which the wait began
     };
-    struct Timed {
-        double wake;
-        std::uint64_t seq;
-        Entry entry;
-    };
-    struct Later {
-        bool operator()(const Timed& a, const Timed& b) const {
-            return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
-        }
-    };
 
     void Step(const std::shared_ptr<RoutineRunner>& runner);
     void Resume(const Entry& entry);
     void Finish(const std::shared_ptr<RoutineRunner>& runner);
     void Kill(const std::shared_ptr<RoutineRunner>& runner);
-    void RunTimers(std::vector<Timed>& heap, double now);
+    void RunTimers(TimerHeap<Entry>& heap, double now);
     bool Current(const Entry& entry) const;
 
     std::vector<Entry> m_nextFrame;
     std::vector<Entry> m_endOfFrame;
     std::vector<Entry> m_conditions;
     std::vector<Entry> m_ready;
-    std::vector<Timed> m_scaled;
-    std::vector<Timed> m_realtime;
+    TimerHeap<Entry> m_scaled;
+    TimerHeap<Entry> m_realtime;
     std::vector<Entry> m_scratch;
-    std::uint64_t m_seq = 0;
     std::list<RoutineRunner*> m_live;
 };
 

@@ -9,8 +9,10 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object_model.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/runtime_impl.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -19,17 +21,17 @@
 namespace engine {
 namespace {
 
-Runtime* g_current = nullptr;
+std::atomic<Runtime*> g_current{nullptr};  // read by DateTime::UtcNow on any thread
 std::atomic<bool> g_stopRequested{false};
 
-double RealtimeNow() { return g_current ? g_current->clock().Now() : 0.0; }
+double RealtimeNow() { return g_current ? g_current.load()->clock().Now() : 0.0; }
 
 detail::RuntimeImpl* CurrentImpl(const char* what) {
     if (!g_current) {
         Debug::LogError(std::string(what) + " needs a Runtime");
         return nullptr;
     }
-    return &g_current->impl();
+    return &g_current.load()->impl();
 }
 
 }  // namespace
@@ -179,6 +181,7 @@ void Runtime::Run(int maxFrames) {
             m_impl->quitting = true;
             Application::SetQuitting(true);
             SendApplicationQuit();
+            PlayerPrefs::Save();  // what the quit hooks stored is kept, as the engine did
             return;
         }
     }
@@ -244,6 +247,7 @@ void Runtime::Step(double unscaledDelta) {
 
     impl.phase = FramePhase::Destroy;
     impl.objects->RunDestroyQueue();
+    Input::EndFrame();  // this frame's presses, wheel and typed text end with it
 
     impl.phase = FramePhase::Idle;
 }
@@ -256,13 +260,13 @@ DelegateToken Runtime::AddTick(Tick tick, TickPhase phase) {
 
 void Runtime::RemoveTick(const Tick& tick, TickPhase phase) {
     ORVEL_ASSERT_MAIN_THREAD("Runtime::RemoveTick");
-    if (g_current) g_current->impl().ticks[static_cast<int>(phase)].Remove(tick);
+    if (g_current) g_current.load()->impl().ticks[static_cast<int>(phase)].Remove(tick);
 }
 
 void Runtime::RemoveTick(DelegateToken token) {
     ORVEL_ASSERT_MAIN_THREAD("Runtime::RemoveTick");
     if (!g_current) return;
-    for (auto& list : g_current->impl().ticks) {
+    for (auto& list : g_current.load()->impl().ticks) {
         if (list.RemoveToken(token)) return;
     }
 }
@@ -278,7 +282,7 @@ Runtime::IoWaiterId Runtime::AddIoWaiter(std::function<bool()> hasOutstanding,
 
 void Runtime::RemoveIoWaiter(IoWaiterId id) {
     if (!g_current) return;
-    auto& w = g_current->impl().ioWaiters;
+    auto& w = g_current.load()->impl().ioWaiters;
     w.erase(std::remove_if(w.begin(), w.end(), [id](const detail::IoWaiter& x) { return x.id == id; }), w.end());
 }
 
@@ -290,15 +294,17 @@ Coroutine Runtime::StartCoroutine(Routine routine, Ref<Object> owner) {
 }
 
 void Runtime::StopCoroutine(const Coroutine& coroutine) {
-    if (g_current && coroutine.runner()) g_current->impl().routines.Stop(coroutine.runner());
+    if (g_current && coroutine.runner()) g_current.load()->impl().routines.Stop(coroutine.runner());
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([&](Component& c) { c.OnApplicationPause(paused); });
+    if (auto* model = detail::ObjectModel::Current())
+        model->Broadcast([&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-    if (auto* model = detail::ObjectModel::Current()) model->Broadcast([&](Component& c) { c.OnApplicationFocus(focused); });
+    if (auto* model = detail::ObjectModel::Current())
+        model->Broadcast([&](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Runtime::SendApplicationQuit() {
@@ -306,9 +312,10 @@ void Runtime::SendApplicationQuit() {
 }
 
 std::int64_t Runtime::UtcTicksNow() {
-    return g_current ? g_current->clock().UtcTicksNow() : Clock::SystemUtcTicks();
+    Runtime* runtime = g_current.load();
+    return runtime ? runtime->clock().UtcTicksNow() : Clock::SystemUtcTicks();
 }
 
-FramePhase Runtime::phase() { return g_current ? g_current->impl().phase : FramePhase::Idle; }
+FramePhase Runtime::phase() { return g_current ? g_current.load()->impl().phase : FramePhase::Idle; }
 
 }  // namespace engine

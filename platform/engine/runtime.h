@@ -9,7 +9,8 @@
 //   6. ticks of TickPhase::Animation (animation stand-ins, cross-fades, particles);
 //   7. LateUpdate, then ticks of TickPhase::Layout (layout rebuilds);
 //   8. routines waiting for the end of the frame;
-//   9. objects marked by Destroy are destroyed (OnDisable, OnDestroy).
+//   9. objects marked by Destroy are destroyed (OnDisable, OnDestroy); last, Input::EndFrame
+//      ends this frame's presses, wheel and typed text.
 // An exception escaping any user call above is logged and ends only that call or routine.
 //
 // One Runtime exists at a time; the static entry points act on it. Time comes from its Clock:
@@ -62,7 +63,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, double timeoutSeconds);
     // The app's loop: runs until RequestStop or Application::Quit (or maxFrames frames, when
     // positive). On a quit, OnApplicationQuit reaches every component with
-    // Application::isQuitting set, and it stays set while the Runtime tears the scenes down.
+    // Application::isQuitting set, then PlayerPrefs are saved; isQuitting stays set while the
+    // Runtime tears the scenes down.
     void Run(int maxFrames = -1);
     // Async-signal-safe: ends Run after the current frame.
     static void RequestStop();

@@ -1,18 +1,20 @@
 #include "platform/engine/scene_manager.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
+#include "platform/engine/named_registry.h"
 #include "platform/engine/object_model.h"
 #include "platform/engine/time.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, SceneRegistry::Builder, std::less<>>& Builders() {
-    static std::map<std::string, SceneRegistry::Builder, std::less<>> builders;
+using detail::NamedRegistry;
+
+NamedRegistry<SceneRegistry::Builder>& Builders() {
+    static NamedRegistry<SceneRegistry::Builder> builders;
     return builders;
 }
 
@@ -25,14 +27,11 @@ AsyncOperation Failed(std::string message) {
 
 }  // namespace
 
-void SceneRegistry::Register(std::string name, Builder builder) { Builders()[std::move(name)] = std::move(builder); }
-
-void SceneRegistry::Unregister(std::string_view name) {
-    auto it = Builders().find(name);
-    if (it != Builders().end()) Builders().erase(it);
+void SceneRegistry::Register(std::string name, Builder builder) {
+    Builders().Register(std::move(name), std::move(builder));
 }
-
-bool SceneRegistry::Contains(std::string_view name) { return Builders().find(name) != Builders().end(); }
+void SceneRegistry::Unregister(std::string_view name) { Builders().Unregister(name); }
+bool SceneRegistry::Contains(std::string_view name) { return Builders().Find(name) != nullptr; }
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto* model = detail::ObjectModel::Current();
@@ -144,8 +143,8 @@ void ObjectModel::RunSceneRequests() {
             continue;
         }
 
-        auto builder = Builders().find(request.name);
-        if (builder == Builders().end()) {  // unregistered since it was asked for
+        const SceneRegistry::Builder* builder = Builders().Find(request.name);
+        if (!builder) {  // unregistered since it was asked for
             request.operation.Fail("Scene '" + request.name + "' couldn't be loaded because it is not registered");
             Debug::LogError(request.operation.error());
             continue;
@@ -161,7 +160,7 @@ void ObjectModel::RunSceneRequests() {
         std::shared_ptr<SceneData> outer = buildingScene;
         buildingScene = scene;
         BeginBatch();
-        Guarded("the scene '" + request.name + "'", [&] { builder->second(Scene(scene)); });
+        Guarded("the scene '" + request.name + "'", [&] { (*builder)(Scene(scene)); });
         buildingScene = outer;
         EndBatch();
 

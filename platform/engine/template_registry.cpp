@@ -1,35 +1,30 @@
 #include "platform/engine/template_registry.h"
 
-#include <map>
 #include <typeinfo>
 
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
+#include "platform/engine/named_registry.h"
 #include "platform/engine/object_model.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, TemplateRegistry::Builder, std::less<>>& Builders() {
-    static std::map<std::string, TemplateRegistry::Builder, std::less<>> builders;
+using detail::NamedRegistry;
+
+NamedRegistry<TemplateRegistry::Builder>& Builders() {
+    static NamedRegistry<TemplateRegistry::Builder> builders;
     return builders;
 }
 
 }  // namespace
 
-void TemplateRegistry::Register(std::string name, Builder builder) { Builders()[std::move(name)] = std::move(builder); }
-
-void TemplateRegistry::Unregister(std::string_view name) {
-    auto it = Builders().find(name);
-    if (it != Builders().end()) Builders().erase(it);
+void TemplateRegistry::Register(std::string name, Builder builder) {
+    Builders().Register(std::move(name), std::move(builder));
 }
-
+void TemplateRegistry::Unregister(std::string_view name) { Builders().Unregister(name); }
 bool TemplateRegistry::Contains(std::string_view name) { return Find(name) != nullptr; }
-
-const TemplateRegistry::Builder* TemplateRegistry::Find(std::string_view name) {
-    auto it = Builders().find(name);
-    return it == Builders().end() ? nullptr : &it->second;
-}
+const TemplateRegistry::Builder* TemplateRegistry::Find(std::string_view name) { return Builders().Find(name); }
 
 // ---- Instantiate ---------------------------------------------------------------------------
 

@@ -194,7 +194,9 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(detail::ObjectModel::Siblings(*gameObject()).size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(detail::ObjectModel::Siblings(*gameObject()).size()) - 1);
+}
 
 void Transform::DetachChildren() {
     std::vector<Transform*> children;
