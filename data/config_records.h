@@ -6,17 +6,11 @@
 #include <vector>
 
 #include "core/localization.h"
+#include "core/so_records.h"  // Level, shared with the level table asset
 #include "data/ranking_records.h"
 #include "platform/engine/record.h"
 
 namespace Quinterra {
-
-struct Level {
-    std::int32_t LevelId = 0;
-    std::int32_t MatchesWin = 0;
-};
-
-ORVEL_RECORD(Level, LevelId, MatchesWin)
 
 struct StarterPack {
     std::string milestoneName;

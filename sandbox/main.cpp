@@ -105,7 +105,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (arg == "--api-port") {
             if (!port(args.options.apiPort)) return fail("--api-port needs a port number");
         } else if (arg == "--store-port") {
-            if (!port(args.options.objectStorePort)) return fail("--store-port needs a port number");
+            if (!port(args.options.objectStorePort))
+                return fail("--store-port needs a port number");
         } else if (arg == "--content-port") {
             if (!port(args.options.contentHostPort))
                 return fail("--content-port needs a port number");
