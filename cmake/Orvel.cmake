@@ -1,10 +1,14 @@
 # One static library per folder, made with the folder's first source; its tests
 # (name_test.cpp beside name.cpp) form one test executable registered with ctest.
 
+# The path macros call into one generated file (platform/engine/build_paths.h), so compile
+# flags hold no machine path and compiled objects can be shared between checkouts.
 set(ORVEL_DEFS
-  ORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  ORVEL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+  "ORVEL_SOURCE_DIR=::engine::build::SourceDir()"
+  "ORVEL_ASSETS_DIR=::engine::build::AssetsDir()"
+  "ORVEL_BUILD_ASSETS_DIR=::engine::build::BuildAssetsDir()"
   ORVEL_VERSION="${PROJECT_VERSION}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/build_paths.cpp.in ${CMAKE_BINARY_DIR}/generated/build_paths.cpp @ONLY)
 
 set_property(GLOBAL PROPERTY ORVEL_SUBSYSTEMS "")
 set_property(GLOBAL PROPERTY ORVEL_PENDING_TESTS "")
