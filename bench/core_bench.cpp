@@ -2,14 +2,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/orvel_random.h"
 #include "core/texts_localization.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
 
 namespace {
@@ -56,6 +59,25 @@ void BM_GetLocalizedText(benchmark::State& state) {
     Quinterra::LocalizationManager::SetPlayerLanguageAccessor(nullptr);
 }
 BENCHMARK(BM_GetLocalizedText);
+
+// A view listening to the hub, as the views do: a member handler of an engine object.
+struct BalanceView : engine::Object {
+    void OnBalance() { benchmark::DoNotOptimize(++refreshes); }
+    std::int64_t refreshes = 0;
+};
+
+// One raise of a hub event that 20 views listen to.
+void BM_EventsManagerRaise20(benchmark::State& state) {
+    std::vector<std::unique_ptr<BalanceView>> views;
+    for (int i = 0; i < 20; ++i) {
+        views.push_back(std::make_unique<BalanceView>());
+        Quinterra::EventsManager::OnBalanceLoaded +=
+            engine::Delegate<void()>::From<&BalanceView::OnBalance>(views.back().get());
+    }
+    for (auto _ : state) Quinterra::EventsManager::BalanceUpdated();
+    Quinterra::EventsManager::ResetForTests();
+}
+BENCHMARK(BM_EventsManagerRaise20);
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include "core/error_database.h"
 #include "core/error_translator.h"
-#include "core/loading_indicator_hook.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_manager.h"
+#include "core/ui_events.h"
 
 namespace Quinterra {
 namespace {
@@ -44,7 +44,7 @@ FullLocalizedError ErrorManager::GetErrorByCode(std::string_view code, std::stri
 
 void ErrorManager::ReleaseError(const FullLocalizedError& error, bool showedLoading) {
     if (!OnServerError.empty()) OnServerError.Invoke(error);
-    if (showedLoading) LoadingIndicatorHook::Hide(false);
+    if (showedLoading) UIEvents::Trigger_HideLoading(false);
 }
 
 }  // namespace Quinterra

@@ -4,11 +4,11 @@
 
 #include "core/error_database.h"
 #include "core/error_translator.h"
-#include "core/loading_indicator_hook.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/testing/manager_fixture.h"
 #include "core/texts_localization.h"
+#include "core/ui_events.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
@@ -21,15 +21,16 @@ class ErrorChainTest : public testing_support::ManagerTest {
 protected:
     void SetUp() override {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-        LoadingIndicatorHook::SetHideHandler([this](bool unLockHide) { hides.push_back(unLockHide); });
+        m_hide = UIEvents::OnHideLoading += [this](bool unLockHide) { hides.push_back(unLockHide); };
         manager->SetLocalizationManager(&localization);
     }
     void TearDown() override {
-        LoadingIndicatorHook::SetHideHandler(nullptr);
+        UIEvents::OnHideLoading -= m_hide;
         manager->SetLocalizationManager(nullptr);
     }
     LocalizationManager localization;
     std::vector<bool> hides;
+    engine::DelegateToken m_hide = 0;
 };
 
 class ErrorRulesTest : public ErrorChainTest {

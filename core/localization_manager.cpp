@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/events_manager.h"
 #include "core/log.h"
 #include "core/texts_localization.h"
 #include "platform/base/strings.h"
@@ -107,11 +108,13 @@ void LocalizationManager::OnEnable() {
     m_currentLanguageIndex = -1;
     m_currentLanguageFallbackIndex = -1;
     m_language.clear();
+    EventsManager::OnUserLogged += engine::Delegate<void()>::From<&LocalizationManager::OnUserLogged>(this);
 }
 
 void LocalizationManager::OnDisable() {
     m_tempText = nullptr;
     OnPlayerLanguageChanged.Clear();
+    EventsManager::OnUserLogged -= engine::Delegate<void()>::From<&LocalizationManager::OnUserLogged>(this);
 }
 
 void LocalizationManager::OnUserLogged() {

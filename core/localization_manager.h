@@ -53,7 +53,8 @@ public:
     // Run when the platform manager takes the asset, and when it lets it go.
     void OnEnable();
     void OnDisable();
-    // The handler of the signed-in event: updates the language, then raises OnPlayerLanguageChanged.
+    // Subscribed to EventsManager::OnUserLogged while enabled: updates the language, then raises
+    // OnPlayerLanguageChanged.
     void OnUserLogged();
 
     // The key's text in the current language, falling back to the "en" column, then to column 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events_manager.h"
 #include "core/localization.h"
 #include "core/orvel_manager.h"
 #include "core/testing/manager_fixture.h"
@@ -200,11 +201,13 @@ TEST_F(LocalizationTest, EnableAndDisable) {
     int raised = 0;
     localization.OnPlayerLanguageChanged += [&raised] { ++raised; };
     playerLanguage = "es";
-    localization.OnUserLogged();
+    EventsManager::UserLogged();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(localization.GetLocalizedText("#K"), "Hola");
-    manager->SetLocalizationManager(nullptr);  // disabled: listeners dropped
+    manager->SetLocalizationManager(nullptr);  // disabled: listeners dropped, sign-ins no longer heard
     EXPECT_TRUE(localization.OnPlayerLanguageChanged.empty());
+    EXPECT_FALSE(EventsManager::OnUserLogged.Contains(
+        engine::Delegate<void()>::From<&LocalizationManager::OnUserLogged>(&localization)));
     manager->SetLocalizationManager(&localization);  // enabled again: the language is chosen anew
     EXPECT_EQ(localization.GetLocalizedText("#K"), "Hello");
 }
@@ -229,7 +232,7 @@ TEST(ShippedLocalizationTest, SignInSwitchesToThePlayersLanguage) {
     int changed = 0;
     shipped.OnPlayerLanguageChanged += [&changed] { ++changed; };
     player = "es";
-    shipped.OnUserLogged();
+    EventsManager::UserLogged();
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(shipped.GetLocalizedText("#ACCEPT"), "Aceptar");
     EXPECT_EQ(shipped.GetLocalizedText("#OPS", true), "¡UPS!");

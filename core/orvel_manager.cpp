@@ -4,9 +4,12 @@
 #include <iterator>
 
 #include "core/app_settings.h"
+#include "core/events_manager.h"
+#include "core/finite_state_machine.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_crypto.h"
+#include "core/orvel_states.h"
 #include "platform/engine/game_object.h"
 
 namespace Quinterra {
@@ -74,6 +77,52 @@ void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
     if (m_localizationManager) m_localizationManager->OnDisable();
     m_localizationManager = manager;
     if (m_localizationManager) m_localizationManager->OnEnable();
+}
+
+void ORVELManager::GamePushPartialScoreToServer(float score) { m_pushedPartialScores.push_back(score); }
+
+void ORVELManager::HideOrvel(LaunchAction action) {
+    EventsManager::Trigger_Unsuscribe();
+    m_requestedLaunchAction = action;
+}
+
+OrvelBaseState* ORVELManager::GetCurrentState() const {
+    return m_stateMachine ? dynamic_cast<OrvelBaseState*>(m_stateMachine->Current()) : nullptr;
+}
+
+void ORVELManager::SetCurrentState(OrvelBaseState* state) {
+    if (!m_stateMachine) return;
+    if (!state) {
+        Log::Show("ORVELManager: no state to set", Log::LogType::ERROR);
+        return;
+    }
+    m_stateMachine->SetState(state->GetID());
+}
+
+void ORVELManager::GoToStateLess() {
+    if (m_stateMachine) m_stateMachine->SetState(OrvelStateless::ID);
+}
+
+void ORVELManager::NotifyReloginSuccess() {
+    if (OrvelBaseState* state = GetCurrentState()) state->OnReloginSuccessCompleted();
+}
+
+void ORVELManager::NotifyReloginError() {
+    if (OrvelBaseState* state = GetCurrentState()) state->OnReloginErrorCompleted();
+}
+
+void ORVELManager::OrvelLoaded() {
+    if (OrvelBaseState* state = GetCurrentState()) state->OnGameFinished();
+}
+
+void ORVELManager::BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states) {
+    m_stateMachine.reset();
+    m_orvelStateless = std::make_unique<OrvelStateless>(this);
+    m_otherStates = std::move(states);
+    std::vector<IState*> all{m_orvelStateless.get()};
+    for (const auto& state : m_otherStates) all.push_back(state.get());
+    m_stateMachine = std::make_unique<FiniteStateMachine>(all);
+    m_stateMachine->SetState(m_orvelStateless->GetID());
 }
 
 }  // namespace Quinterra

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/launch_action.h"
 #include "platform/engine/component.h"
 
 namespace Quinterra {
 
 class AppSettings;
+class FiniteStateMachine;
 class LocalizationManager;
 class ORVELCrypto;
+class OrvelBaseState;
+class OrvelStateless;
 
 // The seed material of a game: the match token and the token date as the server sent them.
 struct SeedData {
@@ -34,6 +38,10 @@ public:
     // its own object.
     void Awake() override;
     void OnDestroy() override;
+
+    // A platform competition game (match, challenge, tournament turn, bracket match) is under
+    // way. The event hubs' game start and end raises set it.
+    bool isOrvelGame = false;
 
     // Game bridge: the seed of the current match and its deriver.
     int CurrentSeed = 0;
@@ -61,12 +69,45 @@ public:
     LocalizationManager* localizationManager() const { return m_localizationManager; }
     void SetLocalizationManager(LocalizationManager* manager);
 
+    // Game bridge: the data hub saves the score and sends it as the game's partial score. Until
+    // the data hub exists the scores are only kept, in order.
+    void GamePushPartialScoreToServer(float score);
+    const std::vector<float>& pushedPartialScores() const { return m_pushedPartialScores; }
+
+    // Closes the platform and asks the scene launcher to carry out `action`; every view drops
+    // its hub listeners first (EventsManager::Trigger_Unsuscribe). Until the scene launcher
+    // exists the action is only kept.
+    void HideOrvel(LaunchAction action);
+    LaunchAction requestedLaunchAction() const { return m_requestedLaunchAction; }
+
+    // The manager's states. Before the machine is built there is no current state and the
+    // operations do nothing.
+    OrvelBaseState* GetCurrentState() const;
+    void SetCurrentState(OrvelBaseState* state);
+    void GoToStateLess();
+    // Re-login results, passed to the current state.
+    void NotifyReloginSuccess();
+    void NotifyReloginError();
+    // The platform is back after a game: the current state's OnGameFinished.
+    void OrvelLoaded();
+
+    // Builds the state machine over the idle state followed by `states`, kept by the manager,
+    // and enters the idle state. Init does this once; tests may call it directly.
+    void BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states = {});
+
 private:
     void Release();
 
     bool m_destroying = false;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
+    std::vector<float> m_pushedPartialScores;
+    LaunchAction m_requestedLaunchAction = LaunchAction::None;
+
+    // The machine refers to the states, so it is declared (and destroyed) after them.
+    std::unique_ptr<OrvelStateless> m_orvelStateless;
+    std::vector<std::unique_ptr<OrvelBaseState>> m_otherStates;
+    std::unique_ptr<FiniteStateMachine> m_stateMachine;
 
     static ORVELManager* s_instance;
 };

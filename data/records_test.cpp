@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "data/bank_records.h"
+#include "data/bracket_records.h"
+#include "data/config_records.h"
+#include "data/play_records.h"
+#include "data/player_records.h"
 #include "data/ranking_records.h"
 #include "data/score_records.h"
-#include "data/player_records.h"
+#include "data/user_game.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/record.h"
 
@@ -162,6 +166,114 @@ TEST(NeighbourRecords, KeysAndDefaults) {
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::ALL).items.size(), 3u);
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::FAKE).items.size(), 1u);
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::DEPOSIT).items.size(), 0u);
+}
+
+TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
+    const auto game = engine::ParseRecord<UserGame>(R"({
+        "playerId": "p-7", "nickname": "neo", "email": "n@x.io", "birthDate": "2000-01-02",
+        "avatarIdx": 3, "avatar": "a", "avatarUrl": "av/7.png",
+        "repoAvatar": {"big": "b", "small": "s", "xsmall": "x"}, "repoEvents": "ev/",
+        "city": "Rome", "country": "IT", "countryFull": "it_IT", "language": "it", "level": 4,
+        "real": 12.5, "fake": 300, "bonus": 2.5, "totalGems": 9000000000, "gems": 1,
+        "created": "2024", "victories": 8, "victoriesInARow": 2, "changes": 0,
+        "address": "via", "phone": "1", "firstName": "N", "lastName": "O", "province": "RM",
+        "zip": "00100", "gender": "m", "cardId": "c1", "depositDone": true, "bonusViewed": "",
+        "friendShareCode": "FR1", "gameId": "g",
+        "realBets": [{"id": "b1", "amount": 1.5, "total": 2.7, "type": "R"}], "fakeBets": [],
+        "modes": [1, 2],
+        "payments": [{"id": "pay1", "amount": 10, "currency": "EUR"}],
+        "offers": [{"id": "off1", "type": "IO"}],
+        "prizes": [{"code": "pz", "lastDate": "d"}], "multi": 2, "cards": ["4242"],
+        "rank": {"realCrowns": 5, "fakeCrowns": 6},
+        "stats": {"ftdMatchesZB": 3}, "ad": {"mediation": true, "minMatches": 9}
+    })");
+    ASSERT_TRUE(game);
+
+    const PlayerData player = game->playerData();
+    EXPECT_EQ(player.playerId, "p-7");
+    EXPECT_EQ(player.nickname, "neo");
+    EXPECT_EQ(player.repoAvatar.xsmall, "x");
+    EXPECT_EQ(player.level, 4);
+    EXPECT_EQ(player.changes, 0);
+    EXPECT_EQ(player.prizes.at(0).code, "pz");
+    EXPECT_EQ(player.cards, std::vector<std::string>{"4242"});
+    EXPECT_EQ(player.rank.fakeCrowns, 6);
+    EXPECT_TRUE(player.depositDone);
+    EXPECT_EQ(player.ad.minMatches, 9);
+    EXPECT_EQ(player.friendShareCode, "FR1");
+    EXPECT_EQ(player.multi, 2);
+    EXPECT_EQ(player.geoCountryCode, "");  // not copied: stays at its default
+    EXPECT_EQ(player.avatarImage.big, "");
+
+    const WalletData wallet = game->walletData();
+    ASSERT_EQ(wallet.payments.size(), 1u);
+    EXPECT_EQ(wallet.payments[0].id, "pay1");
+    EXPECT_EQ(wallet.payments[0].amount, 10.0f);
+    EXPECT_EQ(wallet.offers.at(0).type, WalletData::INITIAL_OFFER);
+    EXPECT_EQ(wallet.winAmount, 0.0f);
+
+    const PlayerBalance balance = game->playerBalance();
+    EXPECT_EQ(balance.real, 12.5f);
+    EXPECT_EQ(balance.fake, 300.0f);
+    EXPECT_EQ(balance.bonus, 2.5f);
+    EXPECT_EQ(balance.GetOnlyRealMoney(), 10.0f);
+    EXPECT_EQ(balance.currency, "EUR");
+    EXPECT_EQ(balance.gems, 0);
+    EXPECT_EQ(game->totalGems, 9000000000LL);
+    EXPECT_EQ(game->realBets.at(0).total, 2.7f);
+    EXPECT_EQ(game->stats.GetTotalZBMatches(), 3);
+    // The floats go back out in their shortest form.
+    EXPECT_NE(engine::DumpRecord(game->realBets[0]).find(R"("total":2.7)"), std::string::npos);
+}
+
+TEST(ConfigRecords, AbsentPartsStayAbsent) {
+    const auto config = engine::ParseRecord<ConfigData>(
+        R"({"marketsURL":{"android":"https://a","ios":"https://i"},
+            "setup":{"maintenance":true,"maintenanceMessage":[{"lang":"en","name":"Soon"}],
+                     "levels":[{"LevelId":1,"MatchesWin":0},{"LevelId":2,"MatchesWin":5}],
+                     "rankingConf":{}}})");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->marketsURL.ios, "https://i");
+    EXPECT_TRUE(config->setup.maintenance);
+    ASSERT_TRUE(config->setup.maintenanceMessage);
+    EXPECT_EQ(config->setup.maintenanceMessage->at(0).name, "Soon");
+    ASSERT_TRUE(config->setup.levels);
+    EXPECT_EQ(config->setup.levels->at(1).MatchesWin, 5);
+    EXPECT_FALSE(config->setup.starterPacks);
+    ASSERT_TRUE(config->setup.rankingConf);
+    EXPECT_EQ(config->setup.rankingConf->totalMatches, 5);
+    EXPECT_FALSE(config->promo);
+    EXPECT_FALSE(config->initialPromo);
+    EXPECT_EQ(KeysOf(engine::DumpRecord(ConfigData{})),
+              (std::vector<std::string>{"marketsURL", "promo", "setup", "initialPromo"}));
+}
+
+TEST(PlayRecords, KeysInOrderAndNestedRecords) {
+    EXPECT_EQ(KeysOf(engine::DumpRecord(MatchBeginData{})),
+              (std::vector<std::string>{"id", "token", "tokenDate", "players", "chl"}));
+    EXPECT_EQ(KeysOf(engine::DumpRecord(UserGame{})).size(), 46u);
+    // A tournament writes its base's keys first.
+    const auto tournament = KeysOf(engine::DumpRecord(TournamentModeData{}));
+    EXPECT_EQ(tournament.front(), "id");
+    EXPECT_EQ(tournament.at(9), "group");
+    EXPECT_EQ(tournament.back(), "players");
+    EXPECT_EQ(tournament.size(), 31u);
+    // A bet without a banner keeps its title list absent.
+    const auto bet = engine::ParseRecord<BetDefinition>(R"({"id":"b","bannerInfo":{"color":"#fff"}})");
+    ASSERT_TRUE(bet);
+    EXPECT_FALSE(bet->bannerInfo.title);
+    EXPECT_FALSE(engine::ParseRecord<UserGame>(R"({"stats":{"ftdMatchesZB":"3"}})"));
+    EXPECT_FALSE(engine::ParseRecord<ConfigData>(R"({"setup":{"maintenance":1}})"));
+
+    const auto bracket = engine::ParseRecord<BracketData>(
+        R"({"id":"b","config":{"numFees":4,"fee":{"amount":1}},"matches":[{"round":1,"table":2,
+            "players":[{"playerId":"me","score":7.5,"state":"W"}]}],"state":"O"})");
+    ASSERT_TRUE(bracket);
+    ASSERT_TRUE(bracket->config);
+    EXPECT_EQ(bracket->config->numFees, 4);
+    EXPECT_EQ(bracket->matches->at(0).players.at(0).score, 7.5f);
+    EXPECT_FALSE(engine::ParseRecord<BracketData>("{}")->matches);
+
 }
 
 }  // namespace

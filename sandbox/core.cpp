@@ -1,5 +1,8 @@
 #include "sandbox/core.h"
 
+#include "platform/base/date_time.h"
+#include "sandbox/signature.h"
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -64,6 +67,7 @@ Fault FaultSwitches::For(std::string_view method, std::string_view path) const {
 }
 
 Core::Core(SandboxOptions opts) : options(std::move(opts)) {
+    signedObjectStore = options.signedObjectStore;
     for (HostKind host : {HostKind::Api, HostKind::ObjectStore, HostKind::ContentHost,
                           HostKind::Realtime}) {
         routes[Index(host)] = std::make_unique<PathTable<RouteEntry>>(BasePaths(host));
@@ -82,7 +86,10 @@ Response Core::Answer(Request& request) {
     if (!found && request.method == "HEAD") found = table.Find("GET", request.path);
     if (!found) {
         switch (request.host) {
-        case HostKind::ObjectStore: return AnswerObjectStore(store, request);
+        case HostKind::ObjectStore:
+            if (signedObjectStore)
+                if (auto refusal = CheckSigned(request)) return std::move(*refusal);
+            return AnswerObjectStore(store, request);
         case HostKind::ContentHost: return AnswerContentHost(content, request);
         case HostKind::Realtime:
             return Response::Error(426, "UpgradeRequired", "the realtime channel speaks WebSocket");
@@ -92,11 +99,42 @@ Response Core::Answer(Request& request) {
     }
 
     request.params = std::move(found->params);
+    if (found->value.signing == Signing::Signed)
+        if (auto refusal = CheckSigned(request)) return std::move(*refusal);
     try {
         return found->value.handler(request);
     } catch (const std::exception& e) {
         return Response::Error(500, "InternalError", e.what());
     }
+}
+
+void Core::SetClock(std::function<std::int64_t()> utcTicks) {
+    auto clock = utcTicks ? std::make_shared<const std::function<std::int64_t()>>(std::move(utcTicks))
+                          : nullptr;
+    std::lock_guard lock(m_clockMutex);
+    m_clock = std::move(clock);
+}
+
+std::int64_t Core::NowUnixSeconds() const {
+    std::shared_ptr<const std::function<std::int64_t()>> clock;
+    {
+        std::lock_guard lock(m_clockMutex);
+        clock = m_clock;
+    }
+    std::int64_t ticks = clock ? (*clock)() : base::DateTime::UtcNow().Ticks();
+    auto since = ticks - base::DateTime::UnixEpochTicks;
+    auto seconds = since / base::TimeSpan::TicksPerSecond;
+    return since % base::TimeSpan::TicksPerSecond < 0 ? seconds - 1 : seconds;
+}
+
+std::optional<Response> Core::CheckSigned(Request& request) {
+    bool store = request.host == HostKind::ObjectStore || request.host == HostKind::ContentHost;
+    SignatureScope scope{options.region, store ? options.objectStoreService : options.apiService};
+    auto verdict = CheckSignature(request, sessions, scope, NowUnixSeconds(),
+                                  options.dateToleranceSeconds);
+    if (!verdict.accepted) return Response::Error(403, verdict.code, verdict.message);
+    request.playerId = verdict.session->playerId;
+    return std::nullopt;
 }
 
 std::optional<Response> Core::RefuseHandshake(const Request& request) {

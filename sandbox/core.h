@@ -7,6 +7,7 @@
 #include "sandbox/object_store.h"
 #include "sandbox/path_table.h"
 #include "sandbox/realtime.h"
+#include "sandbox/sessions.h"
 #include "sandbox/sandbox.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,7 +80,12 @@ struct Core {
     ObjectStore store;
     ObjectStore content;
     RealtimeChannel realtime;
+    SessionStore sessions;
+    std::atomic<bool> signedObjectStore{false};
     std::atomic<bool> stopping{false};
+
+    void SetClock(std::function<std::int64_t()> utcTicks);
+    std::int64_t NowUnixSeconds() const;
 
     std::vector<std::string> BasePaths(HostKind host) const;
     // The normal answer of a request that no fault switch intercepted.
@@ -86,6 +93,13 @@ struct Core {
     // Why a WebSocket handshake is turned away (wrong "Auth", a refusing switch); nullopt to
     // accept it.
     std::optional<Response> RefuseHandshake(const Request& request);
+
+private:
+    // 403 when the request's signature does not hold for the host's scope; fills playerId.
+    std::optional<Response> CheckSigned(Request& request);
+
+    mutable std::mutex m_clockMutex;
+    std::shared_ptr<const std::function<std::int64_t()>> m_clock;
 };
 
 asio::awaitable<void> ServeConnection(Core& core, HostKind host, asio::ip::tcp::socket socket);

@@ -232,6 +232,15 @@ RequestJournal& Sandbox::Journal() { return m_impl->core.journal; }
 ObjectStore& Sandbox::Store() { return m_impl->core.store; }
 ObjectStore& Sandbox::Content() { return m_impl->core.content; }
 RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
+SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
+
+void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {
+    m_impl->core.SetClock(std::move(utcTicks));
+}
+
+std::int64_t Sandbox::NowUnixSeconds() const { return m_impl->core.NowUnixSeconds(); }
+
+void Sandbox::SetObjectStoreSigned(bool required) { m_impl->core.signedObjectStore = required; }
 
 void Sandbox::AddRoute(std::string method, std::string pattern, Handler handler,
                        Signing signing) {

@@ -7,11 +7,13 @@
 #include "sandbox/message.h"
 #include "sandbox/object_store.h"
 #include "sandbox/realtime.h"
+#include "sandbox/sessions.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sandbox {
@@ -31,6 +33,15 @@ struct SandboxOptions {
     std::string stateFolder;
     // Relative API route and fault patterns are registered under each of these.
     std::vector<std::string> apiBasePaths{"/v1/", "/beta/"};
+    // The credential scope signed requests must carry: region/apiService on the API,
+    // region/objectStoreService on the object store.
+    std::string region = "eu-west-1";
+    std::string apiService = "execute-api";
+    std::string objectStoreService = "s3";
+    // Whether the object store's own PUT / GET / HEAD need a signature.
+    bool signedObjectStore = false;
+    // How far "X-Amz-Date" may be from the sandbox's clock.
+    std::int64_t dateToleranceSeconds = 15 * 60;
     int threads = 2;
 };
 
@@ -78,10 +89,19 @@ public:
     void ClearFaults();
 
     RequestJournal& Journal();
+    // Credentials signed requests are checked against.
+    SessionStore& Sessions();
     // What the object store keeps (PUT by clients, or seeded) and the content host's files.
     ObjectStore& Store();
     ObjectStore& Content();
     RealtimeChannel& Realtime();
+
+    // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
+    // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
+    // is the engine's clock.
+    void SetClock(std::function<std::int64_t()> utcTicks);
+    std::int64_t NowUnixSeconds() const;
+    void SetObjectStoreSigned(bool required);
 
 private:
     struct Impl;

@@ -1,0 +1,146 @@
+#pragma once
+// Play records: the base of every competition the lobby offers, tournaments, versus bets and
+// the match being played. Field names are the JSON keys, in declaration order.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/localization.h"
+#include "data/player_records.h"
+#include "platform/engine/record.h"
+
+namespace Quinterra {
+
+// Banner of a play section; a record without a title list carries no banner.
+struct BannerInfo {
+    std::optional<std::vector<Localization>> title;
+    std::string color;
+};
+
+ORVEL_RECORD(BannerInfo, title, color)
+
+struct Fee {
+    std::string type;
+    float amount = 0.0f;
+    std::string currency;
+};
+
+ORVEL_RECORD(Fee, type, amount, currency)
+
+struct Reward {
+    static constexpr const char* CURRENCY_TYPE_SPECIAL = "S";
+    static constexpr const char* CURRENCY_TYPE_MONEY = "R";
+    static constexpr const char* CURRENCY_TYPE_FAKE = "F";
+    static constexpr const char* CURRENCY_TYPE_BONUS_CASH = "B";
+
+    std::string type;
+    float amount = 0.0f;
+    float crowns = 0.0f;
+    std::string currency;
+    std::int32_t position = 0;
+    std::int32_t gems = 0;
+    std::int32_t fake = 0;
+    std::string img;
+    std::string imgUrl;
+    std::vector<Localization> title;
+};
+
+ORVEL_RECORD(Reward, type, amount, crowns, currency, position, gems, fake, img, imgUrl, title)
+
+// Base of every play record.
+struct PlayBaseModeData {
+    static constexpr const char* CURRENCY_TYPE_SPECIAL = "S";
+    static constexpr const char* CURRENCY_TYPE_MONEY = "R";
+    static constexpr const char* CURRENCY_TYPE_FAKE = "F";
+    static constexpr const char* CURRENCY_TYPE_BONUS_CASH = "B";
+
+    virtual ~PlayBaseModeData() = default;
+
+    std::string id;
+    std::vector<Localization> title;
+    std::vector<Localization> subtitle;
+    std::string img;
+    std::string imgUrl;
+    Fee fee;
+    Reward pot;
+    BannerInfo bannerInfo;
+    std::string topicId;
+};
+
+ORVEL_RECORD(PlayBaseModeData, id, title, subtitle, img, imgUrl, fee, pot, bannerInfo, topicId)
+
+// Tournaments, events and bracket configurations.
+struct TournamentModeData : PlayBaseModeData {
+    static constexpr const char* TOURNAMENT_TYPE_TOURNAMENT = "tournament";
+    static constexpr const char* TOURNAMENT_TYPE_BRACKET = "bracket";
+    static constexpr const char* TOURNAMENT_TYPE_EVENT = "event";
+    static constexpr const char* TOURNMANET_STATUS_CREATED = "C";
+    static constexpr const char* TOURNMANET_STATUS_REGISTERING = "R";
+    static constexpr const char* TOURNMANET_STATUS_PLAYING = "P";
+    static constexpr const char* TOURNMANET_STATUS_PENDING_FINISH = "PF";
+    static constexpr const char* TOURNMANET_STATUS_END = "E";
+    static constexpr const char* TOURNAMENT_RESULT_CANCELLED = "C";
+    static constexpr const char* TOURNAMENT_RESULT_PAID = "P";
+
+    std::string group;
+    std::string token;
+    std::string date;
+    std::string tokenDate;
+    std::string type;
+    std::int32_t minPlayers = 0;
+    std::int32_t minFees = 0;
+    std::int32_t numFees = 0;
+    std::int32_t maxPlayers = 0;
+    std::int32_t curPlayers = 0;
+    std::string start;
+    std::string end;
+    std::vector<Reward> rewards;
+    std::vector<Localization> rules;
+    bool live = false;
+    std::string state;
+    std::string result;
+    std::string created;
+    std::string url;
+    std::string code;
+    std::string fastId;
+    std::vector<Player> players;
+};
+
+ORVEL_RECORD_DERIVED(TournamentModeData, PlayBaseModeData, group, token, date, tokenDate, type,
+                     minPlayers, minFees, numFees, maxPlayers, curPlayers, start, end, rewards, rules,
+                     live, state, result, created, url, code, fastId, players)
+
+// One bet the server offers for versus matches.
+struct BetDefinition {
+    std::string id;
+    std::string currency;
+    std::string type;
+    std::string name;
+    float amount = 0.0f;
+    float total = 0.0f;
+    BannerInfo bannerInfo;
+    std::vector<Localization> title;
+    std::vector<Localization> subtitle;
+    std::int32_t mode = 0;
+    std::string code;
+    float real = 0.0f;
+    float fake = 0.0f;
+    std::string topicId;
+};
+
+ORVEL_RECORD(BetDefinition, id, currency, type, name, amount, total, bannerInfo, title, subtitle, mode,
+             code, real, fake, topicId)
+
+// The match as the server hands it out when a match or a challenge starts.
+struct MatchBeginData {
+    std::string id;
+    std::string token;
+    std::string tokenDate;
+    std::vector<PlayerData> players;
+    bool chl = false;
+};
+
+ORVEL_RECORD(MatchBeginData, id, token, tokenDate, players, chl)
+
+}  // namespace Quinterra
