@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "core/localization.h"
+#include "core/so_records.h"
 #include "data/ranking_records.h"
 #include "platform/engine/record.h"
 
 namespace Quinterra {
 
-struct Level {
-    std::int32_t LevelId = 0;
-    std::int32_t MatchesWin = 0;
-};
-
-ORVEL_RECORD(Level, LevelId, MatchesWin)
+// Level is the level table's row (core/so_records.h), shared with the built-in table asset.
 
 struct StarterPack {
     std::string milestoneName;
