@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "core/localization.h"
-#include "core/so_records.h"
+#include "core/so_records.h"  // Level, shared with the level table asset
 #include "data/ranking_records.h"
 #include "platform/engine/record.h"
 
 namespace Quinterra {
-
-// Level is the level table's row (core/so_records.h), shared with the built-in table asset.
 
 struct StarterPack {
     std::string milestoneName;

@@ -109,8 +109,8 @@ Response Core::Answer(Request& request) {
 }
 
 void Core::SetClock(std::function<std::int64_t()> utcTicks) {
-    auto clock = utcTicks ? std::make_shared<const std::function<std::int64_t()>>(std::move(utcTicks))
-                          : nullptr;
+    using Clock = std::function<std::int64_t()>;
+    auto clock = utcTicks ? std::make_shared<const Clock>(std::move(utcTicks)) : nullptr;
     std::lock_guard lock(m_clockMutex);
     m_clock = std::move(clock);
 }

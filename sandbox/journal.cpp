@@ -30,8 +30,15 @@ bool RequestJournal::WaitForSize(std::size_t size, std::chrono::milliseconds tim
     return m_changed.wait_for(lock, timeout, [&] { return m_entries.size() >= size; });
 }
 
-std::uint64_t RequestJournal::Add(const Request& request) {
+void RequestJournal::SetListener(std::function<void(const JournalEntry&)> listener) {
     std::lock_guard lock(m_mutex);
+    m_listener = listener ? std::make_shared<const std::function<void(const JournalEntry&)>>(
+                                std::move(listener))
+                          : nullptr;
+}
+
+std::uint64_t RequestJournal::Add(const Request& request) {
+    std::unique_lock lock(m_mutex);
     JournalEntry entry;
     entry.sequence = m_nextSequence++;
     entry.host = request.host;
@@ -41,9 +48,12 @@ std::uint64_t RequestJournal::Add(const Request& request) {
     entry.query = request.query;
     entry.headers = request.headers;
     entry.body = request.body;
-    m_entries.push_back(std::move(entry));
+    m_entries.push_back(entry);
     m_changed.notify_all();
-    return m_entries.back().sequence;
+    auto listener = m_listener;
+    lock.unlock();
+    if (listener) (*listener)(entry);
+    return entry.sequence;
 }
 
 void RequestJournal::SetStatus(std::uint64_t sequence, int status) {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     void Clear();
     // For requests whose client gives up before the sandbox has them (stalls, drops).
     bool WaitForSize(std::size_t size, std::chrono::milliseconds timeout) const;
+    // Called with each new entry, on the sandbox's thread, outside the journal's lock.
+    void SetListener(std::function<void(const JournalEntry&)> listener);
 
     // Called by the servers.
     std::uint64_t Add(const Request& request);
@@ -39,6 +43,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<JournalEntry> m_entries;
+    std::shared_ptr<const std::function<void(const JournalEntry&)>> m_listener;
     std::uint64_t m_nextSequence = 1;
 };
 

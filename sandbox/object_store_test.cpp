@@ -35,7 +35,8 @@ TEST_F(ObjectStoreTest, PutKeepsBytesTypeAndAclForGetAndHead) {
     EXPECT_TRUE(get.body == video);
     EXPECT_EQ(get.Header("Content-Type"), "video/mp4");
 
-    auto head = client->Send({"HEAD", Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4"), {}, {}});
+    auto head =
+        client->Send({"HEAD", Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4"), {}, {}});
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.Header("Content-Length"), std::to_string(video.size()));
     EXPECT_EQ(head.body, "");

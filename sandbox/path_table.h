@@ -32,7 +32,8 @@ std::vector<PathPattern> ExpandPattern(std::string_view pattern,
 template <class T>
 class PathTable {
 public:
-    explicit PathTable(std::vector<std::string> basePaths = {}) : m_basePaths(std::move(basePaths)) {}
+    explicit PathTable(std::vector<std::string> basePaths = {})
+        : m_basePaths(std::move(basePaths)) {}
 
     void Add(std::string method, std::string pattern, T value) {
         std::lock_guard lock(m_mutex);

@@ -93,7 +93,8 @@ bool Session::IsPing(const std::string& text) {
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) return false;
     auto action = doc.find("action");
-    return action != doc.end() && action->is_string() && action->get_ref<const std::string&>() == "ping";
+    return action != doc.end() && action->is_string() &&
+           action->get_ref<const std::string&>() == "ping";
 }
 
 asio::awaitable<void> Session::Run(RequestMessage message, Request request,

@@ -33,8 +33,8 @@ TEST_F(RealtimeTest, RoundTrip) {
     WssClient ws(sandbox.caFile());
     ASSERT_FALSE(ws.Connect(Port(), "/?playerId=p1&v=3", {{"Auth", "secret"},
                                                           {"Cache-Control", "no-cache"}}));
-    EXPECT_THAT(std::string(ws.HandshakeResponse()[boost::beast::http::field::sec_websocket_extensions]),
-                HasSubstr("permessage-deflate"));
+    auto extensions = ws.HandshakeResponse()[boost::beast::http::field::sec_websocket_extensions];
+    EXPECT_THAT(std::string(extensions), HasSubstr("permessage-deflate"));
 
     int id = AwaitConnection(1);
     auto info = sandbox.Realtime().Connection(id);
@@ -108,7 +108,8 @@ TEST_F(RealtimeTest, RequiredAuthAndRefusalTurnTheHandshakeAway) {
     sandbox.Realtime().SetFault(RealtimeFault::Refuse(503, R"({"message":"Service Unavailable"})"));
     {
         WssClient ws(sandbox.caFile());
-        EXPECT_EQ(ws.Connect(Port(), "/", {{"Auth", "token-1"}}), websocket::error::upgrade_declined);
+        EXPECT_EQ(ws.Connect(Port(), "/", {{"Auth", "token-1"}}),
+                  websocket::error::upgrade_declined);
         EXPECT_EQ(ws.HandshakeResponse().result_int(), 503);
         EXPECT_EQ(ws.HandshakeResponse().body(), R"({"message":"Service Unavailable"})");
     }

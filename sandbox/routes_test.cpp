@@ -80,7 +80,8 @@ TEST_F(RoutesTest, HandlerSeesTheRequestAndItsReplyGoesOutAsBuilt) {
 }
 
 TEST_F(RoutesTest, MethodsHeadFallbackOverridesAndErrors) {
-    sandbox.AddRoute("GET", "item", [](const Request&) { return Response::Json(200, "{\"v\":1}"); });
+    sandbox.AddRoute("GET", "item",
+                     [](const Request&) { return Response::Json(200, "{\"v\":1}"); });
     sandbox.AddRoute("*", "any", [](const Request& r) { return Response::Text(200, r.method); });
     sandbox.AddRoute("GET", "boom", [](const Request&) -> Response {
         throw std::runtime_error("handler failed");
@@ -99,7 +100,8 @@ TEST_F(RoutesTest, MethodsHeadFallbackOverridesAndErrors) {
     EXPECT_THAT(failed.body, ::testing::HasSubstr("handler failed"));
 
     // The latest route wins; removing it uncovers the earlier one.
-    sandbox.AddRoute("GET", "/v1/*", [](const Request&) { return Response::Text(200, "catch-all"); });
+    sandbox.AddRoute("GET", "/v1/*",
+                     [](const Request&) { return Response::Text(200, "catch-all"); });
     EXPECT_EQ(client->Get(Url(HostKind::Api, "v1/item")).body, "catch-all");
     EXPECT_TRUE(sandbox.RemoveRoute(HostKind::Api, "GET", "/v1/*"));
     EXPECT_EQ(client->Get(Url(HostKind::Api, "v1/item")).body, "{\"v\":1}");

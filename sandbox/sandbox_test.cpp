@@ -63,17 +63,23 @@ TEST_F(HttpsTest, JournalKeepsHeadersInOrderAndCase) {
     EXPECT_EQ(e.status, reply.status);
 }
 
+// Binary bytes, NULs included, with and without a client waiting for "100 Continue".
 TEST_F(HttpsTest, PostBodyArrivesByteForByte) {
     std::string body(100 * 1024, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 31 % 256);
-    auto reply = client->Send({"POST", Url(HostKind::Api, "v1/upload"),
-                               {{"Content-Type", "application/octet-stream"}}, body});
-    ASSERT_EQ(reply.code, CURLE_OK) << reply.error;
-    auto entries = sandbox.Journal().Snapshot();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].method, "POST");
-    EXPECT_TRUE(entries[0].body == body);
-    EXPECT_EQ(FindHeader(entries[0].headers, "Content-Length"), std::to_string(body.size()));
+    for (bool expectContinue : {false, true}) {
+        Headers headers{{"Content-Type", "application/octet-stream"}};
+        if (expectContinue) headers.emplace_back("Expect", "100-continue");
+        auto reply = client->Send({"POST", Url(HostKind::Api, "v1/upload"), headers, body});
+        ASSERT_EQ(reply.code, CURLE_OK) << reply.error;
+        EXPECT_EQ(reply.status, 404);
+        auto entries = sandbox.Journal().Snapshot();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().method, "POST");
+        EXPECT_TRUE(entries.back().body == body);
+        EXPECT_EQ(FindHeader(entries.back().headers, "Content-Length"),
+                  std::to_string(body.size()));
+    }
 }
 
 // HEAD answers the head of what GET would, with no body; a second request reuses the

@@ -53,7 +53,8 @@ SignatureVerdict CheckSignature(const Request& request, const SessionStore& sess
 
     auto session = sessions.Find(auth->accessKeyId);
     if (!session)
-        return Refuse("UnrecognizedClient", "the security token included in the request is invalid");
+        return Refuse("UnrecognizedClient",
+                      "the security token included in the request is invalid");
     if (now >= session->expiresAt)
         return Refuse("ExpiredToken", "the security token included in the request is expired");
     if (request.Header("X-Amz-Security-Token").value_or("") != session->sessionToken)
@@ -71,7 +72,8 @@ SignatureVerdict CheckSignature(const Request& request, const SessionStore& sess
         auto semi = names.find(';');
         auto name = names.substr(0, semi);
         if (!request.Header(name))
-            return Refuse("IncompleteSignature", "signed header " + std::string(name) + " is missing");
+            return Refuse("IncompleteSignature",
+                          "signed header " + std::string(name) + " is missing");
         names = semi == std::string_view::npos ? std::string_view() : names.substr(semi + 1);
     }
 

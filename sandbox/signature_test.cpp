@@ -119,7 +119,9 @@ TEST_F(SignatureTest, RefusesWithACodeForEachFault) {
         {"body changed, hash header kept", nullptr, [](HttpCall& c) { c.body[2] = 'S'; },
          "XAmzContentSHA256Mismatch"},
         {"body changed with its hash, no hash header",
-         [](SignedRequest& r) { std::erase_if(r.headers, [](auto& h) { return h.first == "X-Amz-Content-SHA256"; }); },
+         [](SignedRequest& r) {
+             std::erase_if(r.headers, [](auto& h) { return h.first == "X-Amz-Content-SHA256"; });
+         },
          [](HttpCall& c) { c.body[2] = 'S'; }, "SignatureDoesNotMatch"},
         {"no Authorization", nullptr, [&](HttpCall& c) { remove(c, "Authorization"); },
          "MissingAuthenticationToken"},

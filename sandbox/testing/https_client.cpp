@@ -1,6 +1,7 @@
 #include "sandbox/testing/https_client.h"
 
 #include <mutex>
+#include <string>
 
 namespace sandbox::testing {
 namespace {
@@ -62,14 +63,12 @@ HttpReply HttpsClient::Send(const HttpCall& call) {
     }
 
     curl_slist* list = nullptr;
-    bool hasType = false;
-    for (const auto& [name, value] : call.headers) {
-        hasType = hasType || EqualsNoCase(name, "Content-Type");
+    for (const auto& [name, value] : call.headers)
         list = curl_slist_append(list, (name + ": " + value).c_str());
-    }
-    list = curl_slist_append(list, "Accept:");
-    list = curl_slist_append(list, "Expect:");
-    if (!hasType) list = curl_slist_append(list, "Content-Type:");
+    // curl's own defaults go unless the call gives them.
+    for (const char* own : {"Accept", "Expect", "Content-Type"})
+        if (!FindHeader(call.headers, own))
+            list = curl_slist_append(list, (std::string(own) + ":").c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
 
     reply.code = curl_easy_perform(c);

@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTPS client for the sandbox's tests: libcurl's easy API, peer verification on, the
-// sandbox's CA as trust anchor. Sends exactly the headers given (curl's own "Accept" and
-// "Expect" suppressed) so the journal can be compared with what was sent.
+// sandbox's CA as trust anchor. Sends exactly the headers given (curl's own "Accept",
+// "Expect" and "Content-Type" left out unless given) so the journal can be compared with what
+// was sent.
 #include "sandbox/message.h"
 
 #include <curl/curl.h>

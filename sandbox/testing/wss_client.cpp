@@ -93,10 +93,10 @@ WssClient::ErrorCode WssClient::Send(const std::string& text) {
     return Await([this, text](auto handler) {
         m_ws->text(true);
         auto owned = std::make_shared<std::string>(text);
-        m_ws->async_write(asio::buffer(*owned),
-                          [owned, handler = std::move(handler)](ErrorCode ec, std::size_t n) mutable {
-                              handler(ec, n);
-                          });
+        m_ws->async_write(asio::buffer(*owned), [owned, handler = std::move(handler)](
+                                                    ErrorCode ec, std::size_t n) mutable {
+            handler(ec, n);
+        });
     }, std::chrono::seconds(10));
 }
 

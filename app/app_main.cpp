@@ -1,0 +1,180 @@
+#include "app/app_main.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/main_road.h"
+#include "platform/engine/application.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/time.h"
+
+namespace Quinterra {
+namespace {
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
+
+std::atomic<int> g_signalsSeen{0};
+
+// The first signal asks for a clean quit at the end of the frame; a second one, while that
+// quit is still under way, ends the process at once.
+void OnQuitSignal(int signal) {
+    if (g_signalsSeen.fetch_add(1) == 0) {
+        engine::Application::Quit(0);
+        return;
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Installs the handlers for the frame loop's lifetime and puts the previous ones back.
+class QuitSignals {
+public:
+    QuitSignals() {
+        g_signalsSeen.store(0);
+        struct sigaction action {};
+        action.sa_handler = OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &action, &m_previous[i]);
+    }
+    ~QuitSignals() {
+        for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &m_previous[i], nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    struct sigaction m_previous[std::size(kQuitSignals)] {};
+};
+
+std::optional<int> PositiveNumber(const std::string& text) {
+    int number = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (ec != std::errc() || ptr != end || number <= 0) return std::nullopt;
+    return number;
+}
+
+engine::Routine Walk(OrvelRoad road, bool stay) {
+    engine::Routine walk = road();
+    co_await walk;
+    if (!stay) engine::Application::Quit(0);
+}
+
+int RunFrameLoop(const OrvelOptions& options, OrvelRoad road) {
+    QuitSignals signals;
+    engine::Runtime runtime(std::make_unique<engine::RealClock>());
+    if (const int frames = options.frames; frames > 0) {
+        engine::Runtime::AddTick([frames] {
+            if (engine::Time::frameCount() >= frames) engine::Application::Quit(0);
+        });
+    }
+    engine::Runtime::StartCoroutine(Walk(std::move(road), options.stay || options.frames > 0));
+    runtime.Run();
+    return engine::Application::quitExitCode();
+}
+
+}  // namespace
+
+bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& options, std::string& error) {
+    bool ok = true;
+    auto fail = [&](std::string problem) {
+        if (ok) error = std::move(problem);
+        ok = false;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const auto eq = argument.find('='); argument.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = argument.substr(0, eq);
+            value = argument.substr(eq + 1);
+        }
+        if (name == "--help" || name == "--version" || name == "--stay") {
+            if (value) {
+                fail("option " + name + " takes no value");
+                continue;
+            }
+            (name == "--help" ? options.help : name == "--version" ? options.version : options.stay) = true;
+        } else if (name == "--frames") {
+            if (!value && i + 1 < arguments.size()) value = arguments[++i];
+            const std::optional<int> frames = value ? PositiveNumber(*value) : std::nullopt;
+            if (!frames) {
+                fail("option --frames needs a positive whole number of frames");
+                continue;
+            }
+            options.frames = *frames;
+        } else {
+            fail("unknown option " + argument);
+        }
+    }
+    return ok;
+}
+
+std::string OrvelUsage(const AppSettings* settings) {
+    std::string text =
+        "Usage: orvel [options] [--<setting> VALUE ...]\n"
+        "\n"
+        "Runs the Orvel app: its frame loop in real time, walking the main road as far as it is\n"
+        "built, then exits.\n"
+        "\n"
+        "Options:\n"
+        "  --help             this text\n"
+        "  --version          print the version and exit\n"
+        "  --frames N         run N frames, then exit\n"
+        "  --stay             keep running after the road ends, until SIGINT or SIGTERM\n"
+        "  --settings FILE    read the settings from FILE (else ORVEL_SETTINGS, else assets/settings.json)\n";
+    if (!settings) return text + "\n(The settings could not be read, so they are not listed.)\n";
+    text +=
+        "\n"
+        "Settings (each can also come from its environment variable; the command line wins):\n";
+    for (const std::string& key : settings->Keys()) {
+        std::string option = "  --" + key + " VALUE";
+        if (option.size() < 40) option.resize(40, ' ');
+        text += option + " " + AppSettings::EnvironmentName(key) + "\n";
+    }
+    return text;
+}
+
+int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OrvelRoad road) {
+    out << "orvel " << ORVEL_VERSION << std::endl;
+
+    AppSettings& settings = AppSettings::Shared();
+    AppSettings::Sources sources;
+    sources.arguments = arguments;
+    std::string settingsError;
+    const bool settingsRead = settings.Load(sources, settingsError);
+
+    OrvelOptions options;
+    std::string optionError;
+    const bool optionsRead =
+        ParseOrvelOptions(settingsRead ? settings.UnusedArguments() : arguments, options, optionError);
+    if (options.help) {
+        out << OrvelUsage(settingsRead ? &settings : nullptr);
+        return 0;
+    }
+    if (options.version) return 0;
+    if (!settingsRead) {
+        err << "orvel: " << settingsError << std::endl;
+        return 1;
+    }
+    if (!optionsRead) {
+        err << "orvel: " << optionError << " (orvel --help lists the options)" << std::endl;
+        return 2;
+    }
+    return RunFrameLoop(options, road ? std::move(road) : OrvelRoad(&MainRoad));
+}
+
+int RunOrvel(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return RunOrvel(arguments, std::cout, std::cerr);
+}
+
+}  // namespace Quinterra

@@ -1,0 +1,159 @@
+#include "app/app_main.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+
+namespace Quinterra {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct QuitProbe : engine::Behaviour {
+    static inline std::vector<std::string>* notes = nullptr;
+    void OnApplicationQuit() override {
+        notes->push_back(std::string(engine::Application::isQuitting() ? "quitting" : "not quitting") + " in frame " +
+                         std::to_string(engine::Time::frameCount()));
+    }
+};
+
+class RunOrvelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::ResetForTests();
+        QuitProbe::notes = &notes;
+    }
+    void TearDown() override {
+        QuitProbe::notes = nullptr;
+        engine::Application::ResetForTests();
+    }
+
+    int Run(std::vector<std::string> arguments, OrvelRoad road = {}) {
+        out.str("");
+        err.str("");
+        return RunOrvel(arguments, out, err, std::move(road));
+    }
+
+    // A road that notes each frame it sees and never ends.
+    OrvelRoad Endless() {
+        return [this]() -> engine::Routine {
+            engine::GameObject::Create("probe")->AddComponent<QuitProbe>();
+            for (;;) {
+                lastFrame = engine::Time::frameCount();
+                co_await engine::NextFrame();
+            }
+        };
+    }
+
+    std::ostringstream out, err;
+    std::vector<std::string> notes;
+    int lastFrame = -1;
+};
+
+const std::string kVersionLine = std::string("orvel ") + ORVEL_VERSION + "\n";
+
+TEST_F(RunOrvelTest, HelpListsEveryOptionAndEverySettingWithoutValues) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind(kVersionLine, 0), 0u);
+    for (const char* option : {"--help", "--version", "--frames N", "--stay", "--settings FILE"})
+        EXPECT_THAT(text, HasSubstr(option));
+    const AppSettings& settings = AppSettings::Shared();
+    ASSERT_FALSE(settings.Keys().empty());
+    for (const std::string& key : settings.Keys()) {
+        EXPECT_THAT(text, HasSubstr("--" + key + " VALUE"));
+        const std::string value = settings.GetString(key);
+        if (value.size() > 3) {
+            EXPECT_THAT(text, ::testing::Not(HasSubstr(value))) << key;
+        }
+    }
+}
+
+TEST_F(RunOrvelTest, VersionPrintsItAndRunsNoFrame) {
+    EXPECT_EQ(Run({"--version"}, Endless()), 0);
+    EXPECT_EQ(out.str(), kVersionLine);
+    EXPECT_EQ(lastFrame, -1);
+}
+
+TEST_F(RunOrvelTest, FramesRunsExactlyThatManyThenQuitsCleanlyAndSettingsTakeTheirOptions) {
+    const std::vector<std::string> cases[] = {
+        {"--frames", "3", "--seed.default-digits", "12345678"},
+        {"--seed.default-digits=12345678", "--frames=3", "--stay"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[0]);
+        notes.clear();
+        engine::Application::ResetForTests();
+        EXPECT_EQ(Run(arguments, Endless()), 0) << err.str();
+        EXPECT_EQ(out.str(), kVersionLine);
+        EXPECT_EQ(lastFrame, 3);
+        EXPECT_THAT(notes, ::testing::ElementsAre("quitting in frame 3"));
+        EXPECT_EQ(AppSettings::Shared().GetString("seed.default-digits"), "12345678");
+    }
+}
+
+TEST_F(RunOrvelTest, TheAppEndsWhenItsRoadEnds) {
+    EXPECT_EQ(Run({}), 0);  // the main road as built so far
+    EXPECT_EQ(out.str(), kVersionLine);
+
+    engine::Application::ResetForTests();
+    auto twoFrames = []() -> engine::Routine {
+        engine::GameObject::Create("probe")->AddComponent<QuitProbe>();
+        co_await engine::NextFrame();
+        co_await engine::NextFrame();
+    };
+    EXPECT_EQ(Run({}, twoFrames), 0);
+    EXPECT_THAT(notes, ::testing::ElementsAre("quitting in frame 2"));
+}
+
+TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--frames"}, "--frames needs a positive whole number"},
+        {{"--frames", "0"}, "--frames needs a positive whole number"},
+        {{"--frames", "-2"}, "--frames needs a positive whole number"},
+        {{"--frames", "3x"}, "--frames needs a positive whole number"},
+        {{"--stay=yes"}, "--stay takes no value"},
+        {{"--bogus", "--frames", "1"}, "unknown option --bogus"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(Run(arguments, Endless()), 2);
+        EXPECT_THAT(err.str(), HasSubstr(message));
+        EXPECT_THAT(err.str(), HasSubstr("--help"));
+        EXPECT_EQ(lastFrame, -1);
+    }
+    EXPECT_EQ(Run({"--settings", "no/such/settings.json"}), 1);
+    EXPECT_THAT(err.str(), HasSubstr("cannot read the settings file"));
+}
+
+TEST_F(RunOrvelTest, ASignalEndsAStayingAppCleanly) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        notes.clear();
+        engine::Application::ResetForTests();
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        auto signalled = [signal]() -> engine::Routine {
+            engine::GameObject::Create("probe")->AddComponent<QuitProbe>();
+            co_await engine::NextFrame();
+            ::raise(signal);
+            for (;;) co_await engine::NextFrame();
+        };
+        EXPECT_EQ(Run({"--stay"}, signalled), 0);
+        EXPECT_THAT(notes, ::testing::ElementsAre("quitting in frame 1"));
+        struct sigaction after {};
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);  // the app's handlers are gone again
+    }
+}
+
+}  // namespace
+}  // namespace Quinterra
