@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "backend/realtime/websockets_wrapper.h"
 #include "core/app_settings.h"
 #include "core/error_manager.h"
 #include "core/events_manager.h"

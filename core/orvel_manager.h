@@ -14,6 +14,10 @@
 
 namespace Quinterra {
 
+namespace WebSockets {
+class WebsocketsWrapper;
+}
+
 class AnalyticsConnector;
 class AppSettings;
 class DataManager;
@@ -60,6 +64,13 @@ public:
     engine::Ref<Quinterra::NetworkController> NetworkController;
     // The analytics front; empty when the manager has none (callers test it first).
     engine::Ref<AnalyticsConnector> analytics;
+    // The realtime channel's one door; the start-up makes it before the data hub.
+    std::unique_ptr<Quinterra::WebSockets::WebsocketsWrapper> websocketsWrapper;
+    Quinterra::WebSockets::WebsocketsWrapper* WebsocketsWrapper() const { return websocketsWrapper.get(); }
+
+    // The attribution module's id refreshes (empty until that module fills them).
+    std::function<void()> getAdjustIdFA;
+    std::function<void()> getAdjustAdid;
 
     // A platform competition game (match, challenge, tournament turn, bracket match) is under
     // way. The event hubs' game start and end raises set it.

@@ -1,22 +1,228 @@
 #include "data/data_manager.h"
 
-#include "backend/server_data_manager.h"
-#include "core/log.h"
-#include "core/orvel_manager.h"
-
 #include <stdexcept>
 
+#include "account/social_facade.h"
+#include "backend/realtime/websockets_wrapper.h"
+#include "backend/server_data_manager.h"
+#include "backend/server_misc_calls.h"
+#include "core/app_settings.h"
+#include "core/events_manager.h"
+#include "core/localization_manager.h"
+#include "core/log.h"
+#include "core/orvel_events.h"
+#include "core/orvel_manager.h"
+#include "data/image_cache.h"
+#include "data/notification_manager.h"
+#include "data/play_facade.h"
+#include "history/games_facade.h"
+#include "platform/engine/application.h"
+#include "platform/engine/system_info.h"
+
 namespace Quinterra {
+namespace {
 
-DataManager::DataManager() = default;
-DataManager::~DataManager() = default;
+using Hub = DataManager;
 
-void DataManager::Init(PreferencesData* preferences, StorageData* storageData) {
-    localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
-    m_serverManager = std::make_unique<ServerDataManager>(this, ORVELManager::Instance());
+// Where the default configuration sends the player for the store.
+constexpr const char* kGamesPageSetting = "web.games-page";
+
+}  // namespace
+
+DataManager::DataManager(ORVELManager* manager) : m_manager(manager ? manager : ORVELManager::Instance()) {}
+
+DataManager::~DataManager() {
+    *m_alive = false;
+    Unsubscribe();
 }
 
+void DataManager::Unsubscribe() {
+    if (!m_subscribed) return;
+    m_subscribed = false;
+    EventsManager::OnStartMatching -= EventsManager::MatchStart::From<&Hub::NewMatch>(this);
+    EventsManager::OnStartChallenge -= EventsManager::ChallengeStart::From<&Hub::SendChallenge>(this);
+    EventsManager::OnVideoSent -= EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this);
+    EventsManager::OnUserLogged -= EventsManager::UserLogin::From<&Hub::OnUserLogged>(this);
+    // The static readers would otherwise reach a hub that is gone.
+    Player::SetLocalPlayerIdSource(nullptr);
+    LocalizationManager::SetPlayerLanguageAccessor(nullptr);
+}
+
+void DataManager::Init(PreferencesData* preferences, StorageData* storageData) {
+    m_initialized = false;
+    localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
+    m_serverManager = std::make_unique<ServerDataManager>(this, m_manager);
+    m_imageCache = std::make_unique<Quinterra::ImageCache>();
+    m_bonusData.emplace();
+    m_socialFacade = std::make_unique<Quinterra::SocialFacade>(m_serverManager.get());
+    m_playFacade = std::make_unique<Quinterra::PlayFacade>(m_serverManager.get());
+    m_gamesFacade = std::make_unique<Quinterra::GamesFacade>(m_serverManager.get());
+    m_notificationManager = std::make_unique<Quinterra::NotificationManager>(m_serverManager.get());
+
+    Unsubscribe();
+    EventsManager::OnStartMatching += EventsManager::MatchStart::From<&Hub::NewMatch>(this);
+    EventsManager::OnStartChallenge += EventsManager::ChallengeStart::From<&Hub::SendChallenge>(this);
+    EventsManager::OnVideoSent += EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this);
+    EventsManager::OnUserLogged += EventsManager::UserLogin::From<&Hub::OnUserLogged>(this);
+    m_subscribed = true;
+    Player::SetLocalPlayerIdSource([this] { return m_playerData ? m_playerData->playerId : std::string(); });
+    LocalizationManager::SetPlayerLanguageAccessor(
+        [this] { return m_playerData ? m_playerData->language : std::string(); });
+
+    if (WebSockets::WebsocketsWrapper* wrapper = m_manager ? m_manager->WebsocketsWrapper() : nullptr) {
+        // The wrapper is the manager's: a raise after the hub is gone does nothing.
+        auto onConnected = [this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (auto flag = alive.lock(); flag && *flag) OnWebSocketsConnected();
+        };
+        wrapper->AddOnConnectedListener(WebSockets::WebsocketsWrapper::Action(onConnected));
+        wrapper->SocketReconnected += engine::Delegate<void()>(onConnected);
+    } else {
+        Log::Show("DataManager: no realtime wrapper to listen to", Log::LogType::WARNING);
+    }
+
+    m_updatedScore = false;
+    m_deviceIds.idfv = GetIdfv();
+    localDataManager->GetDeviceId();
+    DownloadConfig();
+}
+
+// ---- initialisation
+
+void DataManager::AddOnDataManagerInitialized(Action action) {
+    if (m_initialized) {
+        if (action) action();
+        return;
+    }
+    OnInitialized += std::move(action);
+}
+
+void DataManager::RemoveOnDataManagerInitialized(const Action& action) { OnInitialized -= action; }
+
+void DataManager::DownloadConfig() {
+    ServerMiscCalls* calls = m_serverManager ? m_serverManager->miscellaneusCalls() : nullptr;
+    if (!calls || !calls->orvelManager) {
+        // Nothing could run the download, and the hub must still become initialised.
+        Log::Show("DataManager: the configuration cannot be downloaded here", Log::LogType::ERROR);
+        OnGotS3Config(false, DOWNLOAD_ERROR);
+        return;
+    }
+    calls->GetS3Config([this](bool succes, const std::string& text) { OnGotS3Config(succes, text); });
+}
+
+void DataManager::OnGotS3Config(bool succes, const std::string& text) {
+    if (succes) {
+        const std::string environment = m_manager ? LowerCaseName(m_manager->Settings().Environment) : std::string();
+        Log::Show("Remote configuration downloaded for " + environment);
+    } else {
+        Log::Show("Remote configuration not downloaded (" + text + "): the built-in one is used",
+                  Log::LogType::WARNING);
+        ConfigData fallback;
+        fallback.marketsURL.android = AppSettings::Shared().GetString(kGamesPageSetting);
+        fallback.marketsURL.ios = fallback.marketsURL.android;
+        m_config = std::move(fallback);
+    }
+    SetInitialized();
+}
+
+void DataManager::SetInitialized() {
+    m_initialized = true;
+    OnInitialized();
+}
+
+// ---- cached records
+
+PlayerData& DataManager::GetPlayerData() {
+    if (!m_playerData) m_playerData.emplace();
+    return *m_playerData;
+}
+
+void DataManager::SetPlayerData(PlayerData data, bool notify) {
+    m_playerData = std::move(data);
+    if (notify) EventsManager::PlayerDataLoaded();
+}
+
+void DataManager::SetWalletData(Quinterra::WalletData data, bool notify) {
+    m_walletData = std::move(data);
+    if (notify) EventsManager::WalletDataLoaded();
+}
+
+PlayerBalance* DataManager::GetBalance() {
+    if (!m_playerBalance && m_playerData) SetPlayerBalance(PlayerBalance{}, *m_playerData, false);
+    return m_playerBalance ? &*m_playerBalance : nullptr;
+}
+
+void DataManager::SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) {
+    m_playerBalance = std::move(balance);
+    if (&data != &GetPlayerData()) {
+        PlayerData& held = GetPlayerData();
+        held.cards = data.cards;
+        held.rank = data.rank;
+        held.multi = data.multi;
+    }
+    if (notify) EventsManager::BalanceUpdated();
+}
+
+void DataManager::SetMatchData(std::optional<MatchBeginData> match, bool notify) {
+    m_matchData = std::move(match);
+    if (notify) ::OrvelEvents::MatchAdquired(m_matchData.has_value());
+}
+
+void DataManager::SetTransactions(TransactionFeed feed, bool notify) {
+    m_transactions = std::move(feed);
+    if (notify) EventsManager::TransactionsLoaded();
+}
+
+TransactionDataFiltered DataManager::GetTransactionsFiltered(TransactionData::Type type) const {
+    if (!m_transactions) return {};
+    return TransactionDataFiltered(m_transactions->transactions, type);
+}
+
+void DataManager::InitRanking() {
+    if (!m_ranking) m_ranking.emplace();
+    for (RankingData::Type type : {RankingData::Type::REAL, RankingData::Type::FAKE}) (*m_ranking)[type] = RankingData{};
+}
+
+RankingData& DataManager::GetRankingData(bool real) {
+    if (!m_ranking) InitRanking();
+    return (*m_ranking)[real ? RankingData::Type::REAL : RankingData::Type::FAKE];
+}
+
+void DataManager::SetRanking(RankingData ranking, bool real) {
+    if (!m_ranking) InitRanking();
+    ranking.isDirty = false;
+    (*m_ranking)[real ? RankingData::Type::REAL : RankingData::Type::FAKE] = std::move(ranking);
+}
+
+void DataManager::SetRankingDirty() {
+    if (!m_ranking) InitRanking();
+    for (auto& [type, ranking] : *m_ranking) ranking.isDirty = true;
+}
+
+std::shared_ptr<uikit::Texture2D> DataManager::GetImageFromCache(std::string_view name) const {
+    return m_imageCache ? m_imageCache->GetImage(name) : nullptr;
+}
+
+void DataManager::AddImageToCache(std::string name, std::shared_ptr<uikit::Texture2D> texture) {
+    if (m_imageCache) m_imageCache->Add(std::move(name), std::move(texture));
+}
+
+// ---- device ids
+
+std::string DataManager::GetIdfv() const { return engine::SystemInfo::deviceUniqueIdentifier(); }
+
 std::string DataManager::GetDeviceId() { return localDataManager ? localDataManager->GetDeviceId() : std::string(); }
+
+std::string DataManager::GetAdid() {
+    if (m_deviceIds.adid.empty() && m_manager && m_manager->getAdjustAdid) m_manager->getAdjustAdid();
+    return m_deviceIds.adid;
+}
+
+std::string DataManager::GetIdFA() {
+    if (m_deviceIds.idfa.empty() && m_manager && m_manager->getAdjustIdFA) m_manager->getAdjustIdFA();
+    return m_deviceIds.idfa;
+}
+
+// ---- stored sign-in material
 
 std::string DataManager::GetLocalPlayerId() const {
     return localDataManager ? localDataManager->GetPlayerId() : std::string();
@@ -61,5 +267,77 @@ void DataManager::SocialSDKRefreshLogin(LoginCallback _callback, std::string _pr
     Log::Show("No social refresh for " + _provider, Log::LogType::WARNING);
     if (_callback) _callback(false);
 }
+
+// ---- preferences the platform manager forwards
+
+bool DataManager::IsQTShown() const { return localDataManager && localDataManager->GetQTShown(); }
+
+void DataManager::SetQTShown(bool isShown) {
+    if (localDataManager) localDataManager->SetQTShown(isShown, true);
+}
+
+void DataManager::LoadEndRanking(RankingEndCallback callbackFunction) {
+    if (callbackFunction) callbackFunction(std::nullopt);
+}
+
+// ---- platform hooks
+
+void DataManager::OnNetworkConnectionTurnedOn() {
+    if (m_socialFacade) m_socialFacade->OnNetworkConnectionTurnedOn();
+}
+
+void DataManager::OnNetworkConnectionTurnedOff() {
+    userIsLogged = false;
+    isSendingVideo = false;
+    if (m_socialFacade) m_socialFacade->OnNetworkConnectionTurnedOff();
+}
+
+void DataManager::OnAppPause(bool paused) {
+    const bool iOS = engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer;
+    if (paused) {
+        if (iOS) isSendingVideo = false;
+        if (localDataManager) localDataManager->storage().SaveStorageItemByID(PLAYER_SCORE);
+    } else if (iOS && !isSendingVideo) {
+        RestoreVideoUpload();
+    }
+}
+
+void DataManager::ClearAllData() {
+    m_playerData.reset();
+    m_walletData.reset();
+    m_playerBalance.reset();
+    m_serverSessionData.reset();
+    m_transactions.reset();
+    m_ranking.reset();
+    playData.reset();
+    bracketData.reset();
+    m_bonusData.reset();
+    userIsLogged = false;
+
+    m_playerData.emplace();
+    m_walletData.emplace();
+    m_playerBalance.emplace();
+    m_playerStats.emplace();
+    m_serverSessionData = std::make_shared<ServerSessionData>();
+    m_transactions.emplace();
+    m_bonusData.emplace();
+
+    FirstTimeInGame = false;
+}
+
+// ---- handlers
+
+void DataManager::NewMatch(const std::string&) {}
+
+void DataManager::SendChallenge(const std::string&) {}
+
+void DataManager::ClearSendingVideo() {
+    videoSent = true;
+    isSendingVideo = false;
+}
+
+void DataManager::OnUserLogged() {}
+
+void DataManager::OnWebSocketsConnected() {}
 
 }  // namespace Quinterra

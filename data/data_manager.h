@@ -1,44 +1,172 @@
 #pragma once
-// The data hub, in the form the request layer needs so far: device and player ids, the player
-// record, the session record shared with the transport, the session expiry, the stored sign-in
-// material, the remote configuration and the social refresh. The data hub's own change
-// completes it.
+// The data hub: a plain object the platform manager makes once and keeps for the run. It owns the
+// preference front, the transport, the image cache, the facades and the notification list; it
+// caches every server record the views show; and it downloads the remote configuration at
+// start-up and reports itself initialised once that has arrived or the built-in default has
+// taken its place.
+//
+// Cached records are replaced as wholes. A getter that can find nothing answers nullptr.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "data/bank_records.h"
+#include "data/bracket_records.h"
 #include "data/config_records.h"
+#include "data/device_ids.h"
 #include "data/local_data_manager.h"
+#include "data/play_records.h"
 #include "data/player_records.h"
+#include "data/ranking_records.h"
 #include "data/session_records.h"
+#include "data/social_login_result.h"
 #include "platform/base/date_time.h"
+#include "platform/engine/event.h"
+
+namespace uikit {
+class Texture2D;
+}
 
 namespace Quinterra {
 
+class GamesFacade;
+class ImageCache;
+class NotificationManager;
+class ORVELManager;
+class PlayFacade;
 class ServerDataManager;
+class SocialFacade;
 
 class DataManager {
 public:
-    using LoginCallback = std::function<void(bool)>;
+    // The currency of the competition being played.
+    enum class GameMode : std::int32_t { REAL = 0, ZB = 1 };
 
-    DataManager();
+    using Action = engine::Delegate<void()>;
+    using LoginCallback = std::function<void(bool)>;
+    // (true, the document) or (false, the failure's text).
+    using ConfigCallback = std::function<void(bool, const std::string&)>;
+    using RankingEndCallback = std::function<void(const std::optional<RankingEndData>&)>;
+    // A provider's sign-in or refresh: takes the completion, calls it once on the main thread.
+    using SocialCompletion = std::function<void(bool, const SocialLoginResult&)>;
+    using SocialConnector = std::function<void(SocialCompletion)>;
+    using LogOutConnector = std::function<void()>;
+
+    static constexpr const char* DOWNLOAD_ERROR = "ERROR DOWNLOADING S3";
+    // The storage block saved when the app is paused.
+    static constexpr const char* PLAYER_SCORE = "PlayerScore";
+
+    // Keeps the platform manager (Instance when none is given). Every text field starts empty.
+    explicit DataManager(ORVELManager* manager = nullptr);
     ~DataManager();
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
 
-    // Makes the preferences front over the given assets (either may be absent), then the one
-    // transport with this hub and the platform manager (Instance), which must already hold
-    // this hub.
+    // Builds what the hub owns, subscribes its handlers, stores the device ids and starts the
+    // configuration download. The preference table and the block list are the manager's assets
+    // (either may be absent). Called once, right after the constructor.
     void Init(PreferencesData* preferences = nullptr, StorageData* storageData = nullptr);
 
-    std::unique_ptr<LocalDataManager> localDataManager;
-    // The transport, kept for the life of the app; empty before Init.
-    ServerDataManager* ServerManager() const { return m_serverManager.get(); }
+    // ---- initialisation
 
-    // Sent as "X-Zun-Instance-Id" and "player-Id".
+    // Runs the action at once when the hub is initialised, else adds it to OnInitialized.
+    void AddOnDataManagerInitialized(Action action);
+    void RemoveOnDataManagerInitialized(const Action& action);
+    bool IsInitialized() const { return m_initialized; }
+    // Raised each time a configuration answer has been dealt with; listeners stay subscribed.
+    engine::Event<> OnInitialized;
+
+    // Asks the content host for the remote configuration, OnGotS3Config answering. Without a
+    // transport or a manager to run on, the default is installed at once.
+    void DownloadConfig();
+    // A failure installs the built-in default: both store addresses the maker's games page
+    // (the setting "web.games-page"), an empty setup, no promos. Then the hub is initialised and
+    // says so.
+    void OnGotS3Config(bool succes, const std::string& text);
+    void SetConfig(ConfigData configData) { m_config = std::move(configData); }
+    const ConfigData& GetConfig() const { return m_config; }
+
+    // ---- cached records
+
+    // Never missing: an empty record (level 1, one nickname change) is made on first use.
+    PlayerData& GetPlayerData();
+    // With notify, EventsManager::PlayerDataLoaded.
+    void SetPlayerData(PlayerData data, bool notify = false);
+    Quinterra::WalletData* GetWalletData() { return m_walletData ? &*m_walletData : nullptr; }
+    // With notify, EventsManager::WalletDataLoaded.
+    void SetWalletData(Quinterra::WalletData data, bool notify);
+    const Quinterra::WithdrawData* WithdrawData() const { return m_withdrawData ? &*m_withdrawData : nullptr; }
+    void SetWithdrawData(Quinterra::WithdrawData data) { m_withdrawData = std::move(data); }
+    // The held balance. With none held but a player record, an empty one is stored first
+    // (SetPlayerBalance, no notice); with neither, nullptr and nothing is made.
+    PlayerBalance* GetBalance();
+    // Holds the balance, copies cards, rank and multi of `data` into the held player record,
+    // and with notify raises EventsManager::BalanceUpdated. `data` may be the held record.
+    void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify);
+    const Stats* PlayerStats() const { return m_playerStats ? &*m_playerStats : nullptr; }
+    // A plain store for now; the level and milestone checks come with the progress commands.
+    void SetStats(Stats stats) { m_playerStats = std::move(stats); }
+    MatchBeginData* GetMatchData() { return m_matchData ? &*m_matchData : nullptr; }
+    // None clears it. With notify, OrvelEvents::MatchAdquired (whether a match was given).
+    void SetMatchData(std::optional<MatchBeginData> match, bool notify);
+    // The same object as the transport's record.
+    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) { m_serverSessionData = std::move(session); }
+    const std::shared_ptr<ServerSessionData>& GetServerSessionData() const { return m_serverSessionData; }
+    const TransactionFeed* GetTransactions() const { return m_transactions ? &*m_transactions : nullptr; }
+    // With notify, EventsManager::TransactionsLoaded.
+    void SetTransactions(TransactionFeed feed, bool notify);
+    // The held transactions of that type (all of them for ALL); empty when none are held.
+    TransactionDataFiltered GetTransactionsFiltered(TransactionData::Type type) const;
+    Quinterra::BonusData* GetBonusData() { return m_bonusData ? &*m_bonusData : nullptr; }
+    void SetBonusData(Quinterra::BonusData data) { m_bonusData = std::move(data); }
+    // The league table of one currency; the map is made on first use with an empty record of
+    // each type (still marked dirty).
+    RankingData& GetRankingData(bool real);
+    // Stores the record, no longer dirty, under REAL or FAKE.
+    void SetRanking(RankingData ranking, bool real);
+    void InitRanking();
+    void SetRankingDirty();
+    const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash; }
+    const std::string& RandomNickname() const { return m_randomNickname; }
+    void SetRandomNickname(std::string nickname) { m_randomNickname = std::move(nickname); }
+    // An Apple sign-in connector is registered.
+    bool ApplePlatformSupported() const { return static_cast<bool>(m_loginAppleConnector); }
+
+    // ---- what the hub owns (empty before Init)
+
+    ServerDataManager* ServerManager() const { return m_serverManager.get(); }
+    std::unique_ptr<LocalDataManager> localDataManager;
+    Quinterra::ImageCache* GetImageCache() const { return m_imageCache.get(); }
+    Quinterra::PlayFacade* PlayFacade() const { return m_playFacade.get(); }
+    Quinterra::SocialFacade* SocialFacade() const { return m_socialFacade.get(); }
+    Quinterra::GamesFacade* GamesFacade() const { return m_gamesFacade.get(); }
+    Quinterra::NotificationManager* NotificationManager() const { return m_notificationManager.get(); }
+    const Quinterra::DeviceIds& DeviceIds() const { return m_deviceIds; }
+    std::shared_ptr<uikit::Texture2D> GetImageFromCache(std::string_view name) const;
+    void AddImageToCache(std::string name, std::shared_ptr<uikit::Texture2D> texture);
+
+    // ---- device ids
+
+    // The engine's device id, read anew each time.
+    std::string GetIdfv() const;
+    // The installation id, sent as "X-Zun-Instance-Id" and "player-Id" (made on first use).
     std::string GetDeviceId();
+    void SetGps_Adid(std::string id) { m_deviceIds.gpsadid = std::move(id); }
+    void SetAdid(std::string id) { m_deviceIds.adid = std::move(id); }
+    void SetIdFA(std::string id) { m_deviceIds.idfa = std::move(id); }
+    // With no id yet, the manager's attribution hook is asked first (it calls SetAdid when it
+    // has one); then the id as held, maybe still empty.
+    std::string GetAdid();
+    std::string GetIdFA();
+    std::string GetCachedGpsAdid() const { return m_deviceIds.gpsadid; }
+
+    // ---- stored sign-in material
+
+    // The stored preference "playerID"; "" when none.
     std::string GetLocalPlayerId() const;
     // A non-empty id is stored; an empty one deletes the stored id.
     void SetLocalPlayerId(std::string_view id, bool save);
@@ -47,12 +175,8 @@ public:
     // An empty token deletes the stored one.
     void SetRefreshToken(std::string_view token);
 
-    // Never missing: an empty record until one is stored.
-    PlayerData& GetPlayerData() { return m_playerData; }
-    void SetPlayerData(PlayerData data) { m_playerData = std::move(data); }
-
-    // The session expiry in local time, for showing; the smallest date until the first
-    // sign-in of the run.
+    // The session expiry in local time, for showing; the smallest date until the first sign-in
+    // of the run.
     base::DateTime GetExpireTime() const;
     // The same instant in UTC, for comparing; none until the first sign-in.
     std::optional<base::DateTime> GetExpireTimeUtc() const { return m_logExpiresUtc; }
@@ -61,25 +185,132 @@ public:
     // An instant of any kind (the parsed credentials' expiry).
     void SetLoggedExpires(const base::DateTime& instant);
 
-    // The same object as the transport's record.
-    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) { m_serverSessionData = std::move(session); }
-    const std::shared_ptr<ServerSessionData>& GetServerSessionData() const { return m_serverSessionData; }
-
-    void SetConfig(ConfigData configData) { m_config = std::move(configData); }
-    const ConfigData& GetConfig() const { return m_config; }
-
     // The provider's fresh sign-in followed by the platform's federated refresh. Until the
     // sign-in calls exist it answers through socialRefreshStandIn when one is set, else false
     // at once.
     void SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider);
     std::function<void(LoginCallback callback, const std::string& provider)> socialRefreshStandIn;
 
+    // Provider modules register their connectors here; a later one replaces the slot's.
+    void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
+    void AddGoogleLoginConnector(SocialConnector connector) { m_loginGoogleConnector = std::move(connector); }
+    void AddAppleLoginConnector(SocialConnector connector) { m_loginAppleConnector = std::move(connector); }
+    void AddFacebookRefreshConnector(SocialConnector connector) { m_refresFacebookConnector = std::move(connector); }
+    void AddGoogleRefreshConnector(SocialConnector connector) { m_refreshGoogleConnector = std::move(connector); }
+    void AddAppleRefreshConnector(SocialConnector connector) { m_refreshAppleConnector = std::move(connector); }
+    void AddFacebookLogOutConnector(LogOutConnector connector) { m_logOutFacebookConnetor = std::move(connector); }
+    void AddGoogleLogOutConnector(LogOutConnector connector) { m_logOutGoogleConnetor = std::move(connector); }
+    void AddAppleLogOutConnector(LogOutConnector connector) { m_logOutAppleConnetor = std::move(connector); }
+
+    // ---- preferences the platform manager forwards
+
+    // "QuickTutorialShown"; false when it was never written.
+    bool IsQTShown() const;
+    // Sets and saves it.
+    void SetQTShown(bool isShown);
+
+    // ---- season end
+
+    // The ranking calls have no season-end read yet: the answer is "no data", at once.
+    void LoadEndRanking(RankingEndCallback callbackFunction);
+
+    // ---- platform hooks (the platform manager calls them)
+
+    void OnNetworkConnectionTurnedOn();
+    // The session is no longer usable and no upload goes on: signed-in and sending flags off.
+    void OnNetworkConnectionTurnedOff();
+    // Pause: on iOS the upload flag goes off; on every platform the block "PlayerScore" is
+    // written to its file. Resume on iOS with no upload running restores a waiting upload.
+    void OnAppPause(bool paused);
+
+    // Before every sign-in and at sign-out: drops the player's records and holds fresh empty
+    // ones; the match, the payout information, the configuration, the device ids, what the hub
+    // owns and the preferences stay. Raises nothing.
+    void ClearAllData();
+
+    // ---- handlers subscribed in Init; their commands come with the match, video and realtime
+    // changes
+
+    void NewMatch(const std::string& betId);
+    void SendChallenge(const std::string& betId);
+    // An accepted upload: sent, no longer sending.
+    void ClearSendingVideo();
+    void OnUserLogged();
+    void OnWebSocketsConnected();
+    // Starts the remembered replay upload again (comes with the video commands).
+    void RestoreVideoUpload() {}
+    bool wasVideoSent() const { return videoSent; }
+
+    // ---- fields the other parts read and write
+
+    // Signed in: set by the end of the initial data load, cleared when the network drops and
+    // by ClearAllData.
+    bool userIsLogged = false;
+    // A video upload is running.
+    bool isSendingVideo = false;
+    GameMode gameMode = GameMode::REAL;
+    // The tournament or bracket being played; empty for a versus match.
+    std::string tournamentId;
+    // A tournament's turn id, or the match id inside a bracket.
+    std::string turnId;
+    std::string friendIdToChallenge;
+    std::string friendNameToChallenge;
+    bool respondingChallenge = false;
+    bool errorEndingTournament = false;
+    // The competition being played: a TournamentModeData whenever tournamentId is set.
+    std::unique_ptr<PlayBaseModeData> playData;
+    // The bracket as the last finished bracket match returned it.
+    std::optional<BracketData> bracketData;
+    // The account is new to this game (a federated sign-in's reply).
+    bool FirstTimeInGame = false;
+    // The onboarding variant in force.
+    std::string CurrentOnboardingId;
+
 private:
+    void SetInitialized();
+    void Unsubscribe();
+
+    ORVELManager* m_manager;
+    std::optional<PlayerData> m_playerData;
+    std::optional<Quinterra::WalletData> m_walletData;
+    std::optional<Quinterra::WithdrawData> m_withdrawData;
+    std::optional<PlayerBalance> m_playerBalance;
+    std::optional<Stats> m_playerStats;
     std::unique_ptr<ServerDataManager> m_serverManager;
-    PlayerData m_playerData;
-    std::optional<base::DateTime> m_logExpiresUtc;
     std::shared_ptr<ServerSessionData> m_serverSessionData;
+    std::optional<MatchBeginData> m_matchData;
+    std::optional<TransactionFeed> m_transactions;
+    std::optional<std::map<RankingData::Type, RankingData>> m_ranking;
+    std::optional<Quinterra::BonusData> m_bonusData;
+    std::unique_ptr<Quinterra::SocialFacade> m_socialFacade;
+    std::optional<RedeemCodeDataResult> m_friendCodeBonushCash;
+    std::unique_ptr<Quinterra::PlayFacade> m_playFacade;
+    std::unique_ptr<Quinterra::GamesFacade> m_gamesFacade;
+    std::unique_ptr<Quinterra::NotificationManager> m_notificationManager;
+    std::optional<base::DateTime> m_logExpiresUtc;  // logExpires, kept in UTC
+    std::unique_ptr<Quinterra::ImageCache> m_imageCache;
+    bool videoSent = false;
+    bool m_updatedScore = false;
+    std::string m_randomNickname;
+    LoginCallback m_loginCallback;
+    Quinterra::DeviceIds m_deviceIds;
     ConfigData m_config;
+    bool m_initialized = false;
+    SocialConnector m_loginFacebookConnector;
+    SocialConnector m_loginGoogleConnector;
+    SocialConnector m_loginAppleConnector;
+    SocialConnector m_refresFacebookConnector;
+    SocialConnector m_refreshGoogleConnector;
+    SocialConnector m_refreshAppleConnector;
+    LogOutConnector m_logOutFacebookConnetor;
+    LogOutConnector m_logOutGoogleConnetor;
+    LogOutConnector m_logOutAppleConnetor;
+    std::string m_currentMilestone;
+
+    // The realtime wrapper belongs to the manager and may outlive the hub: its handlers check
+    // this first.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_subscribed = false;
 };
 
 }  // namespace Quinterra

@@ -78,6 +78,10 @@ void TransportTest::SetUp() {
     data = manager->dataManager.get();
     data->Init(&preferences, nullptr);
     transport = data->ServerManager();
+    // The start-up configuration download (nothing is on the content host) settles first, and
+    // the journal then starts empty.
+    ASSERT_TRUE(runtime.RunUntil([&] { return data->IsInitialized(); }, 30));
+    sandbox.Journal().Clear();
 
     m_showToken = UIEvents::OnShowLoading += [this] { ++loadingShown; };
     m_hideToken = UIEvents::OnHideLoading += [this](bool forced) {

@@ -1,0 +1,100 @@
+#include "data/testing/hub_fixture.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "backend/realtime/websockets_wrapper.h"
+#include "core/app_settings.h"
+#include "core/orvel_manager.h"
+#include "data/data_manager.h"
+#include "platform/engine/application.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/record.h"
+#include "platform/engine/system_info.h"
+#include "platform/engine/testing/runtime_fixture.h"
+#include "platform/net/tls.h"
+
+namespace Quinterra::testing {
+namespace {
+
+std::string AssetText(const std::string& name) {
+    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+PreferencesData ShippedPreferences() {
+    auto table = engine::ParseRecord<PreferencesData>(AssetText("preference_data.json"));
+    EXPECT_TRUE(table);
+    if (!table) return {};
+    table->FillPreferencesDictionary();
+    return *table;
+}
+
+StorageData ShippedBlocks() {
+    auto blocks = engine::ParseRecord<StorageData>(AssetText("storage_data.json"));
+    EXPECT_TRUE(blocks);
+    return blocks ? *blocks : StorageData{};
+}
+
+std::string HubTest::ShippedConfiguration() { return AssetText("sandbox/config.json"); }
+
+HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+
+HubTest::~HubTest() = default;
+
+void HubTest::SetUp() {
+    StorageFixture::SetUp();
+    ASSERT_TRUE(sandbox.Start());
+    net::SetCaFile(sandbox.caFile());
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    engine::SystemInfo::SetDeviceUniqueIdentifier("device-0001");
+
+    AppSettings& settings = AppSettings::Shared();
+    std::string error;
+    ASSERT_TRUE(settings.Load({AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
+        << error;
+    settings.Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
+    engine::Debug::SetConsole(false);
+
+    manager = engine::GameObject::Create("ORVELManager")->AddComponent<ORVELManager>();
+    manager->Settings().GameID = kGameId;
+    manager->websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>();
+    preferences = ShippedPreferences();
+    blocks = ShippedBlocks();
+}
+
+void HubTest::TearDown() {
+    // The manager ends the hub's routines, then the hub with it.
+    if (manager) engine::Object::DestroyImmediate(manager->gameObject());
+    net::SetCaFile("");
+    engine::SystemInfo::ResetForTests();
+    engine::Debug::SetConsole(true);
+    StorageFixture::TearDown();
+}
+
+DataManager& HubTest::StartHub() {
+    manager->dataManager = std::make_unique<DataManager>(manager);
+    hub = manager->dataManager.get();
+    hub->Init(&preferences, &blocks);
+    return *hub;
+}
+
+bool HubTest::UntilInitialized(double seconds) {
+    const double frame = runtime.frameSeconds();
+    runtime.SetFrameSeconds(0.25);
+    const bool done = runtime.RunUntil([&] { return hub && hub->IsInitialized(); }, seconds);
+    runtime.SetFrameSeconds(frame);
+    return done;
+}
+
+std::vector<sandbox::JournalEntry> HubTest::ConfigRequests() {
+    return sandbox.Journal().Snapshot(sandbox::HostKind::ContentHost);
+}
+
+}  // namespace Quinterra::testing
