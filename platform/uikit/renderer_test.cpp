@@ -178,6 +178,56 @@ TEST_F(RendererTest, RotatedScaledRectanglesMasksAndLines) {
     EXPECT_THAT(At(s, 270, 510), IsRgba(0, 0, 0, 255));
 }
 
+// Pixels of a box that are mostly one colour: (r, g, b) each above 200 or below 60.
+int CountPixels(const RasterSurface& s, const engine::Rect& box, bool r, bool g, bool b) {
+    auto on = [](int v, bool want) { return want ? v > 200 : v < 60; };
+    int n = 0;
+    for (int y = static_cast<int>(box.yMin()); y < static_cast<int>(box.yMax()); ++y)
+        for (int x = static_cast<int>(box.xMin()); x < static_cast<int>(box.xMax()); ++x) {
+            Color32 p(s.GetPixel(x, y));
+            if (on(p.r, r) && on(p.g, g) && on(p.b, b)) ++n;
+        }
+    return n;
+}
+
+TEST_F(RendererTest, RichTextColoursBoldOutlinesAndLabelsWithRichTextOff) {
+    Canvas* canvas = MakeCanvas();
+    // Four 180 x 100 boxes, one quarter of the upper screen each.
+    auto label = [&](const char* name, Vector2 at, const std::string& content) {
+        Text* t = Add<Text>(MakeRect(name, canvas->transform(), {0, 0}, {0, 0}, at, {180, 100}, {0, 0}));
+        t->SetText(content);
+        t->SetFontSize(40);
+        t->SetColor(Color::white());
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        return t;
+    };
+    label("Rich", {0, 540}, "<color=#00FF00FF>GO</color>GO");
+    label("Bold", {180, 540}, "<b>HHH</b>");
+    label("Plain", {180, 440}, "HHH");
+    Outline* outline = Add<Outline>(label("Outlined", {0, 440}, "HHH")->rectTransform());
+    outline->SetEffectColor(Color::red());
+    outline->SetEffectDistance({2, -2});
+    Text* literal = label("Literal", {0, 300}, "<color=#00FF00FF>x</color>");
+    literal->rectTransform()->SetSizeDelta({360, 100});
+    literal->SetFontSize(24);
+    literal->SetSupportRichText(false);
+
+    const RasterSurface s = RenderSurface(nullptr, 360, 640);
+    const engine::Rect rich(0, 540, 180, 100), bold(180, 540, 180, 100), plain(180, 440, 180, 100),
+        outlined(0, 440, 180, 100), literalBox(0, 300, 360, 100);
+    EXPECT_GT(CountPixels(s, rich, false, true, false), 100);  // green "GO"
+    EXPECT_GT(CountPixels(s, rich, true, true, true), 100);    // white "GO"
+    EXPECT_EQ(CountPixels(s, plain, false, true, false), 0);
+    // Bold strokes are wider.
+    EXPECT_GT(CountPixels(s, bold, true, true, true), CountPixels(s, plain, true, true, true) * 11 / 10);
+    EXPECT_GT(CountPixels(s, outlined, true, false, false), 50);  // red edges round white strokes
+    EXPECT_GT(CountPixels(s, outlined, true, true, true), 50);
+    EXPECT_EQ(CountPixels(s, plain, true, false, false), 0);
+    // With rich text off the tags are drawn as white characters, and nothing turns green.
+    EXPECT_EQ(CountPixels(s, literalBox, false, true, false), 0);
+    EXPECT_GT(CountPixels(s, literalBox, true, true, true), 300);
+}
+
 TEST_F(RendererTest, PictureSizeScalesTheScreen) {
     Canvas* canvas = MakeCanvas();
     Add<Image>(MakeRect("Corner", canvas->transform(), {0, 0}, {0, 0}, {0, 0}, {180, 320}, {0, 0}))->SetColor(Color::white());

@@ -1,6 +1,7 @@
 // Toggles, sliders, dropdowns, state tints and cross-fades, pressed through the event system.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/time.h"
@@ -18,6 +19,48 @@ protected:
     WidgetsTest() : canvas(MakeCanvas()) {}
     Canvas* canvas;
 };
+
+class ClickCounter : public engine::Behaviour {
+public:
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+};
+
+TEST_F(WidgetsTest, ButtonListenersFollowTheToolkitRulesOverPresses) {
+    RectTransform* rect = MakeRect("Ok", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Add<Image>(rect);
+    auto* button = Add<Button>(rect);
+    auto* counter = Add<ClickCounter>(rect);
+    const auto count = engine::Delegate<void()>::From<&ClickCounter::OnClick>(counter);
+    std::vector<std::string> trace;
+    button->onClick.AddListener(count);
+    button->onClick.AddListener(count);
+    const auto once = button->onClick.AddListener([&] {
+        trace.push_back("once");
+        // Both take effect from the next click, not this one.
+        button->onClick.RemoveListener(count);
+        button->onClick.AddListener([&] { trace.push_back("late"); });
+    });
+
+    driver.Press("Canvas/Ok");
+    EXPECT_EQ(counter->clicks, 2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"once"}));
+    button->onClick.RemoveListener(once);
+    driver.Press("Canvas/Ok");
+    EXPECT_EQ(counter->clicks, 2);  // every equal listener went
+    EXPECT_EQ(trace, (std::vector<std::string>{"once", "late"}));
+
+    button->SetInteractable(false);
+    button->Press();
+    driver.Press("Canvas/Ok");
+    EXPECT_EQ(trace.size(), 2u);
+    button->SetInteractable(true);
+    button->Press();
+    EXPECT_EQ(trace.size(), 3u);
+    button->onClick.RemoveAllListeners();
+    driver.Press("Canvas/Ok");
+    EXPECT_EQ(trace.size(), 3u);
+}
 
 TEST_F(WidgetsTest, ToggleFlipsOnClickAndFadesItsCheckmark) {
     RectTransform* rect = MakeRect("Toggle", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
