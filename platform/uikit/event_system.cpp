@@ -26,12 +26,12 @@ std::vector<EventSystem*>& Systems() {
 template <class F>
 void ForEachUiHit(Vector2 position, F&& visit) {
     const detail::UiTree& tree = detail::SharedUiTree();
-    for (RectTransform* root : tree.roots) root->RefreshFromPlainAncestors();
     detail::GroupStates groups;
     detail::EvaluateGroups(tree, groups);
     for (auto layer = tree.layers.rbegin(); layer != tree.layers.rend(); ++layer) {
         if (!layer->raycast) continue;
         for (std::size_t i = layer->nodes.size(); i-- > 0;) {
+            if (!layer->boxes[i].Holds(position)) continue;
             const detail::UiNode& node = layer->nodes[i];
             if (!node.graphic->raycastTarget()) continue;
             if (node.group >= 0 && !groups.blocksRaycasts[static_cast<std::size_t>(node.group)]) continue;

@@ -206,6 +206,33 @@ TEST_F(EventSystemTest, HitTestGoesFromTheTopCanvasAndTheLastSibling) {
     EXPECT_EQ(system->Raycast(centre).gameObject->name(), "InNested");
 }
 
+TEST_F(EventSystemTest, HitsFollowRectanglesThatMoveResizeOrTurnBetweenPresses) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {0, 0}, {0, 0}, {100, 100}, {200, 200}, {0, 0});
+    RectTransform* target = MakeRect("Target", panel, {0, 0}, {0, 0}, {0, 0}, {50, 50}, {0, 0});
+    Add<Image>(target);
+    EventSystem* system = EventSystem::current();
+    auto hits = [&](Vector2 p) { return system->Raycast(p).gameObject.Get() == target->gameObject(); };
+    EXPECT_TRUE(hits({125, 125}));
+
+    panel->SetAnchoredPosition({300, 100});  // an ancestor moves
+    EXPECT_FALSE(hits({125, 125}));
+    EXPECT_TRUE(hits({325, 125}));
+    target->SetSizeDelta({150, 50});
+    EXPECT_TRUE(hits({425, 125}));
+    panel->SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(hits({590, 190}));
+    EXPECT_FALSE(hits({610, 190}));
+    target->SetLocalEulerAngles({0, 0, 180});  // now reaching left and down from the pivot
+    EXPECT_FALSE(hits({325, 125}));
+    EXPECT_TRUE(hits({250, 50}));
+    // The edges: min inside, max outside.
+    target->SetLocalEulerAngles({0, 0, 0});
+    panel->SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(hits({300, 100}));
+    EXPECT_FALSE(hits({450, 125}));
+}
+
 TEST_F(EventSystemTest, MasksLimitWhereChildrenAreHit) {
     Canvas* canvas = MakeCanvas();
     RectTransform* viewport = MakeRect("Viewport", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});

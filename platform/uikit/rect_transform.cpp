@@ -1,7 +1,9 @@
 #include "platform/uikit/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -112,6 +114,10 @@ void RectTransform::UpdateGeometry() {
     const bool sizeChanged = next.width != m_rect.width || next.height != m_rect.height;
     const bool moved = next != m_rect;
     m_rect = next;
+    if (moved) {
+        m_hitBoxValid = false;
+        ++detail::g_uiGeometryEpoch;
+    }
     ApplyLocalPosition();
     if (gameObject() && moved) {
         for (const auto& child : gameObject()->children()) {
@@ -157,6 +163,7 @@ void RectTransform::MarkWorldDirty() const {
     // parent, which left the parent clean.
     if (m_worldDirty) return;
     m_worldDirty = true;
+    ++detail::g_uiGeometryEpoch;
     if (gameObject()) ForEachRectBelow(*gameObject(), [](RectTransform& child) { child.MarkWorldDirty(); });
 }
 
@@ -307,7 +314,26 @@ const Matrix4x4& RectTransform::CachedWorldMatrix() const {
         m_world = Compose(m_plainParentWorld, local);
     }
     m_worldDirty = false;
+    m_hitBoxValid = false;
     return m_world;
+}
+
+void RectTransform::ComputeHitBox() const {
+    const Matrix4x4& m = CachedWorldMatrix();
+    WorldCorners corners;
+    GetLocalCorners(corners);
+    float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const Vector3& local : corners) {
+        const Vector3 c = m.MultiplyPoint3x4(local);
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    // Padded so that rounding never makes the box refuse a point the exact test would take.
+    const float pad = 1e-4f * (1.0f + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
+    m_hitBox = {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+    m_hitBoxValid = true;
 }
 
 // Checks each rectangle whose parent is a plain Transform, from the top down, so that a lower
@@ -360,6 +386,8 @@ void RectTransform::CopyStateFrom(const engine::Component& original) {
     Vector2 size(parentRect.width * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
                  parentRect.height * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y);
     m_rect = Rect(-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y);
+    m_hitBoxValid = false;
+    ++detail::g_uiGeometryEpoch;
     Vector3 p = localPosition();
     Vector2 reference = AnchorReference();
     m_anchoredPosition = {p.x - reference.x, p.y - reference.y};

@@ -91,6 +91,15 @@ public:
     const engine::Matrix4x4& CachedWorldMatrix() const;
     // Notices a plain parent that moved since the matrices were cached.
     void RefreshFromPlainAncestors() const;
+    // A world-aligned box round the world corners, padded a little: a point outside it is
+    // outside the rectangle, so hit tests reject most rectangles with four comparisons.
+    struct HitBox {
+        float xMin, yMin, xMax, yMax;
+    };
+    const HitBox& CachedHitBox() const {
+        if (m_worldDirty || !m_hitBoxValid) ComputeHitBox();
+        return m_hitBox;
+    }
 
 protected:
     void OnTransformChanged() override;
@@ -103,6 +112,7 @@ private:
     void ApplyLocalPosition();
     void NotifySizeChanged();
     void MarkWorldDirty() const;
+    void ComputeHitBox() const;
     static void ValidateUp(const engine::Transform& t);
 
     engine::Vector2 m_anchorMin{0.5f, 0.5f};
@@ -115,9 +125,11 @@ private:
     bool m_syncing = false;
     bool m_laidOutChildren = false;
 
+    mutable bool m_worldDirty = true;
+    mutable bool m_hitBoxValid = false;
+    mutable HitBox m_hitBox{};
     mutable engine::Matrix4x4 m_world;
     mutable engine::Matrix4x4 m_plainParentWorld;  // what a plain parent's matrix was when cached
-    mutable bool m_worldDirty = true;
 };
 
 // The RectTransform of a UI object (null for an object with a plain Transform).
@@ -145,6 +157,10 @@ namespace detail {
 // parents, sibling order, graphics, canvases, groups, masks), so cached draw lists rebuild.
 void MarkUiStructureChanged();
 std::uint64_t UiStructureEpoch();
+// Bumped whenever a rectangle's world matrix or size may have changed, so cached hit boxes
+// refresh.
+inline std::uint64_t g_uiGeometryEpoch = 1;
+inline std::uint64_t UiGeometryEpoch() { return g_uiGeometryEpoch; }
 }  // namespace detail
 
 }  // namespace uikit

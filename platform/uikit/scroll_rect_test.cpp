@@ -100,7 +100,9 @@ TEST_F(ScrollRectTest, DragPastTheTopStretchesElasticallyAndSpringsBack) {
         const float y = scroll->content()->anchoredPosition().y;
         EXPECT_GT(y, stretched - 20.0f) << "frame " << frame;
         EXPECT_LE(y, 1e-3f) << "frame " << frame;
-        if (returning) EXPECT_GE(y, previous - 1e-3f) << "frame " << frame;
+        if (returning) {
+            EXPECT_GE(y, previous - 1e-3f) << "frame " << frame;
+        }
         returning = returning || y > previous;
         previous = y;
     }

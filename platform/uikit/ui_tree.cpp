@@ -15,7 +15,7 @@ struct Builder {
 
     int NewLayer(Canvas* canvas) {
         auto* raycaster = canvas ? canvas->GetComponent<GraphicRaycaster>() : nullptr;
-        tree.layers.push_back({canvas, canvas ? canvas->renderOrder() : 0, !raycaster || raycaster->enabled(), {}});
+        tree.layers.push_back({canvas, canvas ? canvas->renderOrder() : 0, !raycaster || raycaster->enabled(), {}, {}});
         sequence.push_back(static_cast<int>(sequence.size()));
         return static_cast<int>(tree.layers.size()) - 1;
     }
@@ -115,9 +115,23 @@ void BuildUiTree(const engine::GameObject* root, UiTree& tree) {
 const UiTree& SharedUiTree() {
     static UiTree tree;
     static std::uint64_t builtAt = 0;
+    static std::uint64_t boxesAt = 0;
     if (builtAt != UiStructureEpoch()) {
         BuildUiTree(nullptr, tree);
         builtAt = UiStructureEpoch();
+        boxesAt = 0;
+    }
+    for (RectTransform* root : tree.roots) root->RefreshFromPlainAncestors();
+    if (boxesAt != UiGeometryEpoch()) {
+        for (UiLayer& layer : tree.layers) {
+            layer.boxes.resize(layer.nodes.size());
+            for (std::size_t i = 0; i < layer.nodes.size(); ++i) {
+                const RectTransform::HitBox& b = layer.nodes[i].rect->CachedHitBox();
+                layer.boxes[i] = {b.xMin, b.yMin, b.xMax, b.yMax};
+            }
+        }
+        // Computing the boxes cleaned matrices, which bumps nothing; read the epoch after.
+        boxesAt = UiGeometryEpoch();
     }
     return tree;
 }
@@ -138,6 +152,8 @@ void EvaluateGroups(const UiTree& tree, GroupStates& states) {
 }
 
 bool ContainsWorldPoint(const RectTransform& rect, engine::Vector2 world) {
+    const RectTransform::HitBox& box = rect.CachedHitBox();
+    if (world.x < box.xMin || world.x > box.xMax || world.y < box.yMin || world.y > box.yMax) return false;
     const engine::Matrix4x4& m = rect.CachedWorldMatrix();
     const float a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
     const float det = a * d - b * c;

@@ -37,11 +37,18 @@ struct UiNode {
     bool drawn; // false for a mask's hidden graphic
 };
 
+// A world-aligned box round a node's rectangle (RectTransform::HitBox).
+struct UiBox {
+    float xMin, yMin, xMax, yMax;
+    bool Holds(engine::Vector2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+};
+
 struct UiLayer {
     Canvas* canvas;
     int sortingOrder;
     bool raycast;
     std::vector<UiNode> nodes;
+    std::vector<UiBox> boxes;  // of the nodes, kept by SharedUiTree only
 };
 
 struct UiTree {
@@ -54,7 +61,9 @@ struct UiTree {
 // Flattens the tree under `root` (every root canvas when null). Inactive objects, disabled
 // canvases and their subtrees, and disabled graphics are left out.
 void BuildUiTree(const engine::GameObject* root, UiTree& tree);
-// Over every root canvas, rebuilt when the structure changed since the last call.
+// Over every root canvas, rebuilt when the structure changed since the last call, with the
+// nodes' hit boxes refreshed when any rectangle moved or resized: hit tests scan those boxes,
+// packed together, and look at a node itself only when its box holds the point.
 const UiTree& SharedUiTree();
 
 struct GroupStates {
