@@ -79,6 +79,21 @@ void BM_HitTestClick2000Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTestClick2000Widgets)->Unit(benchmark::kMicrosecond);
 
+// The same tap right after the root moved, so every hit box is refreshed first.
+void BM_HitTestClickAfterRootMove2000Widgets(benchmark::State& state) {
+    WidgetTree tree;
+    uikit::EventSystem* system = uikit::EventSystem::current();
+    const Vector2 gap(27.0f * 20 + 25, 960);
+    float x = 0;
+    for (auto _ : state) {
+        x = x == 0 ? 1.0f : 0.0f;
+        tree.root->SetAnchoredPosition({x, 0});
+        system->PointerDown(0, gap);
+        system->PointerUp(0, gap);
+    }
+}
+BENCHMARK(BM_HitTestClickAfterRootMove2000Widgets)->Unit(benchmark::kMicrosecond);
+
 // The same tap on a button near the top of the draw order.
 void BM_HitTestClickOnAButton(benchmark::State& state) {
     WidgetTree tree;
