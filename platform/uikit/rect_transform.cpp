@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/uikit/layout.h"
+#include "platform/uikit/raster_surface.h"
 
 namespace uikit {
 
@@ -76,6 +76,12 @@ Matrix4x4 WorldOf(const Transform& t) {
     if (auto* rect = AsRect(&t)) return rect->CachedWorldMatrix();
     Transform* p = t.parent();
     return p ? Compose(WorldOf(*p), LocalMatrix(t)) : LocalMatrix(t);
+}
+
+Rect WorldBounds(const Matrix4x4& m, const Rect& local) {
+    Corners corners = CornersOf(local);
+    for (Vector2& p : corners) p = Vector2(m.MultiplyPoint3x4(Vector3(p.x, p.y, 0.0f)));
+    return BoundsOf(corners);
 }
 
 bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
@@ -289,17 +295,7 @@ float RectTransform::worldHeight() const {
     return Vector3::Distance(c[0], c[1]);
 }
 
-Rect RectTransform::worldRect() const {
-    WorldCorners c = GetWorldCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector3& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMaxRect(x0, y0, x1, y1);
-}
+Rect RectTransform::worldRect() const { return WorldBounds(localToWorldMatrix(), m_rect); }
 
 const Matrix4x4& RectTransform::CachedWorldMatrix() const {
     if (!m_worldDirty) return m_world;
@@ -319,20 +315,11 @@ const Matrix4x4& RectTransform::CachedWorldMatrix() const {
 }
 
 void RectTransform::ComputeHitBox() const {
-    const Matrix4x4& m = CachedWorldMatrix();
-    WorldCorners corners;
-    GetLocalCorners(corners);
-    float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-    for (const Vector3& local : corners) {
-        const Vector3 c = m.MultiplyPoint3x4(local);
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
+    const Rect b = WorldBounds(CachedWorldMatrix(), m_rect);
     // Padded so that rounding never makes the box refuse a point the exact test would take.
-    const float pad = 1e-4f * (1.0f + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
-    m_hitBox = {x0 - pad, y0 - pad, x1 + pad, y1 + pad};
+    const float pad =
+        1e-4f * (1.0f + std::max({std::fabs(b.xMin()), std::fabs(b.xMax()), std::fabs(b.yMin()), std::fabs(b.yMax())}));
+    m_hitBox = {b.xMin() - pad, b.yMin() - pad, b.xMax() + pad, b.yMax() + pad};
     m_hitBoxValid = true;
 }
 

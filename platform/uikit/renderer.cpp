@@ -20,17 +20,6 @@ namespace {
 
 constexpr float kUnbounded = 1e9f;
 
-Rect BoundsOf(const Corners& c) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMaxRect(x0, y0, x1, y1);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(std::max(a.xMin(), b.xMin()), std::max(a.yMin(), b.yMin()), std::min(a.xMax(), b.xMax()),
                             std::min(a.yMax(), b.yMax()));
