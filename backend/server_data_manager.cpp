@@ -112,7 +112,7 @@ struct Traits {
     bool upload;  // object store: bucket origin, "s3", 30 s
     bool sendsBody;
     bool cacheBreaker;
-    const char* startLine;      // verb piece; nullptr: none
+    const char* startLine;      // "GET CALL " and the like; nullptr: none
     bool endLine;               // "GET CALL " + url + " [Call END Time =" ...
     const char* errorPrefix;    // error line A; nullptr: none
     const char* receivedLine;   // nullptr: none
