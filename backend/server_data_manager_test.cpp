@@ -583,6 +583,22 @@ TEST_F(RequestTest, OfflineEveryRoutineAnswersAndSendsNothing) {
     EXPECT_EQ(LogLines("Turn On the network").size(), 1u);
 }
 
+TEST_F(RequestTest, OnlyAGetThatSkipsTheCheckKeepsTheLastStatus) {
+    EXPECT_EQ(Send(CallOf(Routine::Get)).text, "");
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    Advance(0.5);  // past the checker's window
+    RoutineCall skipping = CallOf(Routine::Get);
+    skipping.skipCheckConnection = true;
+    EXPECT_EQ(Send(skipping).text, "");
+    EXPECT_EQ(Requests().size(), 2u);
+    // Every other routine checks again once the window has passed.
+    Advance(0.5);
+    RoutineCall post = CallOf(Routine::Post);
+    post.skipCheckConnection = true;
+    EXPECT_EQ(Send(post).text, "ERROR");
+    EXPECT_EQ(Requests().size(), 2u);
+}
+
 TEST_F(RequestTest, WithoutASessionSignedRoutinesAnswerErrorAndSendNothing) {
     transport->ClearSession();
     EXPECT_TRUE(data->GetServerSessionData());  // the data hub's copy stays
