@@ -4,12 +4,14 @@
 #include <iterator>
 
 #include "core/app_settings.h"
+#include "core/error_manager.h"
 #include "core/events_manager.h"
 #include "core/finite_state_machine.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_crypto.h"
 #include "core/orvel_states.h"
+#include "data/data_manager.h"
 #include "platform/engine/game_object.h"
 
 namespace Quinterra {

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "core/launch_action.h"
+#include "core/quinterra_settings.h"
 #include "platform/engine/component.h"
 
 namespace Quinterra {
 
+class AnalyticsConnector;
 class AppSettings;
+class DataManager;
+class ErrorManager;
+class NetworkController;
 class FiniteStateMachine;
 class LocalizationManager;
 class ORVELCrypto;
@@ -38,6 +43,23 @@ public:
     // its own object.
     void Awake() override;
     void OnDestroy() override;
+
+    // The platform version the request layer sends as "X-Zun-Version".
+    static constexpr const char* ORVEL_VERSION_4_SERVER = "3.5.2";
+
+    // The settings record the launcher gives before Init; writers change it in place.
+    QuinterraSettings& Settings() { return m_settings; }
+    const QuinterraSettings& Settings() const { return m_settings; }
+    void SetSettings(QuinterraSettings settings) { m_settings = std::move(settings); }
+
+    // Owned for the life of the app. The data hub is kept here before its Init, because the
+    // server-call groups it makes read it through Instance.
+    std::unique_ptr<DataManager> dataManager;
+    std::unique_ptr<ErrorManager> errorManager;
+    // The connectivity checker, a component on a child object.
+    engine::Ref<Quinterra::NetworkController> NetworkController;
+    // The analytics front; empty when the manager has none (callers test it first).
+    engine::Ref<AnalyticsConnector> analytics;
 
     // A platform competition game (match, challenge, tournament turn, bracket match) is under
     // way. The event hubs' game start and end raises set it.
@@ -99,6 +121,7 @@ private:
     void Release();
 
     bool m_destroying = false;
+    QuinterraSettings m_settings;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
     std::vector<float> m_pushedPartialScores;
