@@ -104,6 +104,9 @@ enum Route { kNoRoute, kSocialRoute, kRefreshTokenRoute, kStoredIdRoute };
 constexpr const char* kNoNetworkError = "no_network_connection";
 constexpr const char* kNoIosPlatform = "NO_IOS_PLATFORM";
 
+// The headers a set may hold.
+enum class H { S, L, T, V, GV, GI, I, O, K, P, A, C, At, B, ACL };
+
 // What sets the routines apart. Texts are the log lines' own, spacing included.
 struct Traits {
     const char* name;    // in the refusal lines
@@ -112,66 +115,49 @@ struct Traits {
     bool upload;  // object store: bucket origin, "s3", 30 s
     bool sendsBody;
     bool cacheBreaker;
-    const char* startLine;      // verb piece; nullptr: none
+    const char* startLine;      // "GET CALL " and the like; nullptr: none
     bool endLine;               // "GET CALL " + url + " [Call END Time =" ...
     const char* errorPrefix;    // error line A; nullptr: none
     const char* receivedLine;   // nullptr: none
     const char* noNetworkLine;  // nullptr: none
+    std::vector<H> headers;     // the set, in its order
 };
 
 const Traits& TraitsOf(Kind kind) {
+    using enum H;
     static const Traits kGet{"AWSGet", "GET", true, false, false, true, "GET CALL ", true, "ERROR DE GET, CALL: ",
-                             nullptr, nullptr};
+                             nullptr, nullptr,
+                             {S, L, T, V, GV, GI, I, O, K, P, A, C, At, B}};
     static const Traits kGetWithoutSession{"AWSGetWithoutSession", "GET", false, false, false, true, nullptr, false,
                                            "ERROR DE GET, CALL: ", nullptr,
-                                           "No Network Connection: ERROR DE GET, CALL: "};
+                                           "No Network Connection: ERROR DE GET, CALL: ",
+                                           {S, L, T, V, GV, GI, I, O, A, K, B}};
     static const Traits kPost{"AWSPost", "POST", true, false, true, false, "POST CALL ", false,
                               "ERROR DE POST, CALL: ", "RECIBIDO DE POST FULL = ",
-                              "No Network Connection: ERROR DE POST, CALL: AWSPost :"};
+                              "No Network Connection: ERROR DE POST, CALL: AWSPost :",
+                              {S, L, T, V, GV, GI, I, O, A, K, At, C, B}};
     static const Traits kPostWithoutSession{"AWSPostWithoutSession", "POST", false, false, true, false,
                                             "PUBLIC POST CALL ", false, "ERROR PUBLIC POST, CALL: ",
                                             "RECIBIDO PUBLIC POST FULL = ",
-                                            "No Network Connection: ERROR PUBLIC POST, CALL: "};
+                                            "No Network Connection: ERROR PUBLIC POST, CALL: ",
+                                            {S, T, V, GV, GI, I, O, A, K, B}};
     static const Traits kPut{"AWSPut", "PUT", true, false, true, false, "PUT CALL ", false, "ERROR DE PUT, CALL: ",
-                             nullptr, "No Network Connection: ERROR DE PUT -- ESPECIAL INFO (Networ Error) "};
+                             nullptr, "No Network Connection: ERROR DE PUT -- ESPECIAL INFO (Networ Error) ",
+                             {S, T, V, GV, GI, I, O, A, K, At, C, B}};
     static const Traits kDelete{"AWSDelete", "DELETE", true, false, false, false, "DELETE CALL ", false, nullptr,
-                                nullptr, "No Network Connection: ERROR DE DELETE -- ESPECIAL INFO (Networ Error) "};
+                                nullptr, "No Network Connection: ERROR DE DELETE -- ESPECIAL INFO (Networ Error) ",
+                                {S, L, T, V, GV, GI, I, O, A, K, At, B}};
     static const Traits kPutBytes{"AWSPutBytes", "PUT", true, true, true, false, "PUT BYTES CALL ", false, nullptr,
                                   nullptr,
-                                  "No Network Connection: ERROR DE AWSPutBytes -- ESPECIAL INFO (Networ Error) "};
+                                  "No Network Connection: ERROR DE AWSPutBytes -- ESPECIAL INFO (Networ Error) ",
+                                  {S, T, V, GV, GI, I, O, A, ACL, K, At, B}};
     static const Traits kPutBytesAsJson{
         "AWSPutBytesAsJsonToS3", "PUT", true, true, true, false, "PUT BYTES AS JSON TO S3 CALL ", false, nullptr,
-        nullptr, "No Network Connection: ERROR DE AWSPutBytesAsJsonToS3 -- ESPECIAL INFO (Networ Error) "};
+        nullptr, "No Network Connection: ERROR DE AWSPutBytesAsJsonToS3 -- ESPECIAL INFO (Networ Error) ",
+        {S, T, V, GV, GI, I, O, A, K, At, B}};
     static const Traits kPayPalGet{"PayPalGet", "GET", true, false, false, false, nullptr, true, nullptr, nullptr,
-                                   "No Network Connection: ERROR DE PaypalGet, CALL: "};
-    switch (kind) {
-        case Kind::Get: return kGet;
-        case Kind::GetWithoutSession: return kGetWithoutSession;
-        case Kind::Post: return kPost;
-        case Kind::PostWithoutSession: return kPostWithoutSession;
-        case Kind::Put: return kPut;
-        case Kind::Delete: return kDelete;
-        case Kind::PutBytes: return kPutBytes;
-        case Kind::PutBytesAsJsonToS3: return kPutBytesAsJson;
-        case Kind::PayPalGet: return kPayPalGet;
-    }
-    return kGet;
-}
-
-// The headers of each set, in their order.
-enum class H { S, L, T, V, GV, GI, I, O, K, P, A, C, At, B, ACL };
-
-const std::vector<H>& OrderOf(Kind kind) {
-    using enum H;
-    static const std::vector<H> kGet{S, L, T, V, GV, GI, I, O, K, P, A, C, At, B};
-    static const std::vector<H> kPost{S, L, T, V, GV, GI, I, O, A, K, At, C, B};
-    static const std::vector<H> kPut{S, T, V, GV, GI, I, O, A, K, At, C, B};
-    static const std::vector<H> kDelete{S, L, T, V, GV, GI, I, O, A, K, At, B};
-    static const std::vector<H> kGetWithoutSession{S, L, T, V, GV, GI, I, O, A, K, B};
-    static const std::vector<H> kPostWithoutSession{S, T, V, GV, GI, I, O, A, K, B};
-    static const std::vector<H> kPutBytes{S, T, V, GV, GI, I, O, A, ACL, K, At, B};
-    static const std::vector<H> kPutBytesAsJson{S, T, V, GV, GI, I, O, A, K, At, B};
-    static const std::vector<H> kPayPalGet{GI, I, O, K, B};
+                                   "No Network Connection: ERROR DE PaypalGet, CALL: ",
+                                   {GI, I, O, K, B}};
     switch (kind) {
         case Kind::Get: return kGet;
         case Kind::GetWithoutSession: return kGetWithoutSession;
@@ -440,7 +426,7 @@ ServerDataManager::HeaderMap ServerDataManager::BuildHeaders(const Call& call, c
     }
     const QuinterraSettings settings = orvelManager ? orvelManager->Settings() : QuinterraSettings{};
     const AnalyticsConnector* analytics = orvelManager ? orvelManager->analytics.Get() : nullptr;
-    for (H header : OrderOf(call.kind)) {
+    for (H header : TraitsOf(call.kind).headers) {
         // A given map stands for the whole fixed set; only the GET without session adds its
         // build type to it.
         if (replaces && !(call.kind == Kind::GetWithoutSession && header == H::B)) continue;

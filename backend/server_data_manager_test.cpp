@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 
@@ -17,6 +19,7 @@
 #include "platform/base/date_time.h"
 #include "platform/crypto/hash.h"
 #include "platform/engine/application.h"
+#include "platform/net/tls.h"
 #include "platform/net/web_request.h"
 
 namespace Quinterra::testing {
@@ -243,6 +246,18 @@ TEST_P(HeaderSetTest, EachRoutineSendsExactlyItsSetThenTheSignature) {
             EXPECT_THAT(authorization, ::testing::StartsWith("AWS4-HMAC-SHA256 Credential=" + session.accessKeyId + "/"));
             EXPECT_THAT(authorization, ::testing::HasSubstr(IsUpload(routine) ? "/eu-west-1/s3/aws4_request"
                                                                               : "/eu-west-1/execute-api/aws4_request"));
+            // Every header of the set is signed, with the signer's date and host.
+            std::vector<std::string> signedNames{"host"};
+            for (const auto& [name, v] : Listed(entry.headers)) {
+                if (name == "Authorization") continue;
+                std::string lower = name;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                signedNames.push_back(lower);
+            }
+            std::ranges::sort(signedNames);
+            std::string list;
+            for (const auto& name : signedNames) list += (list.empty() ? "" : ";") + name;
+            EXPECT_THAT(authorization, ::testing::HasSubstr("SignedHeaders=" + list + ","));
         }
     }
 }
@@ -516,6 +531,27 @@ TEST_F(RequestTest, AnUploadTakingTwentyFiveSecondsSucceeds) {
     EXPECT_EQ(score->acl, "");
 }
 
+TEST_F(RequestTest, AnErrorBodyThatIsNotJsonStillMakesTheError) {
+    const std::string page = "<html>Bad Gateway</html>";
+    sandbox.SetFault(HostKind::Api, sandbox::Fault::Status(502, page, "text/html"));
+    Answer answer = Send(CallOf(Routine::Post));
+    EXPECT_EQ(answer.text, "ERROR");
+    ASSERT_EQ(broadcasts.size(), 1u);
+    EXPECT_EQ(broadcasts[0].ExtraInfo, page);
+    EXPECT_FALSE(broadcasts[0].ErrorDescription.empty());
+}
+
+TEST_F(RequestTest, AServerOutsideTheTrustedAuthoritiesFailsWithoutAStatus) {
+    // Verification stays on: without the sandbox's CA its certificate is refused.
+    net::SetCaFile("");
+    Answer answer = Send(CallOf(Routine::Get));
+    EXPECT_EQ(answer.text, "ERROR");
+    auto errors = LogLines("ESPECIAL INFO");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr(" True - (http Error) False Code 0 Error "));
+    EXPECT_THAT(Requests(), IsEmpty());
+}
+
 // ---- answers without sending
 
 TEST_F(RequestTest, OfflineEveryRoutineAnswersAndSendsNothing) {
@@ -547,6 +583,22 @@ TEST_F(RequestTest, OfflineEveryRoutineAnswersAndSendsNothing) {
     EXPECT_EQ(LogLines("Turn On the network").size(), 1u);
 }
 
+TEST_F(RequestTest, OnlyAGetThatSkipsTheCheckKeepsTheLastStatus) {
+    EXPECT_EQ(Send(CallOf(Routine::Get)).text, "");
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    Advance(0.5);  // past the checker's window
+    RoutineCall skipping = CallOf(Routine::Get);
+    skipping.skipCheckConnection = true;
+    EXPECT_EQ(Send(skipping).text, "");
+    EXPECT_EQ(Requests().size(), 2u);
+    // Every other routine checks again once the window has passed.
+    Advance(0.5);
+    RoutineCall post = CallOf(Routine::Post);
+    post.skipCheckConnection = true;
+    EXPECT_EQ(Send(post).text, "ERROR");
+    EXPECT_EQ(Requests().size(), 2u);
+}
+
 TEST_F(RequestTest, WithoutASessionSignedRoutinesAnswerErrorAndSendNothing) {
     transport->ClearSession();
     EXPECT_TRUE(data->GetServerSessionData());  // the data hub's copy stays
@@ -571,6 +623,15 @@ TEST_F(RequestTest, WithoutASessionSignedRoutinesAnswerErrorAndSendNothing) {
         }
     }
     EXPECT_THAT(broadcasts, IsEmpty());
+
+    // The start line as usual, then one error line.
+    log.Clear();
+    const RoutineCall get = CallOf(Routine::Get);
+    Send(get);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_THAT(log.Lines()[0].text, ::testing::StartsWith("GET CALL " + get.url + " [Call START Time ="));
+    EXPECT_EQ(log.Lines()[1].text, "No Session: ERROR DE AWSGet, CALL: " + get.url);
+    EXPECT_EQ(log.Lines()[1].type, engine::LogType::Error);
 
     // A record without credentials signs nothing either.
     transport->serverSessionData = std::make_shared<ServerSessionData>();

@@ -253,7 +253,9 @@ TEST_F(ConfigurationTest, TheSandboxSeedsAConfigurationTheAppReads) {
     sandbox::SeedConfiguration(sandbox.Content(), "zb21");
     Result result = Download();
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(data->GetConfig().marketsURL.ios, "https://apps.apple.com");
+    EXPECT_EQ(data->GetConfig().marketsURL.ios, "https://apps.apple.com/app/orvel-21/id1500000021");
+    ASSERT_TRUE(data->GetConfig().promo);
+    EXPECT_FALSE(data->GetConfig().promo->empty());
 }
 
 TEST_F(ConfigurationTest, EveryFailureAnswersTheDownloadError) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "backend/server_data_manager.h"
 #include "backend/server_player_calls.h"
 #include "backend/testing/routine_driver.h"
@@ -69,6 +71,15 @@ protected:
         call.url = Api("t/item");
         EXPECT_TRUE(RunToEnd(MakeRoutine(*transport, call, answer), 30));
         return answer;
+    }
+
+    // Signed GETs started side by side, one per answer.
+    std::vector<engine::Coroutine> StartGets(std::span<Answer> answers) {
+        RoutineCall call;
+        call.url = Api("t/item");
+        std::vector<engine::Coroutine> running;
+        for (Answer& answer : answers) running.push_back(manager->StartCoroutine(MakeRoutine(*transport, call, answer)));
+        return running;
     }
 
     int refreshRuns = 0;
@@ -152,10 +163,7 @@ TEST_F(RenewalTest, ThreeRequestsAtOnceRenewOnce) {
     routeFrames = 5;
     Store(1, "", true, false);
     Answer answers[3];
-    std::vector<engine::Coroutine> running;
-    RoutineCall call;
-    call.url = Api("t/item");
-    for (Answer& answer : answers) running.push_back(manager->StartCoroutine(MakeRoutine(*transport, call, answer)));
+    std::vector<engine::Coroutine> running = StartGets(answers);
     ASSERT_TRUE(runtime.RunUntil([&] { return std::ranges::all_of(running, [](auto& r) { return r.isDone(); }); }, 10));
     EXPECT_EQ(refreshRuns, 1);
     for (const Answer& answer : answers) EXPECT_EQ(answer.text, "ok");
@@ -169,10 +177,7 @@ TEST_F(RenewalTest, ARenewalPastTwentySecondsReleasesEveryoneWithoutASession) {
     renews = false;
     Store(60, "Google", true, false);
     Answer answers[2];
-    std::vector<engine::Coroutine> running;
-    RoutineCall call;
-    call.url = Api("t/item");
-    for (Answer& answer : answers) running.push_back(manager->StartCoroutine(MakeRoutine(*transport, call, answer)));
+    std::vector<engine::Coroutine> running = StartGets(answers);
     Advance(19.5);
     EXPECT_EQ(answers[0].count + answers[1].count, 0);
     Advance(1);

@@ -3,12 +3,19 @@
 #include "platform/base/encoding.h"
 #include "sandbox/sandbox.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 namespace sandbox {
 namespace {
 
 Response Empty() { return Response::Json(200, "{}"); }
+
+// Served when the shipped file cannot be read: no maintenance, no store pages, no promos.
+constexpr const char* kEmptyConfiguration =
+    R"({"marketsURL":{"android":"","ios":""},"promo":[],"setup":{"maintenance":false},"initialPromo":{"steps":[]}})";
 
 }  // namespace
 
@@ -94,9 +101,9 @@ void MiscCalls::SeedHeadStatus(HostKind host, std::string path, int status) {
 }
 
 std::string DefaultConfiguration() {
-    return R"({"marketsURL":{"android":"https://play.google.com/store","ios":"https://apps.apple.com"},)"
-           R"("promo":[],"setup":{"maintenance":false,"maintenanceMessage":[],"starterPacks":[],"levels":[]},)"
-           R"("initialPromo":{"steps":[]}})";
+    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/sandbox/config.json", std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return body.empty() ? std::string(kEmptyConfiguration) : body;
 }
 
 void SeedConfiguration(ObjectStore& content, std::string_view gameId, const std::string& body) {

@@ -48,7 +48,7 @@ private:
     int m_adsWatched = 0;
 };
 
-// A configuration the app starts with: no maintenance, store pages, no promos.
+// The configuration the app starts with: the shipped assets/sandbox/config.json.
 std::string DefaultConfiguration();
 // Puts `body` at "games/<gameId>/conf/<environment>/config.json" for each of the four
 // environments' folders.

@@ -1,6 +1,6 @@
 #pragma once
 // A started sandbox, a virtual-clock Runtime whose clock the sandbox's date check reads, and
-// the app's pieces the transport works with: the platform manager with its settings, error
+// the parts of the app the transport works with: the platform manager with its settings, error
 // chain, connectivity checker and analytics front, and the data hub with its transport. The
 // settings point every environment's hosts at the sandbox. Per test.
 #include <gtest/gtest.h>
