@@ -1,5 +1,7 @@
 #pragma once
-// The temporary signing credentials of a session and the sign-up record of a user.
+// The temporary signing credentials of a session, the session record and the sign-up record of
+// a user.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,23 @@ struct Credentials {
 };
 
 ORVEL_RECORD(Credentials, AccessKeyId, Expiration, SecretKey, SessionToken)
+
+// The session the sign-in calls fill and every signed request reads. The transport and the data
+// hub hold the same object. Never logged.
+struct ServerSessionData {
+    // Absent until a sign-in brings them: a session without them signs nothing.
+    std::optional<Quinterra::Credentials> Credentials;
+    std::string playerId;
+    // The realtime channel's token.
+    std::string Auth;
+    // "Facebook", "Google" or "Apple" after a federated sign-in; empty otherwise.
+    std::string identityProvider;
+    // An expiry some quick-account replies carry; nothing reads it.
+    std::string Expiration;
+    std::string RefreshToken;
+};
+
+ORVEL_RECORD(ServerSessionData, Credentials, playerId, Auth, identityProvider, Expiration, RefreshToken)
 
 struct UserAttributes {
     std::string Name;
