@@ -1,20 +1,35 @@
 #pragma once
-// The analytics front, in the form the platform manager uses so far: named events, logged and
-// kept in order. The outside senders come with the analytics subsystem.
+// The analytics front, in the form the request layer and the server calls use so far: the
+// analytics player id and the install attribution that go into every signed request, and the
+// named events, which are logged and kept in order (the outside senders come later).
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/server_player_calls.h"
 #include "platform/engine/component.h"
 
 namespace Quinterra {
 
 class AnalyticsConnector : public engine::Behaviour {
 public:
+    // Sent as "X-Zun-Analytics-Player-Id"; empty until set.
+    std::string GetAnalyticsId() const { return m_analyticsPlayerId; }
+    void SetAnalyticsId(std::string id) { m_analyticsPlayerId = std::move(id); }
+
+    // None until the attribution service first reports one.
+    const std::optional<ServerPlayerCalls::AttributionData>& GetAttribution() const { return m_attribution; }
+    void SetAttribution(std::optional<ServerPlayerCalls::AttributionData> attribution) {
+        m_attribution = std::move(attribution);
+    }
+
     // Writes "SIMPLE EVENT TRIGGERED : " + the name, then keeps the name.
     void SendCustomStringEvent(const std::string& _data);
     const std::vector<std::string>& sentEvents() const { return m_sentEvents; }
 
 private:
+    std::string m_analyticsPlayerId;
+    std::optional<ServerPlayerCalls::AttributionData> m_attribution;
     std::vector<std::string> m_sentEvents;
 };
 

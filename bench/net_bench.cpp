@@ -1,4 +1,5 @@
-// Network-layer costs: signing a request, JSON replies into records.
+// Network-layer costs: signing a request, one HTTPS request to the sandbox, JSON replies into
+// records.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,8 +8,13 @@
 #include <vector>
 
 #include "platform/crypto/hash.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/record.h"
+#include "platform/engine/runtime.h"
 #include "platform/net/sigv4.h"
+#include "platform/net/tls.h"
+#include "platform/net/web_request.h"
+#include "sandbox/sandbox.h"
 
 namespace benchrecords {
 
@@ -91,6 +97,49 @@ void BM_SignRequest(benchmark::State& state) {
 BENCHMARK(BM_SignRequest);
 
 // ---- HTTPS request over a kept-alive loopback connection to the sandbox (with the HTTP client)
+
+// One GET of a small JSON reply, sent and awaited through the frame loop as the app does, on a
+// connection kept alive from the request before. "CPU" is the client's side alone (the
+// sandbox serves on its own threads); "Time" is the whole loopback round trip.
+void BM_HttpsRequestKeptAlive(benchmark::State& state) {
+    engine::Debug::SetConsole(false);
+    sandbox::Sandbox server;
+    if (!server.Start()) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    server.AddRoute("GET", "config", [](const sandbox::Request&) {
+        return sandbox::Response::Json(200, R"({"environment":"sandbox","version":"1.4.0","maintenance":false})");
+    });
+    net::SetCaFile(server.caFile());
+    // Virtual time: a frame waits for socket activity only, never for a frame rate.
+    engine::Runtime runtime;
+    const std::string url = server.BaseUrl(sandbox::HostKind::Api) + "v1/config";
+    std::int64_t frames = 0;
+    auto fetch = [&] {
+        auto request = engine::WebRequest::Get(url);
+        request.SetRequestHeader("content-type", "application/json");
+        request.SetTimeout(20);
+        auto op = request.SendWebRequest();
+        while (!op.isDone()) {
+            runtime.RunFrame();
+            ++frames;
+        }
+        return request.result() == engine::WebRequest::Result::Success;
+    };
+    if (!fetch()) state.SkipWithError("the first request failed");  // opens the connection
+    frames = 0;
+    for (auto _ : state) {
+        if (!fetch()) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+        if (state.iterations() % 4096 == 0) server.Journal().Clear();
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    net::SetCaFile("");
+}
+BENCHMARK(BM_HttpsRequestKeptAlive)->Unit(benchmark::kMicrosecond);
 
 // ---- JSON replies into records
 

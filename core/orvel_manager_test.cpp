@@ -60,6 +60,7 @@ TEST_F(ManagerTest, KeyMaterialErrorsNameNoSecret) {
 #include "account/maintenance_popup.h"
 #include "analytics/analytics_connector.h"
 #include "backend/realtime/websockets_wrapper.h"
+#include "backend/server_misc_calls.h"
 #include "core/error_manager.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
@@ -189,6 +190,12 @@ TEST_F(ManagerStartupTest, InitBuildsTheServicesAndWiresTheChecker) {
     ASSERT_NE(manager->GetCurrentState(), nullptr);
     EXPECT_EQ(manager->GetCurrentState()->GetID(), "OrvelStateless");
     EXPECT_EQ(manager->networStatus(), 2);
+    // The data hub downloaded the configuration once, for the settings' game and environment.
+    const auto requests = sandbox.Journal().Snapshot(sandbox::HostKind::ContentHost);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/games/zb21/conf/sand_box/config.json");
+    EXPECT_FALSE(manager->dataManager->GetConfig().marketsURL.ios.empty());
 
     // The checker tells the manager: going offline writes 0 and reaches the data hub.
     SetTutorialStep(manager, "DONE");
@@ -236,7 +243,7 @@ TEST_F(ManagerStartupTest, TheInitialisedReportComesOnceAndLateListenersRunAtOnc
 
     // The maintenance path downloads the configuration again: the data hub reports again, the
     // manager does not, and the late listener was never added to the event.
-    manager->dataManager->OnGotS3Config(false, DataManager::DOWNLOAD_ERROR);
+    manager->dataManager->OnGotS3Config(false, ServerMiscCalls::DOWNLOAD_ERROR);
     ORVELManager::NotifyAddOnORVELManagerInitialized();
     EXPECT_THAT(Events(), ElementsAre("early", "late"));
     EXPECT_EQ(log.Count("ORVELManager initialized"), 1u);

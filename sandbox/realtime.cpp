@@ -82,14 +82,21 @@ std::vector<std::shared_ptr<RealtimeLink>> RealtimeChannel::OpenLinks(
 bool RealtimeChannel::Push(int id, std::string text) {
     std::lock_guard lock(m_mutex);
     auto links = OpenLinks(id);
-    for (auto& link : links) link->Send(std::move(text));
+    for (auto& link : links) link->Send(std::move(text), false);
+    return !links.empty();
+}
+
+bool RealtimeChannel::PushBinary(int id, std::string bytes) {
+    std::lock_guard lock(m_mutex);
+    auto links = OpenLinks(id);
+    for (auto& link : links) link->Send(std::move(bytes), true);
     return !links.empty();
 }
 
 std::size_t RealtimeChannel::PushAll(const std::string& text) {
     std::lock_guard lock(m_mutex);
     auto links = OpenLinks(std::nullopt);
-    for (auto& link : links) link->Send(text);
+    for (auto& link : links) link->Send(text, false);
     return links.size();
 }
 

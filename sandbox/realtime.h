@@ -40,7 +40,7 @@ struct RealtimeFrame {
 class RealtimeLink {
 public:
     virtual ~RealtimeLink() = default;
-    virtual void Send(std::string text) = 0;
+    virtual void Send(std::string data, bool binary) = 0;
     virtual void Close(std::uint16_t code, std::string reason) = 0;
 };
 
@@ -66,6 +66,8 @@ public:
 
     // Text frames to one open connection or to all; false / 0 when none is open.
     bool Push(int id, std::string text);
+    // One binary frame to one open connection; false when it is not open.
+    bool PushBinary(int id, std::string bytes);
     std::size_t PushAll(const std::string& text);
     bool Close(int id, std::uint16_t code, std::string reason = {});
     std::size_t CloseAll(std::uint16_t code, std::string reason = {});

@@ -1,6 +1,6 @@
 // One accepted WebSocket connection of the realtime channel: a reader that records every frame
 // and answers {"action":"ping"} with {"action":"pong"}, and a writer that sends what the tests
-// push, one frame at a time.
+// push (text or binary), one frame at a time.
 #include "sandbox/transport.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -24,6 +24,7 @@ struct Outgoing {
     std::string text;
     bool close = false;
     std::uint16_t code = 0;
+    bool binary = false;
 };
 
 class Session : public RealtimeLink, public std::enable_shared_from_this<Session> {
@@ -33,10 +34,11 @@ public:
 
     asio::awaitable<void> Run(RequestMessage message, Request request, std::uint64_t sequence);
 
-    void Send(std::string text) override {
-        asio::post(m_ws.get_executor(), [self = shared_from_this(), text = std::move(text)] {
-            self->Queue({std::move(text)});
-        });
+    void Send(std::string data, bool binary) override {
+        asio::post(m_ws.get_executor(),
+                   [self = shared_from_this(), data = std::move(data), binary] {
+                       self->Queue({std::move(data), false, 0, binary});
+                   });
     }
 
     void Close(std::uint16_t code, std::string reason) override {
@@ -151,7 +153,7 @@ asio::awaitable<void> Session::Writer(std::shared_ptr<Session> self) {
             co_await m_ws.async_close(reason, kTuple);
             co_return;
         }
-        m_ws.text(true);
+        m_ws.binary(out.binary);
         auto [writeError, bytes] = co_await m_ws.async_write(asio::buffer(out.text), kTuple);
         if (writeError) co_return;
     }

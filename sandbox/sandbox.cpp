@@ -61,6 +61,7 @@ struct Sandbox::Impl {
     void Cleanup();
 
     detail::Core core;
+    MiscCalls misc;
     std::string stateFolder;
     bool ownsStateFolder = false;
     std::string caFile;
@@ -144,7 +145,9 @@ void Sandbox::Impl::Cleanup() {
     running = false;
 }
 
-Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {}
+Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {
+    m_impl->misc.Install(*this);
+}
 
 Sandbox::~Sandbox() {
     Stop();
@@ -232,6 +235,7 @@ RequestJournal& Sandbox::Journal() { return m_impl->core.journal; }
 ObjectStore& Sandbox::Store() { return m_impl->core.store; }
 ObjectStore& Sandbox::Content() { return m_impl->core.content; }
 RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
+MiscCalls& Sandbox::Misc() { return m_impl->misc; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

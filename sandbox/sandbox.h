@@ -5,6 +5,7 @@
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
+#include "sandbox/misc_calls.h"
 #include "sandbox/object_store.h"
 #include "sandbox/realtime.h"
 #include "sandbox/sessions.h"
@@ -95,6 +96,8 @@ public:
     ObjectStore& Store();
     ObjectStore& Content();
     RealtimeChannel& Realtime();
+    // The built-in support, promo-video and watched routes, and seeded HEAD answers.
+    MiscCalls& Misc();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process

@@ -27,6 +27,7 @@
 #include "platform/engine/template_registry.h"
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/time.h"
+#include "platform/net/tls.h"
 
 namespace Quinterra::testing_support {
 
@@ -108,6 +109,10 @@ void StartupTest::SetUp() {
     ASSERT_TRUE(AppSettings::Shared().Load(
         {AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
         << error;
+    ASSERT_TRUE(sandbox.Start());
+    net::SetCaFile(sandbox.caFile());
+    AppSettings::Shared().Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
+    sandbox::SeedConfiguration(sandbox.Content(), AppSettings::Shared().GetString("quinterra.GameID"));
     ASSERT_TRUE(ReadQuinterraSettings(AppSettings::Shared(), settings.GetValue(), error)) << error;
 
     preferences = ShippedRecord<PreferencesData>("preference_data.json");
@@ -132,6 +137,7 @@ void StartupTest::TearDown() {
     engine::TemplateRegistry::Unregister("ORVELManager");
     engine::TemplateRegistry::Unregister("MaintenancePopup");
     ResetStatics();
+    net::SetCaFile("");
     engine::Application::ResetForTests();
     engine::Debug::SetConsole(true);
 }

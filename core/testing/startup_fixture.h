@@ -1,7 +1,9 @@
 #pragma once
 // Start-up under test: a Runtime on a virtual clock, a fresh data folder with test cipher
-// values, the shipped preference and storage tables, a settings asset, the manager's template,
-// and recording stand-ins of the UI root, its popup manager, the tutorial and a module.
+// values, the shipped settings with the content host on a loopback sandbox that serves the
+// shipped configuration, the shipped preference and storage tables, a settings asset, the
+// manager's template, and recording stand-ins of the UI root, its popup manager, the tutorial
+// and a module.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -19,6 +21,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "sandbox/sandbox.h"
 #include "ui/pops_manager.h"
 #include "ui/ui_manager.h"
 
@@ -85,6 +88,7 @@ protected:
     PreferencesData preferences;
     StorageData blocks;
     engine::LogCapture log;
+    sandbox::Sandbox sandbox;
     engine::Runtime runtime;
 
 private:

@@ -266,6 +266,21 @@ TEST_F(ComponentTest, RoutineOnAnotherHostEndsWithTheObjectItBelongsTo) {
     EXPECT_TRUE(manager->isActiveAndEnabled());
 }
 
+TEST_F(ComponentTest, AMemberRoutineStartedElsewhereEndsWithItsObjectUnasked) {
+    auto* manager = GameObject::Create("manager")->AddComponent<Host>();
+    GameObject* viewObject = GameObject::Create("view");
+    auto* view = viewObject->AddComponent<View>();
+    view->trace = &trace;
+    Coroutine c = manager->StartCoroutine(view->Download());
+    Coroutine d = Runtime::StartCoroutine(view->Download());
+    runtime.RunFrame();
+    Object::Destroy(viewObject);
+    runtime.RunFrames(3);
+    EXPECT_THAT(trace, ElementsAre("downloaded", "downloaded", "shown", "shown"));
+    EXPECT_TRUE(c.isDone());
+    EXPECT_TRUE(d.isDone());
+}
+
 struct Subscriber : Behaviour {
     Trace* trace = nullptr;
     void OnScore(int v) { trace->push_back("member:" + std::to_string(v)); }

@@ -105,6 +105,8 @@ std::shared_ptr<RoutineRunner> RoutineScheduler::Prepare(Routine routine, const 
     runner->scheduler = this;
     if (host) runner->host = host->lifeBlock();
     if (owner && owner != host) runner->owner = owner->lifeBlock();
+    else if (!owner && (!host || routine.handle().promise().self != host->lifeBlock()))
+        runner->owner = routine.handle().promise().self;
     runner->leaf = routine.handle();
     routine.handle().promise().runner = runner.get();
     runner->top = std::move(routine);

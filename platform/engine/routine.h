@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "platform/engine/async_operation.h"
+#include "platform/engine/object.h"
 
 namespace engine {
 
@@ -43,6 +44,16 @@ struct RoutinePromise {
     RoutineRunner* runner = nullptr;       // the started chain this frame belongs to
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
     std::exception_ptr exception;
+    // The object a member routine belongs to: started on another host, it still ends when this
+    // object goes, so its body never touches a destroyed `this`.
+    std::shared_ptr<LifeBlock> self;
+
+    RoutinePromise() noexcept = default;
+    // g++ 12 deduces Self as a reference and the closure of a lambda routine is still
+    // incomplete here, hence the pointer test rather than is_base_of.
+    template <class Self, class... Args>
+        requires std::is_convertible_v<std::remove_reference_t<Self>*, const Object*>
+    explicit RoutinePromise(Self& object, Args&...) noexcept : self(object.lifeBlock()) {}
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -482,6 +482,16 @@ bool WebRequest::isDone() const {
 }
 WebRequest::Result WebRequest::result() const { return (m_state ? *m_state : Disposed()).result; }
 bool WebRequest::timedOut() const { return (m_state ? *m_state : Disposed()).timedOut; }
+WebRequest::ErrorKind WebRequest::errorKind() const {
+    switch (result()) {
+        case Result::InProgress:
+        case Result::Success: return ErrorKind::None;
+        case Result::ProtocolError: return ErrorKind::Http;
+        case Result::ConnectionError: return timedOut() ? ErrorKind::Timeout : ErrorKind::Network;
+        case Result::DataProcessingError: return ErrorKind::Network;
+    }
+    return ErrorKind::Network;
+}
 long WebRequest::responseCode() const { return (m_state ? *m_state : Disposed()).responseCode; }
 const std::string& WebRequest::error() const { return (m_state ? *m_state : Disposed()).error; }
 const net::HeaderList& WebRequest::GetResponseHeaders() const {

@@ -80,6 +80,13 @@ public:
         ProtocolError,        // a reply with status 400 or above
         DataProcessingError,  // the download handler failed (the buffer handler never does)
     };
+    // What went wrong, in short: the result with time-outs told apart.
+    enum class ErrorKind {
+        None,     // success, or not done yet
+        Network,  // no usable reply: refused, reset, TLS failure, abort
+        Http,     // a reply with status 400 or above
+        Timeout,  // no reply within the time-out
+    };
 
     static constexpr std::string_view kHttpVerbGET = "GET";
     static constexpr std::string_view kHttpVerbHEAD = "HEAD";
@@ -144,6 +151,7 @@ public:
     Result result() const;
     // A ConnectionError that is a time-out (the engine-clock limit or curl's backstop).
     bool timedOut() const;
+    ErrorKind errorKind() const;
     // The reply's status; 0 when none arrived.
     long responseCode() const;
     // "" on success; the status line ("HTTP/1.1 404 Not Found") on a protocol error; what went

@@ -12,10 +12,12 @@ namespace {
 
 using net::HeaderList;
 using net::testing::HostKind;
+using net::testing::IoOutstanding;
 using net::testing::LoopbackPort;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using Result = WebRequest::Result;
+using ErrorKind = WebRequest::ErrorKind;
 
 class WebRequestTest : public net::testing::NetTest {
 protected:
@@ -142,6 +144,7 @@ TEST_F(WebRequestTest, HttpErrorGivesProtocolErrorWithBodyAndHeaders) {
     EXPECT_EQ(request.result(), Result::ProtocolError);
     EXPECT_EQ(request.responseCode(), 404);
     EXPECT_EQ(request.error(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(request.errorKind(), ErrorKind::Http);
     EXPECT_FALSE(request.timedOut());
     EXPECT_TRUE(op.hasError());
     EXPECT_EQ(op.error(), request.error());
@@ -176,6 +179,7 @@ TEST_F(WebRequestTest, ConnectionFailuresGiveTheirMessage) {
         EXPECT_EQ(request.result(), Result::ConnectionError);
         EXPECT_EQ(request.responseCode(), 0);
         EXPECT_FALSE(request.timedOut());
+        EXPECT_EQ(request.errorKind(), ErrorKind::Network);
         EXPECT_FALSE(request.error().empty());
         EXPECT_THAT(request.error(), HasSubstr(c.message));
     }
@@ -214,7 +218,8 @@ TEST_F(WebRequestTest, AwaitedFromARoutine) {
 }
 
 // A stalled route ends with the time-out after the set engine-clock seconds; the frame loop
-// runs on meanwhile, each frame waiting no more than its share of real time.
+// runs on meanwhile, each frame waiting no more than its share of real time, and only while
+// the transfer is outstanding.
 TEST_F(WebRequestTest, StalledRouteEndsWithTheTimeOut) {
     sandbox.SetFault(HostKind::Api, "GET", "slow", sandbox::Fault::Stall());
     auto request = WebRequest::Get(Url(HostKind::Api, "v1/slow"));
@@ -222,9 +227,13 @@ TEST_F(WebRequestTest, StalledRouteEndsWithTheTimeOut) {
     int frames = 0;
     Runtime::AddTick([&] { ++frames; });
     const double start = runtime.clock().Now();
-    Run(request, 10);
+    auto op = request.SendWebRequest();
+    EXPECT_TRUE(IoOutstanding(runtime));
+    ASSERT_TRUE(RunUntilDone(op, 10));
+    EXPECT_FALSE(IoOutstanding(runtime));
     const double elapsed = runtime.clock().Now() - start;
     EXPECT_EQ(request.result(), Result::ConnectionError);
+    EXPECT_EQ(request.errorKind(), ErrorKind::Timeout);
     EXPECT_TRUE(request.timedOut());
     EXPECT_EQ(request.error(), "Request timeout");
     EXPECT_EQ(request.responseCode(), 0);
@@ -278,7 +287,9 @@ TEST_F(WebRequestTest, OutcomeOfEachReply) {
         EXPECT_EQ(request.result(), c.result);
         EXPECT_EQ(request.responseCode(), c.status);
         EXPECT_THAT(request.error(), HasSubstr(c.error));
-        if (c.body) EXPECT_EQ(request.downloadHandler()->text(), c.body);
+        if (c.body) {
+            EXPECT_EQ(request.downloadHandler()->text(), c.body);
+        }
         EXPECT_EQ(sandbox.Journal().Size(), c.sent);
     }
 }
@@ -322,9 +333,12 @@ TEST_F(WebRequestTest, AbortAndDisposeEndATransferInProgress) {
     op.OnCompleted([&](const AsyncOperation&) { ++completions; });
     runtime.RunFrames(3);
     EXPECT_FALSE(op.isDone());
+    EXPECT_TRUE(IoOutstanding(runtime));
     request.Abort();
     EXPECT_TRUE(op.isDone());
+    EXPECT_FALSE(IoOutstanding(runtime));
     EXPECT_EQ(request.result(), Result::ConnectionError);
+    EXPECT_EQ(request.errorKind(), ErrorKind::Network);
     EXPECT_EQ(request.error(), "Request aborted");
     request.Abort();
     request.Dispose();

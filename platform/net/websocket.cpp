@@ -107,6 +107,11 @@ WebSocketError MakeError(std::string message, HandshakeState handshake) {
     return error;
 }
 
+// Before TCP and TLS stand, the real-time backstop of the stream's deadline is a time-out too.
+HandshakeState TransportFailure(const boost::system::error_code& ec) {
+    return ec == beast::error::timeout ? HandshakeState::ConnectionTimedOut : HandshakeState::Error;
+}
+
 std::string ToString(const websocket::reason_string& s) { return std::string(s.data(), s.size()); }
 
 }  // namespace
@@ -127,6 +132,7 @@ public:
     HeaderList responseHeaders;
     bool deflate = false;
 
+    bool started() const { return m_started; }
     void Connect();
     bool SendText(std::string text);
     void Close(std::uint16_t code, std::string reason);
@@ -212,8 +218,7 @@ private:
     }
 
     void Tick() {
-        if (m_sockets.empty()) return;
-        Poll();
+        Poll();  // also lets the handlers of dropped sockets finish and free them
         const double now = EngineNow();
         ForEach([&](WebSocketImpl& s) { s.CheckTimeout(now); });
         ForEach([](WebSocketImpl& s) { s.Deliver(); });
@@ -271,10 +276,6 @@ bool WebSocketImpl::ConfigureTls(std::string& error) {
 }
 
 void WebSocketImpl::Connect() {
-    if (m_started) {
-        engine::Debug::LogError("WebSocket: Connect called twice on " + url);
-        return;
-    }
     m_started = true;
     state = WebSocketState::Connecting;
     m_startedAt = EngineNow();
@@ -315,7 +316,7 @@ void WebSocketImpl::OnResolved(const boost::system::error_code& ec, const tcp::r
 
 void WebSocketImpl::OnConnected(const boost::system::error_code& ec) {
     if (state != WebSocketState::Connecting) return;
-    if (ec) return Fail(MakeError(Describe("connect", ec), HandshakeState::Error));
+    if (ec) return Fail(MakeError(Describe("connect", ec), TransportFailure(ec)));
     m_ws->next_layer().async_handshake(ssl::stream_base::client,
                                        [self = shared_from_this()](const boost::system::error_code& ec) {
                                            self->OnTlsHandshake(ec);
@@ -324,7 +325,7 @@ void WebSocketImpl::OnConnected(const boost::system::error_code& ec) {
 
 void WebSocketImpl::OnTlsHandshake(const boost::system::error_code& ec) {
     if (state != WebSocketState::Connecting) return;
-    if (ec) return Fail(MakeError(Describe("TLS handshake", ec), HandshakeState::Error));
+    if (ec) return Fail(MakeError(Describe("TLS handshake", ec), TransportFailure(ec)));
     m_transportUp = true;
     // From here Beast's own time-outs apply; the TCP stream's deadline would cut them short.
     beast::get_lowest_layer(*m_ws).expires_never();
@@ -547,6 +548,10 @@ double WebSocket::handshakeTimeout() const { return m_impl->handshakeTimeout; }
 
 void WebSocket::Connect() {
     ORVEL_ASSERT_MAIN_THREAD("WebSocket::Connect");
+    if (m_impl->started()) {
+        engine::Debug::LogError("WebSocket: Connect called twice on " + m_impl->url);
+        return;
+    }
     if (!detail::WebSocketPump::Instance().Add(m_impl)) {
         engine::Debug::LogError("WebSocket needs a running engine Runtime");
         return;

@@ -16,9 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HostKind;
+using testing::IoOutstanding;
 using testing::LoopbackPort;
+using testing::RecordRelay;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Every notification of one socket, in order, each checked to come from the frame loop's
 // tick step on the main thread.
@@ -29,7 +32,10 @@ struct Recorder {
             Note("text");
             texts.push_back(text);
         };
-        socket.OnBinary += [this](const std::vector<std::uint8_t>&) { Note("binary"); };
+        socket.OnBinary += [this](const std::vector<std::uint8_t>& bytes) {
+            Note("binary");
+            binaries.push_back(bytes);
+        };
         socket.OnError += [this](const WebSocketError& e) {
             Note("error");
             errors.push_back(e);
@@ -49,6 +55,7 @@ struct Recorder {
 
     std::vector<std::string> events;
     std::vector<std::string> texts;
+    std::vector<std::vector<std::uint8_t>> binaries;
     std::vector<WebSocketError> errors;
     std::uint16_t closeCode = 0;
     std::string closeReason;
@@ -65,18 +72,27 @@ protected:
 };
 
 // The whole round: handshake headers seen by the server, deflate negotiated, a ping answered,
-// a pushed message delivered, a close by the server noticed with its code and reason.
+// a pushed message and a binary frame delivered, a close by the server noticed with its code
+// and reason. Frames wait for the network while the handshake or an awaited reply is
+// outstanding, and only then.
 TEST_F(WebSocketTest, RoundTrip) {
     WebSocket socket(ChannelUrl(), {{"Auth", "realtime-token"}});
     socket.SetNoCache(true);
     Recorder rec(socket);
     EXPECT_FALSE(socket.SendText("too early"));
+    EXPECT_FALSE(IoOutstanding(runtime));
     socket.Connect();
     EXPECT_EQ(socket.state(), WebSocketState::Connecting);
+    EXPECT_TRUE(IoOutstanding(runtime));
     ASSERT_TRUE(RunUntil([&] { return rec.Saw("open"); }));
     EXPECT_EQ(socket.state(), WebSocketState::Open);
     EXPECT_EQ(socket.handshakeStatus(), 101);
     EXPECT_TRUE(socket.permessageDeflate());
+    EXPECT_FALSE(IoOutstanding(runtime));  // an idle open channel
+    const auto accepted = FindHeader(socket.handshakeResponseHeaders(), "Sec-WebSocket-Extensions");
+    ASSERT_TRUE(accepted);
+    EXPECT_THAT(std::string(*accepted), HasSubstr("permessage-deflate"));
+    EXPECT_THAT(std::string(*accepted), Not(HasSubstr("no_context_takeover")));
 
     ASSERT_TRUE(channel().WaitForConnections(1, 10s));  // it records the link after its 101 went
     auto connections = channel().Connections();
@@ -91,15 +107,18 @@ TEST_F(WebSocketTest, RoundTrip) {
     }
     EXPECT_THAT(extra, ElementsAre(sandbox::Header{"Auth", "realtime-token"}, sandbox::Header{"Cache-Control", "no-cache"},
                                    sandbox::Header{"Pragma", "no-cache"}));
-    EXPECT_THAT(std::string(sandbox::FindHeader(info.headers, "Sec-WebSocket-Extensions").value_or("")),
-                HasSubstr("permessage-deflate"));
+    // Window bits 15 both ways, context takeover kept both ways (no "no_context_takeover").
+    EXPECT_EQ(sandbox::FindHeader(info.headers, "Sec-WebSocket-Extensions"),
+              "permessage-deflate; server_max_window_bits=15; client_max_window_bits=15");
     EXPECT_EQ(sandbox::FindHeader(info.headers, "Host"), sandbox.Authority(HostKind::Realtime));
 
     // The ping awaits its pong: frames wait for it.
     socket.SetAwaitingReply(true);
     ASSERT_TRUE(socket.SendText(R"({"action":"ping","timeStamp":0})"));
+    EXPECT_TRUE(IoOutstanding(runtime));
     ASSERT_TRUE(RunUntil([&] { return !rec.texts.empty(); }));
     socket.SetAwaitingReply(false);
+    EXPECT_FALSE(IoOutstanding(runtime));
     EXPECT_EQ(rec.texts[0], R"({"action":"pong"})");
 
     socket.SetAwaitingReply(true);
@@ -107,14 +126,20 @@ TEST_F(WebSocketTest, RoundTrip) {
     ASSERT_TRUE(RunUntil([&] { return rec.texts.size() == 2; }));
     EXPECT_EQ(rec.texts[1], R"({"action":"balance","amount":25.1})");
 
+    const std::string bytes("\x00\xff\x80{\x00}", 6);  // not text: a zero byte, invalid UTF-8
+    ASSERT_TRUE(channel().PushBinary(info.id, bytes));
+    ASSERT_TRUE(RunUntil([&] { return !rec.binaries.empty(); }));
+    EXPECT_EQ(rec.binaries[0], std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+
     ASSERT_TRUE(channel().Close(info.id, 4001, "season over"));
     ASSERT_TRUE(RunUntil([&] { return rec.Saw("closed"); }));
     EXPECT_EQ(socket.state(), WebSocketState::Closed);
     EXPECT_EQ(rec.closeCode, 4001);
     EXPECT_EQ(rec.closeReason, "season over");
-    EXPECT_THAT(rec.events, ElementsAre("open", "text", "text", "closed"));
+    EXPECT_THAT(rec.events, ElementsAre("open", "text", "text", "binary", "closed"));
     EXPECT_FALSE(rec.offFrame);
     EXPECT_FALSE(socket.awaitingReply());
+    EXPECT_FALSE(IoOutstanding(runtime));
 
     auto frames = channel().Frames();
     ASSERT_EQ(frames.size(), 1u);
@@ -132,6 +157,7 @@ TEST_F(WebSocketTest, ClientCloseCompletesTheClosingHandshake) {
     ASSERT_TRUE(socket.SendText("tiny"));  // under the compression threshold
     socket.Close(1000, "bye");
     EXPECT_EQ(socket.state(), WebSocketState::Closing);
+    EXPECT_TRUE(IoOutstanding(runtime));  // the closing handshake
     EXPECT_FALSE(socket.SendText("after close"));
     ASSERT_TRUE(RunUntil([&] { return rec.Saw("closed"); }));
     EXPECT_EQ(rec.closeCode, 1000);  // the server's echo
@@ -148,6 +174,61 @@ TEST_F(WebSocketTest, ClientCloseCompletesTheClosingHandshake) {
     EXPECT_EQ(info->closeReason, "bye");
 }
 
+// Deflate on the wire, seen through a relay that notes each TLS record: a message under 5 bytes
+// goes as it is, larger ones compressed both ways. The client's close frame, never compressed
+// and 8 bytes long, tells what a record adds.
+TEST_F(WebSocketTest, DeflateOnTheWire) {
+    RecordRelay relay(sandbox.Port(HostKind::Realtime));
+    ASSERT_NE(relay.port(), 0);
+    WebSocket socket("wss://127.0.0.1:" + std::to_string(relay.port()) + "/sandbox");
+    Recorder rec(socket);
+    socket.Connect();
+    ASSERT_TRUE(RunUntil([&] { return rec.Saw("open"); }));
+    ASSERT_TRUE(socket.permessageDeflate());
+    ASSERT_TRUE(channel().WaitForConnections(1, 10s));
+    const int id = channel().Connections().at(0).id;
+    socket.SetAwaitingReply(true);  // frames keep pace with the loopback
+
+    using Records = std::vector<std::size_t>;
+    auto since = [](const Records& all, std::size_t from) { return Records(all.begin() + from, all.end()); };
+    auto sent = [&](const std::string& text) {
+        const std::size_t from = relay.FromClient().size();
+        const std::size_t frames = channel().Frames().size();
+        EXPECT_TRUE(socket.SendText(text));
+        EXPECT_TRUE(RunUntil([&] { return channel().Frames().size() == frames + 1; }));
+        EXPECT_EQ(channel().Frames().back().data, text);
+        return since(relay.FromClient(), from);
+    };
+
+    std::string repetitive;
+    for (int i = 0; i < 100; ++i) repetitive += R"({"id":)" + std::to_string(i % 10) + R"(,"name":"card"},)";
+    const Records tiny = sent("tiny");
+    const Records big = sent(repetitive);
+    const std::size_t pushedFrom = relay.FromServer().size();
+    ASSERT_TRUE(channel().Push(id, repetitive));
+    ASSERT_TRUE(RunUntil([&] { return rec.texts.size() == 1; }));
+    EXPECT_EQ(rec.texts[0], repetitive);
+    const Records pushed = since(relay.FromServer(), pushedFrom);
+
+    const std::size_t closeFrom = relay.FromClient().size();
+    socket.Close(1000);
+    ASSERT_TRUE(RunUntil([&] { return rec.Saw("closed"); }));
+    ASSERT_TRUE(channel().WaitForClosed(id, 10s));
+    const Records closing = since(relay.FromClient(), closeFrom);
+    ASSERT_FALSE(closing.empty());
+    ASSERT_GT(closing[0], 8u);
+    const std::size_t overhead = closing[0] - 8;  // header 2, mask 4, code 2
+    auto bytes = [&](const Records& records) {
+        std::size_t total = 0;
+        for (std::size_t r : records) total += r - overhead;
+        return total;
+    };
+
+    EXPECT_EQ(bytes(tiny), 2u + 4u + 4u);  // as is: header, mask, the 4 bytes
+    EXPECT_LT(bytes(big), repetitive.size() / 8);
+    EXPECT_LT(bytes(pushed), repetitive.size() / 8);
+}
+
 // Openings that fail: each raises one error telling where it stopped, then closed (1006).
 TEST_F(WebSocketTest, FailedOpenings) {
     LoopbackPort refusing(LoopbackPort::Refusing);
@@ -159,30 +240,35 @@ TEST_F(WebSocketTest, FailedOpenings) {
         HandshakeState handshake;
         const char* message;  // a fragment
         int status = 0;
+        const char* statusMessage = "";
         const char* body = "";
+        double timeout = 1;  // the handshake's; the stalled upgrade leaves TLS its time first
     };
     const std::string channelUrl = ChannelUrl();
     const std::vector<Case> cases{
         {"refused upgrade", [&] { channel().SetFault(sandbox::RealtimeFault::Refuse(503, R"({"code":"Busy"})")); },
-         channelUrl, HandshakeState::Finished, "declined", 503, R"({"code":"Busy"})"},
+         channelUrl, HandshakeState::Finished, "declined", 503, "Service Unavailable", R"({"code":"Busy"})"},
         {"wrong Auth", [&] { channel().RequireAuth("expected"); }, channelUrl, HandshakeState::Finished, "declined", 401,
-         "Unauthorized"},
+         "Unauthorized", "Unauthorized"},
         {"untrusted peer", [] { SetCaFile(""); }, channelUrl, HandshakeState::Error, "certificate verify failed"},
         {"refused connection", nullptr, "wss://127.0.0.1:" + std::to_string(refusing.port()) + "/", HandshakeState::Error,
          "Connection refused"},
         {"silent peer", nullptr, "wss://127.0.0.1:" + std::to_string(silent.port()) + "/",
          HandshakeState::ConnectionTimedOut, "timed out"},
+        {"upgrade never answered", [&] { sandbox.SetFault(HostKind::Realtime, sandbox::Fault::Stall()); }, channelUrl,
+         HandshakeState::TimedOut, "timed out", 0, "", "", 3},
         {"not wss", nullptr, "https://127.0.0.1/", HandshakeState::Error, "wss"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         channel().ClearFault();
         channel().RequireAuth(std::nullopt);
+        sandbox.ClearFaults();
         SetCaFile(sandbox.caFile());
         if (c.arrange) c.arrange();
 
         WebSocket socket(c.url, {{"Auth", "given"}});
-        socket.SetHandshakeTimeout(1);
+        socket.SetHandshakeTimeout(c.timeout);
         Recorder rec(socket);
         const double start = runtime.clock().Now();
         socket.Connect();
@@ -195,13 +281,14 @@ TEST_F(WebSocketTest, FailedOpenings) {
         EXPECT_EQ(e.handshake, c.handshake);
         EXPECT_THAT(e.message, HasSubstr(c.message));
         EXPECT_EQ(e.statusCode, c.status);
+        EXPECT_EQ(e.statusMessage, c.statusMessage);
         EXPECT_THAT(e.body, HasSubstr(c.body));
-        if (c.status) EXPECT_FALSE(e.statusMessage.empty());
         const double elapsed = runtime.clock().Now() - start;
-        if (c.handshake == HandshakeState::ConnectionTimedOut) {
-            EXPECT_GE(elapsed, 1.0);
-            EXPECT_LE(elapsed, 1.0 + 2 * runtime.frameSeconds());
+        if (c.handshake == HandshakeState::ConnectionTimedOut || c.handshake == HandshakeState::TimedOut) {
+            EXPECT_GE(elapsed, c.timeout);
+            EXPECT_LE(elapsed, c.timeout + 2 * runtime.frameSeconds());
         }
+        EXPECT_FALSE(IoOutstanding(runtime));
     }
 }
 

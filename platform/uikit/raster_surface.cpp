@@ -130,6 +130,17 @@ Corners CornersOf(const engine::Rect& rect) {
             Vector2(rect.xMax(), rect.yMin())};
 }
 
+engine::Rect BoundsOf(const Corners& c) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
 RasterSurface::RasterSurface(int width, int height, Color background)
     : m_width(std::clamp(width, 0, kMaxImageSide)), m_height(std::clamp(height, 0, kMaxImageSide)) {
     if (static_cast<std::int64_t>(m_width) * m_height > kMaxImagePixels) m_width = m_height = 0;

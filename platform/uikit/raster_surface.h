@@ -23,6 +23,8 @@ class Sprite;
 // Bottom-left, top-left, top-right, bottom-right: the order of a rectangle's world corners.
 using Corners = std::array<engine::Vector2, 4>;
 Corners CornersOf(const engine::Rect& rect);
+// The smallest upright rectangle holding the corners.
+engine::Rect BoundsOf(const Corners& corners);
 
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/engine/async_operation.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/net/tls.h"
 #include "sandbox/sandbox.h"
@@ -52,5 +56,36 @@ private:
     int m_fd = -1;
     std::uint16_t m_port = 0;
 };
+
+// A loopback relay in front of a TLS port: forwards every connection both ways on its own
+// thread and notes the length of each TLS record on the way (its body, without the 5-byte
+// header), so a test can see how large each WebSocket frame went on the wire.
+class RecordRelay {
+public:
+    explicit RecordRelay(std::uint16_t targetPort);
+    ~RecordRelay();
+    RecordRelay(const RecordRelay&) = delete;
+    RecordRelay& operator=(const RecordRelay&) = delete;
+    std::uint16_t port() const { return m_port; }
+
+    // Records so far, in order: client to server, and server to client.
+    std::vector<std::size_t> FromClient() const;
+    std::vector<std::size_t> FromServer() const;
+
+private:
+    void Serve();
+
+    std::uint16_t m_targetPort;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::uint16_t m_port = 0;
+    mutable std::mutex m_mutex;
+    std::vector<std::size_t> m_fromClient;
+    std::vector<std::size_t> m_fromServer;
+    std::thread m_thread;
+};
+
+// Whether any network pump has work a virtual frame would wait for.
+bool IoOutstanding(engine::Runtime& runtime);
 
 }  // namespace net::testing

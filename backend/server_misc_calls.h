@@ -1,0 +1,67 @@
+#pragma once
+// The calls that fit no other group: a support message, a web-address check, the promo-video
+// playlist, marking a video or a rewarded ad as watched, and the remote configuration file.
+// Each public operation starts its routine on the platform manager and returns at once.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "backend/server_call_group.h"
+#include "data/network_connection.h"
+#include "platform/engine/record.h"
+#include "platform/engine/routine.h"
+
+namespace Quinterra {
+
+class ServerMiscCalls : public ServerCallGroup, public INotifyNetworkConnectionStatus {
+public:
+    // The support request's body.
+    struct SupportMsg {
+        std::string message;
+    };
+
+    using ConfigCallback = std::function<void(bool, const std::string&)>;
+
+    // The configuration file's path on the content host: {0} the game id, {1} the environment.
+    static constexpr const char* S3URL_PATH = "games/{0}/conf/{1}/config.json";
+    static constexpr const char* DOWNLOAD_ERROR = "ERROR DOWNLOADING S3";
+
+    using ServerCallGroup::ServerCallGroup;
+
+    // "https://" + the content host (a setting) + "/" + S3URL_PATH; "" when the host is not set.
+    static std::string S3URL();
+
+    // The message goes form-URL-escaped (UTF-8) in a signed POST; on success
+    // EventsManager::SupportMessageSent. The loading indicator it shows is hidden once on
+    // every path.
+    void SendSupport(std::string msg);
+    // A bare HEAD of the address: EventsManager::ResultCheckUrl with true for a success status,
+    // false otherwise (also when empty, offline or past the time-out).
+    void CheckURL(std::string url);
+    // EventsManager::Trigger_VideoPlaylist with the parsed playlist.
+    void GetPromoVideoPlaylist();
+    // EventsManager::Trigger_VideoWatched, after the analytics event once the onboarding is done.
+    void SetVideoAsWatched(std::string id);
+    void SetVideoAdAsWatched();
+    // Unsigned GET of the configuration file; success stores it in the data hub, then
+    // (true, body); any failure (false, DOWNLOAD_ERROR).
+    void GetS3Config(ConfigCallback _callback);
+
+    // The status of this object's last connectivity check; the change notices do nothing.
+    std::int32_t NetworkConnectionStatus = 0;
+    std::int32_t GetNetworkConnectionStatus() const override { return NetworkConnectionStatus; }
+    void SetNetworkConnectionStatus(std::int32_t status) override { NetworkConnectionStatus = status; }
+    void OnNetworkConnectionTurnedOn() override {}
+    void OnNetworkConnectionTurnedOff() override {}
+
+private:
+    engine::Routine SendSupportRoutine(SupportMsg msg);
+    engine::Routine CheckURLRoutine(std::string url);
+    engine::Routine GetPromoVideoPlaylistRoutine();
+    engine::Routine SetWatchedRoutine(std::string path);
+    engine::Routine GetS3File(ConfigCallback _callback);
+};
+
+ORVEL_RECORD(ServerMiscCalls::SupportMsg, message)
+
+}  // namespace Quinterra

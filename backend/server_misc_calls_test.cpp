@@ -1,0 +1,291 @@
+#include "backend/server_misc_calls.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analytics/analytics_connector.h"
+#include "backend/testing/transport_fixture.h"
+#include "core/app_settings.h"
+#include "core/events_manager.h"
+#include "core/orvel_manager.h"
+#include "data/data_manager.h"
+#include "history/promo_videos_playlist.h"
+
+namespace Quinterra::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The misc calls as the data hub makes them, with what the event hub raised.
+class MiscCallsTest : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        if (HasFatalFailure()) return;
+        SignIn();
+        misc = transport->miscellaneusCalls();
+        m_tokens.push_back(EventsManager::OnMessageSent += [this] { ++messagesSent; });
+        m_tokens.push_back(EventsManager::OnURLCheck += [this](const std::string& url, bool exists) {
+            urlChecks.emplace_back(url, exists);
+        });
+        m_tokens.push_back(EventsManager::OnVideoPlaylist += [this](const PromoVideosPlaylist& p) {
+            playlists.push_back(p);
+        });
+        m_tokens.push_back(EventsManager::OnVideoWatched += [this] { ++videosWatched; });
+    }
+    void TearDown() override {
+        EventsManager::OnMessageSent -= m_tokens[0];
+        EventsManager::OnURLCheck -= m_tokens[1];
+        EventsManager::OnVideoPlaylist -= m_tokens[2];
+        EventsManager::OnVideoWatched -= m_tokens[3];
+        TransportTest::TearDown();
+    }
+
+    // Frames until `done` (the call's answer) holds.
+    bool Until(const std::function<bool()>& done, double seconds = 10) { return runtime.RunUntil(done, seconds); }
+
+    ServerMiscCalls* misc = nullptr;
+    int messagesSent = 0;
+    std::vector<std::pair<std::string, bool>> urlChecks;
+    std::vector<PromoVideosPlaylist> playlists;
+    int videosWatched = 0;
+
+private:
+    std::vector<engine::DelegateToken> m_tokens;
+};
+
+TEST_F(MiscCallsTest, ASupportMessageArrivesFormEscaped) {
+    misc->SendSupport("a b&\xc3\xa9");
+    ASSERT_TRUE(Until([&] { return messagesSent == 1; }));
+    auto messages = sandbox.Misc().SupportMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, "a+b%26%c3%a9");
+    EXPECT_EQ(messages[0].rawBody, R"({"message":"a+b%26%c3%a9"})");
+    EXPECT_EQ(messages[0].playerId, session.playerId);
+    EXPECT_EQ(loadingShown, 1);
+    EXPECT_EQ(loadingHidden, 1);
+}
+
+TEST_F(MiscCallsTest, TheSupportLoadingIsHiddenOnceOnEveryPath) {
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    for (const Row& row : {Row{"server error", [&] { sandbox.SetFault(HostKind::Api, sandbox::Fault::Status(500, "{}")); }},
+                           Row{"offline", [&] { SetOnline(false); }},
+                           Row{"no session", [&] { transport->ClearSession(); }}}) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        loadingShown = loadingHidden = 0;
+        log.Clear();
+        misc->SendSupport("help");
+        ASSERT_TRUE(Until([&] { return log.Contains("ERROR SENDING SUPPORT"); }));
+        runtime.RunFrames(3);
+        EXPECT_EQ(loadingShown, 1);
+        EXPECT_EQ(loadingHidden, 1);
+        sandbox.ClearFaults();
+        SetOnline(true);
+        SignIn();
+    }
+    EXPECT_EQ(messagesSent, 0);
+    EXPECT_THAT(sandbox.Misc().SupportMessages(), IsEmpty());
+}
+
+TEST_F(MiscCallsTest, CheckUrlAnswersWhetherTheAddressAnswers) {
+    const std::string base = sandbox.BaseUrl(HostKind::ContentHost);
+    sandbox.Misc().SeedHeadStatus(HostKind::ContentHost, "/promo/ok.mp4", 200);
+    sandbox.Misc().SeedHeadStatus(HostKind::ContentHost, "/promo/gone.mp4", 404);
+    struct Row {
+        const char* name;
+        std::string url;
+        std::function<void()> arrange;
+        bool exists;
+    };
+    for (const Row& row : {Row{"empty", "", [] {}, false},
+                           Row{"success", base + "promo/ok.mp4", [] {}, true},
+                           Row{"error status", base + "promo/gone.mp4", [] {}, false},
+                           Row{"offline", base + "promo/ok.mp4", [&] { SetOnline(false); }, false},
+                           Row{"stall", base + "promo/ok.mp4",
+                               [&] { sandbox.SetFault(HostKind::ContentHost, sandbox::Fault::Stall()); }, false}}) {
+        SCOPED_TRACE(row.name);
+        urlChecks.clear();
+        sandbox.Journal().Clear();
+        row.arrange();
+        misc->CheckURL(row.url);
+        if (std::string(row.name) == "stall") {
+            Advance(19);
+            EXPECT_THAT(urlChecks, IsEmpty());
+            Advance(1.5);
+        }
+        ASSERT_TRUE(Until([&] { return !urlChecks.empty(); }));
+        EXPECT_THAT(urlChecks, ElementsAre(std::pair{row.url, row.exists}));
+        if (row.url.empty() || std::string(row.name) == "offline") {
+            EXPECT_EQ(sandbox.Journal().Size(), 0u);
+        }
+        sandbox.ClearFaults();
+        SetOnline(true);
+    }
+    // A bare HEAD: no headers of the app's own.
+    misc->CheckURL(base + "promo/ok.mp4");
+    ASSERT_TRUE(Until([&] { return Requests(HostKind::ContentHost).size() == 1; }));
+    auto entry = Requests(HostKind::ContentHost).at(0);
+    EXPECT_EQ(entry.method, "HEAD");
+    EXPECT_THAT(Names(Listed(entry.headers)), IsEmpty());
+}
+
+TEST_F(MiscCallsTest, ThePromoPlaylistIsParsedAndRaised) {
+    sandbox.Misc().SetPlaylist(R"({"items":[{"id":"v1","url":"https://cdn.test/v1.mp4","fake":1},{"id":"v2"}]})");
+    misc->GetPromoVideoPlaylist();
+    ASSERT_TRUE(Until([&] { return !playlists.empty(); }));
+    ASSERT_EQ(playlists[0].items.size(), 2u);
+    EXPECT_EQ(playlists[0].items[0].url, "https://cdn.test/v1.mp4");
+    EXPECT_EQ(playlists[0].items[0].fake, 1);
+    EXPECT_EQ(playlists[0].items[1].id, "v2");
+
+    for (const char* reply : {"{bad", R"({"items":"none"})"}) {
+        sandbox.Misc().SetPlaylist(reply);
+        log.Clear();
+        misc->GetPromoVideoPlaylist();
+        ASSERT_TRUE(Until([&] { return log.Contains("ERROR GETTING PROMO VIDEOS PLAYLIST"); })) << reply;
+    }
+    sandbox.SetFault(HostKind::Api, sandbox::Fault::Status(500, "{}"));
+    log.Clear();
+    misc->GetPromoVideoPlaylist();
+    ASSERT_TRUE(Until([&] { return log.Contains("ERROR GETTING PROMO VIDEOS PLAYLIST"); }));
+    EXPECT_EQ(playlists.size(), 1u);
+}
+
+TEST_F(MiscCallsTest, WatchedMarksSendTheAnalyticsEventOnlyAfterTheOnboarding) {
+    struct Row {
+        const char* step;
+        std::size_t events;
+    };
+    for (const Row& row : {Row{"", 0}, Row{"PromoPage", 0}, Row{"DONE", 1}}) {
+        SCOPED_TRACE(row.step);
+        data->localDataManager->SetTutorialStep(row.step, false);
+        const int before = videosWatched;
+        const std::size_t eventsBefore = analytics->sentEvents().size();
+        misc->SetVideoAsWatched("v 1/x");
+        ASSERT_TRUE(Until([&] { return videosWatched == before + 1; }));
+        misc->SetVideoAdAsWatched();
+        ASSERT_TRUE(Until([&] { return videosWatched == before + 2; }));
+        EXPECT_EQ(analytics->sentEvents().size() - eventsBefore, 2 * row.events);
+    }
+    EXPECT_EQ(sandbox.Misc().WatchedCount("v 1/x"), 3);
+    EXPECT_EQ(sandbox.Misc().AdWatchedCount(), 3);
+    EXPECT_THAT(analytics->sentEvents(), ElementsAre("2_Reward_ZB_Ad_Completion", "2_Reward_ZB_Ad_Completion"));
+    EXPECT_EQ(LogLines("SIMPLE EVENT TRIGGERED : 2_Reward_ZB_Ad_Completion").size(), 2u);
+    auto posts = Requests();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts[0].path, "/v1/player/videos/v%201%2Fx/watched");
+    EXPECT_EQ(posts[0].body, "{}");
+
+    // Without the analytics front the event is skipped; a failure raises nothing.
+    engine::Object::DestroyImmediate(analytics->gameObject());
+    analytics = nullptr;
+    const int before = videosWatched;
+    misc->SetVideoAdAsWatched();
+    ASSERT_TRUE(Until([&] { return videosWatched == before + 1; }));
+    sandbox.SetFault(HostKind::Api, sandbox::Fault::Status(500, "{}"));
+    misc->SetVideoAdAsWatched();
+    runtime.RunFrames(30);
+    EXPECT_EQ(videosWatched, before + 1);
+}
+
+// ---- remote configuration
+
+class ConfigurationTest : public MiscCallsTest {
+protected:
+    struct Result {
+        int count = 0;
+        bool ok = false;
+        std::string text;
+    };
+    Result Download(double advance = 0) {
+        Result result;
+        misc->GetS3Config([&](bool ok, const std::string& text) {
+            ++result.count;
+            result.ok = ok;
+            result.text = text;
+        });
+        if (advance > 0) Advance(advance);
+        EXPECT_TRUE(Until([&] { return result.count > 0; }));
+        runtime.RunFrames(2);
+        EXPECT_EQ(result.count, 1);
+        return result;
+    }
+};
+
+TEST_F(ConfigurationTest, EachEnvironmentReadsItsOwnFile) {
+    const std::string body = R"({"marketsURL":{"android":"https://store.test/a","ios":"https://store.test/i"},)"
+                             R"("setup":{"maintenance":true}})";
+    struct Row {
+        ENVIRONMENT environment;
+        const char* folder;
+    };
+    for (const Row& row : {Row{ENVIRONMENT::SAND_BOX, "sand_box"}, Row{ENVIRONMENT::PRODUCTION, "production"},
+                           Row{ENVIRONMENT::BETA, "beta"}, Row{ENVIRONMENT::DEVELOPMENT, "development"}}) {
+        SCOPED_TRACE(row.folder);
+        sandbox.Journal().Clear();
+        sandbox.Content().Clear();
+        manager->Settings().GetValue().Environment = row.environment;
+        sandbox.Content().Put(std::string("games/zb21/conf/") + row.folder + "/config.json", body, "application/json");
+        data->SetConfig({});
+        Result result = Download();
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.text, body);
+        EXPECT_EQ(data->GetConfig().marketsURL.android, "https://store.test/a");
+        EXPECT_TRUE(data->GetConfig().setup.maintenance);
+        auto requests = Requests(HostKind::ContentHost);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].target, std::string("/games/zb21/conf/") + row.folder + "/config.json");
+        // A plain GET: nothing of the signed set.
+        for (const auto& [name, value] : requests[0].headers) {
+            EXPECT_EQ(name.find("X-Amz"), std::string::npos) << name;
+            EXPECT_EQ(name.find("X-Zun"), std::string::npos) << name;
+            EXPECT_NE(name, "Authorization");
+        }
+    }
+}
+
+TEST_F(ConfigurationTest, TheSandboxSeedsAConfigurationTheAppReads) {
+    sandbox::SeedConfiguration(sandbox.Content(), "zb21");
+    Result result = Download();
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(data->GetConfig().marketsURL.ios, "https://apps.apple.com/app/orvel-21/id1500000021");
+    ASSERT_TRUE(data->GetConfig().promo);
+    EXPECT_FALSE(data->GetConfig().promo->empty());
+}
+
+TEST_F(ConfigurationTest, EveryFailureAnswersTheDownloadError) {
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        double advance;
+    };
+    const std::string path = "games/zb21/conf/sand_box/config.json";
+    for (const Row& row :
+         {Row{"missing file", [] {}, 0},
+          Row{"refused", [&] { AppSettings::Shared().Set("hosts.content", "127.0.0.1:1"); }, 0},
+          Row{"stall", [&] {
+                  sandbox.Content().Put(path, "{}", "application/json");
+                  sandbox.SetFault(HostKind::ContentHost, sandbox::Fault::Stall());
+              }, 21},
+          Row{"not JSON", [&] { sandbox.Content().Put(path, "{bad", "application/json"); }, 0},
+          Row{"wrong type", [&] { sandbox.Content().Put(path, R"({"setup":{"maintenance":"yes"}})", "application/json"); }, 0}}) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        data->SetConfig({});
+        Result result = Download(row.advance);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.text, "ERROR DOWNLOADING S3");
+        EXPECT_EQ(data->GetConfig().marketsURL.android, "");
+        sandbox.ClearFaults();
+        sandbox.Content().Clear();
+        AppSettings::Shared().Set("hosts.content", sandbox.Authority(HostKind::ContentHost));
+    }
+}
+
+}  // namespace
+}  // namespace Quinterra::testing

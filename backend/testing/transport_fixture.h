@@ -1,0 +1,102 @@
+#pragma once
+// A started sandbox, a virtual-clock Runtime whose clock the sandbox's date check reads, and
+// the parts of the app the transport works with: the platform manager with its settings, error
+// chain, connectivity checker and analytics front, and the data hub with its transport. The
+// settings point every environment's hosts at the sandbox. Per test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/server_data_manager.h"
+#include "core/full_localized_error.h"
+#include "core/localization_manager.h"
+#include "core/texts_localization.h"
+#include "data/preferences_data.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/event.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/testing/temp_dir.h"
+#include "sandbox/sandbox.h"
+
+namespace Quinterra {
+class AnalyticsConnector;
+class DataManager;
+class NetworkController;
+class ORVELManager;
+}  // namespace Quinterra
+
+namespace Quinterra::testing {
+
+using sandbox::HostKind;
+
+// The credentials the sandbox knows and the transport signs with.
+struct TestSession {
+    std::string accessKeyId = "AKIDORVELTEST0001";
+    std::string secretKey = "test-secret-key-0001";
+    std::string sessionToken = "test-session-token-0001";
+    std::string playerId = "player-0001";
+};
+
+class TransportTest : public ::testing::Test {
+protected:
+    TransportTest();
+    ~TransportTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Seeds the session in the sandbox and gives the transport and the data hub one record
+    // with it; the expiry is an hour ahead.
+    void SignIn(const TestSession& session = {});
+    // Runs the routine on the platform manager until it ends; false after `seconds` of engine
+    // time.
+    bool RunToEnd(engine::Routine routine, double seconds = 10);
+    // Passes engine time in quarter-second frames (long waits, time-outs).
+    void Advance(double seconds);
+    // The device's reachability, read by the next check.
+    void SetOnline(bool online);
+
+    // BASE_API_URL / BASE_S3_URL + path.
+    static std::string Api(std::string_view path);
+    static std::string Bucket(std::string_view path);
+
+    std::vector<sandbox::JournalEntry> Requests(HostKind host = HostKind::Api);
+    // The headers as received, less what HTTP framing adds ("Host" always, "Content-Length"
+    // unless `keepContentLength`).
+    static sandbox::Headers Listed(const sandbox::Headers& headers, bool keepContentLength = false);
+    static std::vector<std::string> Names(const sandbox::Headers& headers);
+
+    // Log lines holding `fragment`.
+    std::vector<std::string> LogLines(std::string_view fragment) const;
+
+    engine::testing::TempDir m_dir;
+    sandbox::Sandbox sandbox;
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    TestSession session;
+
+    ORVELManager* manager = nullptr;
+    Quinterra::NetworkController* checker = nullptr;
+    AnalyticsConnector* analytics = nullptr;
+    PreferencesData preferences;
+    // English texts of the errors the tests meet.
+    TextsLocalization texts;
+    LocalizationManager localization;
+    DataManager* data = nullptr;
+    ServerDataManager* transport = nullptr;
+
+    // What the hubs raised during the test.
+    int loadingShown = 0;
+    int loadingHidden = 0;
+    std::vector<FullLocalizedError> broadcasts;
+
+private:
+    engine::DelegateToken m_showToken = 0;
+    engine::DelegateToken m_hideToken = 0;
+    engine::DelegateToken m_errorToken = 0;
+};
+
+}  // namespace Quinterra::testing

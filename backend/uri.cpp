@@ -1,0 +1,67 @@
+#include "backend/uri.h"
+
+namespace Quinterra {
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+int DefaultPort(const std::string& scheme) { return scheme == "https" ? 443 : 80; }
+
+}  // namespace
+
+std::optional<AbsoluteUri> AbsoluteUri::Parse(std::string_view url) {
+    const std::size_t sep = url.find("://");
+    if (sep == std::string_view::npos) return std::nullopt;
+    AbsoluteUri uri;
+    uri.m_scheme = Lower(url.substr(0, sep));
+    if (uri.m_scheme != "https" && uri.m_scheme != "http") return std::nullopt;
+    std::string_view rest = url.substr(sep + 3);
+    const std::size_t end = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+    if (authority.find('@') != std::string_view::npos) return std::nullopt;
+
+    std::string_view host = authority;
+    std::string_view port;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        host = authority.substr(0, close + 1);
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return std::nullopt;
+            port = after.substr(1);
+        }
+    } else if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    if (host.empty()) return std::nullopt;
+    uri.m_host = Lower(host);
+    uri.m_port = DefaultPort(uri.m_scheme);
+    if (!port.empty()) {
+        int value = 0;
+        for (char c : port) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+            if (value > 65535) return std::nullopt;
+        }
+        uri.m_port = value;
+    }
+    uri.m_pathAndQuery = std::string(rest.substr(0, rest.find('#')));
+    if (uri.m_pathAndQuery.empty() || uri.m_pathAndQuery.front() != '/') uri.m_pathAndQuery.insert(0, "/");
+    return uri;
+}
+
+std::string AbsoluteUri::Text() const {
+    std::string text = m_scheme + "://" + m_host;
+    if (m_port != DefaultPort(m_scheme)) text += ":" + std::to_string(m_port);
+    return text + m_pathAndQuery;
+}
+
+}  // namespace Quinterra

@@ -1,0 +1,184 @@
+#include "platform/media/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+
+namespace media {
+
+namespace {
+
+struct ListenerState {
+    float volume = 1.0f;
+    bool paused = false;
+};
+
+ListenerState& Listener() {
+    static ListenerState state;
+    return state;
+}
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+std::string Number(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string NameOf(const std::shared_ptr<AudioClip>& clip) { return clip ? clip->name() : "null"; }
+
+}  // namespace
+
+// ---- AudioClip -------------------------------------------------------------------------------
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int frequency, int channels) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = std::move(name);
+    clip->m_length = std::isfinite(lengthSeconds) ? std::max(lengthSeconds, 0.0f) : 0.0f;
+    clip->m_frequency = std::max(frequency, 1);
+    clip->m_channels = std::max(channels, 1);
+    return clip;
+}
+
+// ---- AudioSource -----------------------------------------------------------------------------
+
+void AudioSource::Record(std::string call) {
+    Log().push_back((gameObject() ? gameObject()->name() : std::string()) + ": " + call);
+    m_calls.push_back(std::move(call));
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    // A new clip does not play by itself; whatever played goes on until stopped.
+    m_clip = std::move(clip);
+}
+
+void AudioSource::Play() {
+    Record("Play(" + NameOf(m_clip) + ")");
+    if (!m_clip || !isActiveAndEnabled()) return;
+    m_playing = true;
+    m_paused = false;
+    m_delay = 0.0f;
+    m_time = 0.0f;
+}
+
+void AudioSource::PlayDelayed(float delay) {
+    Record("PlayDelayed(" + NameOf(m_clip) + "," + Number(delay) + ")");
+    if (!m_clip || !isActiveAndEnabled()) return;
+    m_playing = true;
+    m_paused = false;
+    m_delay = std::max(delay, 0.0f);
+    m_time = 0.0f;
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    Record("PlayOneShot(" + NameOf(clip) + "," + Number(volumeScale) + ")");
+    if (!clip || !isActiveAndEnabled()) return;
+    const float length = clip->length();
+    m_oneShots.push_back({std::move(clip), volumeScale, length});
+}
+
+void AudioSource::Stop() {
+    Record("Stop()");
+    m_playing = false;
+    m_paused = false;
+    m_delay = 0.0f;
+    m_time = 0.0f;
+    m_oneShots.clear();
+}
+
+void AudioSource::Pause() {
+    Record("Pause()");
+    if (m_playing || !m_oneShots.empty()) m_paused = true;
+}
+
+void AudioSource::UnPause() {
+    Record("UnPause()");
+    m_paused = false;
+}
+
+bool AudioSource::isPlaying() const { return !m_paused && (m_playing || !m_oneShots.empty()); }
+
+void AudioSource::SetTime(float seconds) {
+    const float length = m_clip ? m_clip->length() : 0.0f;
+    m_time = std::clamp(seconds, 0.0f, length);
+}
+
+void AudioSource::SetVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }
+
+float AudioSource::EffectiveVolume() const { return m_mute ? 0.0f : m_volume * AudioListener::volume(); }
+
+void AudioSource::Advance(float seconds) {
+    if (m_playing) {
+        if (m_delay > 0.0f) {
+            const float waited = std::min(m_delay, seconds);
+            m_delay -= waited;
+            seconds -= waited;
+        }
+        if (m_delay <= 0.0f && seconds > 0.0f) {
+            const float length = m_clip ? m_clip->length() : 0.0f;
+            m_time += seconds * m_pitch;
+            if (m_time >= length) {
+                if (m_loop && length > 0.0f) {
+                    m_time = std::fmod(m_time, length);
+                } else {
+                    m_playing = false;
+                    m_time = 0.0f;
+                }
+            }
+        }
+    }
+    for (OneShot& shot : m_oneShots) shot.remaining -= seconds * m_pitch;
+    m_oneShots.erase(std::remove_if(m_oneShots.begin(), m_oneShots.end(),
+                                    [](const OneShot& s) { return s.remaining <= 0.0f; }),
+                     m_oneShots.end());
+}
+
+void AudioSource::Update() {
+    if (m_paused) return;
+    if (AudioListener::pause() && !m_ignoreListenerPause) return;
+    Advance(engine::Time::unscaledDeltaTime());
+}
+
+void AudioSource::OnEnable() {
+    if (m_playOnAwake && m_clip && !m_playing) Play();
+}
+
+void AudioSource::OnDisable() {
+    m_playing = false;
+    m_paused = false;
+    m_delay = 0.0f;
+    m_time = 0.0f;
+    m_oneShots.clear();
+}
+
+void AudioSource::CopyStateFrom(const engine::Component& original) {
+    if (auto* other = dynamic_cast<const AudioSource*>(&original)) {
+        m_clip = other->m_clip;
+        m_loop = other->m_loop;
+        m_volume = other->m_volume;
+        m_mute = other->m_mute;
+        m_pitch = other->m_pitch;
+        m_playOnAwake = other->m_playOnAwake;
+        m_ignoreListenerPause = other->m_ignoreListenerPause;
+    }
+}
+
+const std::vector<std::string>& AudioSource::log() { return Log(); }
+void AudioSource::ClearLog() { Log().clear(); }
+
+// ---- AudioListener ---------------------------------------------------------------------------
+
+float AudioListener::volume() { return Listener().volume; }
+void AudioListener::SetVolume(float volume) { Listener().volume = std::clamp(volume, 0.0f, 1.0f); }
+bool AudioListener::pause() { return Listener().paused; }
+void AudioListener::SetPause(bool paused) { Listener().paused = paused; }
+void AudioListener::ResetForTests() { Listener() = ListenerState(); }
+
+}  // namespace media
