@@ -68,10 +68,13 @@ TEST_F(RunOrvelTest, HelpListsEveryOptionAndEverySettingWithoutValues) {
         EXPECT_THAT(text, HasSubstr(option));
     const AppSettings& settings = AppSettings::Shared();
     ASSERT_FALSE(settings.Keys().empty());
+    // A value that is also part of a setting's name ("SAND_BOX") cannot be told apart.
+    std::string names;
+    for (const std::string& key : settings.Keys()) names += key + " " + AppSettings::EnvironmentName(key) + "\n";
     for (const std::string& key : settings.Keys()) {
         EXPECT_THAT(text, HasSubstr("--" + key + " VALUE"));
         const std::string value = settings.GetString(key);
-        if (value.size() > 3) {
+        if (value.size() > 3 && names.find(value) == std::string::npos) {
             EXPECT_THAT(text, ::testing::Not(HasSubstr(value))) << key;
         }
     }

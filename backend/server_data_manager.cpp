@@ -183,7 +183,7 @@ double Elapsed(double since) { return engine::Time::realtimeSinceStartupAsDouble
 std::string HostSetting(std::string_view role) {
     const ORVELManager* manager = ORVELManager::Instance();
     if (!manager) return {};
-    const std::string group = LowerCaseName(manager->Settings().Environment);
+    const std::string group = LowerCaseName(manager->Settings().GetValue().Environment);
     if (group.empty()) return {};
     return AppSettings::Shared().GetString("hosts." + group + "." + std::string(role));
 }
@@ -219,7 +219,7 @@ ServerDataManager::~ServerDataManager() = default;
 std::string ServerDataManager::BASE_API_URL() {
     const std::string host = HostSetting("api");
     if (host.empty()) return {};
-    const bool beta = ORVELManager::Instance()->Settings().Environment == ENVIRONMENT::BETA;
+    const bool beta = ORVELManager::Instance()->Settings().GetValue().Environment == ENVIRONMENT::BETA;
     return "https://" + host + (beta ? "/beta/" : "/v1/");
 }
 
@@ -424,7 +424,7 @@ ServerDataManager::HeaderMap ServerDataManager::BuildHeaders(const Call& call, c
     if (replaces) {
         for (const auto& [name, value] : *call.givenHeaders) add(name, value);
     }
-    const QuinterraSettings settings = orvelManager ? orvelManager->Settings() : QuinterraSettings{};
+    const QuinterraSettings settings = orvelManager ? orvelManager->Settings().GetValue() : QuinterraSettings{};
     const AnalyticsConnector* analytics = orvelManager ? orvelManager->analytics.Get() : nullptr;
     for (H header : TraitsOf(call.kind).headers) {
         // A given map stands for the whole fixed set; only the GET without session adds its

@@ -130,18 +130,18 @@ TEST_F(RequestTest, BaseUrlsFollowTheEnvironmentOnEveryUse) {
                            Row{ENVIRONMENT::BETA, api + "/beta/", bucket},
                            Row{ENVIRONMENT::DEVELOPMENT, api + "/v1/", bucket},
                            Row{static_cast<ENVIRONMENT>(7), "", ""}}) {
-        manager->Settings().Environment = row.environment;
+        manager->Settings().GetValue().Environment = row.environment;
         EXPECT_EQ(ServerDataManager::BASE_API_URL(), row.api) << static_cast<int>(row.environment);
         EXPECT_EQ(ServerDataManager::BASE_S3_URL(), row.bucket) << static_cast<int>(row.environment);
     }
     // Each environment has hosts of its own.
     AppSettings::Shared().Set("hosts.production.api", "api.example.test");
-    manager->Settings().Environment = ENVIRONMENT::PRODUCTION;
+    manager->Settings().GetValue().Environment = ENVIRONMENT::PRODUCTION;
     EXPECT_EQ(ServerDataManager::BASE_API_URL(), "https://api.example.test/v1/");
 }
 
 TEST_F(RequestTest, AnEmptyBaseUrlSendsNothing) {
-    manager->Settings().Environment = static_cast<ENVIRONMENT>(9);
+    manager->Settings().GetValue().Environment = static_cast<ENVIRONMENT>(9);
     for (Routine routine : kAll) {
         RoutineCall call = CallOf(routine);
         call.url = (IsUpload(routine) ? ServerDataManager::BASE_S3_URL() : ServerDataManager::BASE_API_URL()) + "t/item";
@@ -172,7 +172,7 @@ TEST_P(HeaderSetTest, EachRoutineSendsExactlyItsSetThenTheSignature) {
         attribution.trackerToken = "abc123";
         analytics->SetAttribution(attribution);
     }
-    manager->Settings().BuildType = o.build;
+    manager->Settings().GetValue().BuildType = o.build;
     const bool geoSent = !o.geo.empty() && o.geo != "NO_IOS_PLATFORM";
 
     for (Routine routine : kAll) {
@@ -279,7 +279,7 @@ TEST_F(RequestTest, HeaderValuesLoseLineBreaks) {
 }
 
 TEST_F(RequestTest, GivenHeaderMapsReplaceOrExtendTheSet) {
-    manager->Settings().BuildType = BUILD_TYPE::NoPayments;
+    manager->Settings().GetValue().BuildType = BUILD_TYPE::NoPayments;
     // A given map stands for the whole set: the token too, or the server refuses the request.
     ServerDataManager::HeaderMap given{{"X-Custom", "one"}, {"X-Amz-Security-Token", session.sessionToken}};
     struct Row {

@@ -129,8 +129,8 @@ void ServerMiscCalls::GetS3Config(ConfigCallback _callback) {
 }
 
 engine::Routine ServerMiscCalls::GetS3File(ConfigCallback _callback) {
-    const std::string gameId = orvelManager->Settings().GameID;
-    const std::string folder = LowerCaseName(orvelManager->Settings().Environment);
+    const std::string gameId = orvelManager->Settings().GetValue().GameID;
+    const std::string folder = LowerCaseName(orvelManager->Settings().GetValue().Environment);
     const std::string url = Replace(Replace(S3URL(), "{0}", base::PercentEncode(gameId)), "{1}", folder);
 
     engine::WebRequest request = engine::WebRequest::Get(url);

@@ -229,7 +229,7 @@ TEST_F(ConfigurationTest, EachEnvironmentReadsItsOwnFile) {
         SCOPED_TRACE(row.folder);
         sandbox.Journal().Clear();
         sandbox.Content().Clear();
-        manager->Settings().Environment = row.environment;
+        manager->Settings().GetValue().Environment = row.environment;
         sandbox.Content().Put(std::string("games/zb21/conf/") + row.folder + "/config.json", body, "application/json");
         data->SetConfig({});
         Result result = Download();

@@ -363,7 +363,7 @@ TEST_F(EventHubsTest, GameStartDerivesTheSeedThenHidesThePlatformThenRaises) {
     EventsManager::OnUnSubscribe += [&] { trace.push_back("unsubscribe 2"); };
     ::OrvelEvents::OnStartGame += [&] {
         trace.push_back("start game");
-        EXPECT_EQ(manager->requestedLaunchAction(), LaunchAction::EnterGame);
+        EXPECT_EQ(manager->Settings().GetValue().action, LaunchAction::EnterGame);
     };
     ::OrvelEvents::GameStart();
     EXPECT_THAT(trace, ElementsAre("seed", "unsubscribe 1", "unsubscribe 2", "start game"));
@@ -405,7 +405,7 @@ TEST_F(EventHubsTest, HidingThePlatformLetsEveryConventionalSubscriberGo) {
 
     manager->HideOrvel(LaunchAction::ExitOrvel);
     EXPECT_THAT(trace, ElementsAre("unsubscribe all", "unsubscribe all", "unsubscribe all"));
-    EXPECT_EQ(manager->requestedLaunchAction(), LaunchAction::ExitOrvel);
+    EXPECT_EQ(manager->Settings().GetValue().action, LaunchAction::ExitOrvel);
 
     trace.clear();
     EventsManager::BalanceUpdated();

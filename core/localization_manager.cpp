@@ -4,14 +4,13 @@
 
 #include "core/events_manager.h"
 #include "core/log.h"
+#include "core/pictures.h"
 #include "core/texts_localization.h"
 #include "platform/base/strings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
-#include "platform/engine/files.h"
 #include "platform/engine/record.h"
 #include "platform/uikit/sprite.h"
-#include "platform/uikit/texture.h"
 #include "ui/converters.h"
 
 namespace Quinterra {
@@ -36,27 +35,6 @@ struct LocalizationManagerData {
 ORVEL_RECORD(CountryData, fullISO, countryName, countryFlag)
 ORVEL_RECORD(CountriesData, countries)
 ORVEL_RECORD(LocalizationManagerData, fallbackISO, defaultFlag, Localization, countriesFlags)
-
-// A picture file of the assets folder as a sprite over the whole picture; null (logged) when it
-// cannot be read.
-std::shared_ptr<uikit::Sprite> LoadPicture(const std::string& relative) {
-    if (relative.empty()) return nullptr;
-    const std::string path = engine::Assets::Resolve(relative);
-    const auto bytes = path.empty() ? std::nullopt : engine::Files::Read(path);
-    auto texture = std::make_shared<uikit::Texture2D>();
-    std::string error;
-    if (!bytes || !texture->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-                                      &error)) {
-        Log::Show("Picture " + relative + " cannot be read " + error, Log::LogType::ERROR);
-        return nullptr;
-    }
-    texture->name = relative;
-    auto sprite = uikit::Sprite::Create(texture, engine::Rect(0, 0, static_cast<float>(texture->width()),
-                                                              static_cast<float>(texture->height())),
-                                        engine::Vector2(0.5f, 0.5f));
-    if (sprite) sprite->name = relative;
-    return sprite;
-}
 
 LocalizationManager::PlayerLanguageAccessor& PlayerLanguage() {
     static LocalizationManager::PlayerLanguageAccessor accessor;

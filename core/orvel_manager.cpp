@@ -3,23 +3,56 @@
 #include <fstream>
 #include <iterator>
 
+#include "account/maintenance_popup.h"
+#include "analytics/analytics_connector.h"
+#include "analytics/mediador.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/app_settings.h"
 #include "core/error_manager.h"
+#include "core/error_translator.h"
 #include "core/events_manager.h"
 #include "core/finite_state_machine.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
+#include "core/log_masking.h"
 #include "core/orvel_crypto.h"
+#include "core/orvel_events.h"
+#include "core/orvel_game_finishing_state.h"
 #include "core/orvel_states.h"
+#include "core/safe_links.h"
+#include "core/scene_routines.h"
+#include "core/version_updater.h"
 #include "data/data_manager.h"
+#include "data/geo_localization.h"
+#include "data/network_controller.h"
+#include "lobby/validator.h"
+#include "onboarding/tutorial_base.h"
+#include "platform/engine/application.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/time.h"
+#include "ui/ui_manager.h"
 
 namespace Quinterra {
 
-ORVELManager* ORVELManager::s_instance = nullptr;
+namespace {
 
-ORVELManager::ORVELManager() = default;
+constexpr const char* kOnboardingDone = "DONE";
+
+using ManagerAction = engine::Delegate<void()>;
+
+}  // namespace
+
+ORVELManager* ORVELManager::s_instance = nullptr;
+bool ORVELManager::m_initialized = false;
+
+engine::Event<>& ORVELManager::InitializedEvent() {
+    static engine::Event<> event;
+    return event;
+}
+
+ORVELManager::ORVELManager() : m_mediador(std::make_unique<Quinterra::Mediador>()) {}
 
 void ORVELManager::Awake() {
     if (!s_instance) {
@@ -42,6 +75,11 @@ ORVELManager::~ORVELManager() { Release(); }
 
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
+void ORVELManager::ResetForTests() {
+    m_initialized = false;
+    InitializedEvent().Clear();
+}
+
 bool ORVELManager::LoadKeyMaterial(const AppSettings& settings) {
     bool ok = true;
     QRIcon.clear();
@@ -63,6 +101,353 @@ bool ORVELManager::LoadKeyMaterial(const AppSettings& settings) {
     return ok;
 }
 
+void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
+    if (manager == m_localizationManager) return;
+    if (m_localizationManager) m_localizationManager->OnDisable();
+    m_localizationManager = manager;
+    if (m_localizationManager) m_localizationManager->OnEnable();
+}
+
+// ---- start-up
+
+void ORVELManager::Init() {
+    if (m_destroying) return;
+
+    if (!engine::Application::isEditor() && Settings().GetValue().Environment == ENVIRONMENT::PRODUCTION)
+        engine::Debug::SetEnabled(false);
+
+    engine::GameObject* checkerObject = engine::GameObject::Create("NetworkController", transform());
+    NetworkController = checkerObject->AddComponent<Quinterra::NetworkController>();
+    checkerObject->transform()->SetLocalPosition(engine::Vector3());
+    NetworkController->Initialize();
+    NetworkController->InjectDependencies(this);
+
+    errorManager = std::make_unique<ErrorManager>(errorDatabase, errorTranslator);
+    network = std::make_unique<Quinterra::NetworkStatus>();
+    websocketsWrapper = std::make_unique<Quinterra::WebSockets::WebsocketsWrapper>();
+
+    dataManager = std::make_unique<DataManager>();
+    dataManager->Init(preferenceData, storageData);
+
+    geoLocalization = gameObject()->AddComponent<Quinterra::GeoLocalization>();
+    isOrvelGame = false;
+
+    ErrorManager::OnServerError += ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this);
+    m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>();
+
+    ::OrvelEvents::OnOrvelExit += ManagerAction::From<&ORVELManager::OrvelClosed>(this);
+    ::OrvelEvents::OnStartGame += ManagerAction::From<&ORVELManager::GameStarted>(this);
+
+    EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::InitWebSocket>(this);
+    EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::LoadRankingEnd>(this);
+
+    // The input event system comes with the UI toolkit's event system; the scenes bring their own.
+
+    if (!AnalyticsConnector.empty()) {
+        if (engine::GameObject* front = engine::Object::Instantiate(AnalyticsConnector, transform()))
+            analytics = front->GetComponent<Quinterra::AnalyticsConnector>();
+        if (!analytics) Log::Show("ORVELManager: the analytics template has no analytics front", Log::LogType::ERROR);
+    }
+
+    dataManager->AddOnDataManagerInitialized(ManagerAction::From<&ORVELManager::FinishInitialization>(this));
+
+    std::vector<std::unique_ptr<OrvelBaseState>> states;
+    states.push_back(std::make_unique<OrvelGameFinishingState>(this));
+    BuildStateMachine(std::move(states));
+}
+
+void ORVELManager::AddOnORVELManagerInitializedOneShootListener(Action action) {
+    if (m_initialized) {
+        if (action) action();
+        return;
+    }
+    InitializedEvent() += std::move(action);
+}
+
+void ORVELManager::RemoveOnORVELManagerInitializedListener(const Action& action) { InitializedEvent() -= action; }
+
+void ORVELManager::NotifyAddOnORVELManagerInitialized() {
+    if (m_initialized) return;
+    // The flag first: a listener added while the event is raised runs at once.
+    m_initialized = true;
+    Log::Show("ORVELManager initialized");
+    InitializedEvent()();
+}
+
+bool ORVELManager::IsInitialized() { return m_initialized; }
+
+void ORVELManager::FinishInitialization() {
+    if (dataManager)
+        dataManager->RemoveOnDataManagerInitialized(ManagerAction::From<&ORVELManager::FinishInitialization>(this));
+    NotifyAddOnORVELManagerInitialized();
+}
+
+// ---- the platform UI
+
+void ORVELManager::ShowOrvel() {
+    if (IsMaintenanceServerStatus()) {
+        engine::Transform* parent = transform()->parent();
+        engine::GameObject* notice =
+            m_maintenancePopupTemplate.empty() ? nullptr : engine::Object::Instantiate(m_maintenancePopupTemplate, parent);
+        m_maintenancePopup = notice ? notice->GetComponent<Quinterra::MaintenancePopup>() : nullptr;
+        if (m_maintenancePopup) m_maintenancePopup->Init(&dataManager->GetConfig());
+        else Log::Show("ORVELManager: no maintenance notice to show", Log::LogType::ERROR);
+        dataManager->DownloadConfig();
+        return;
+    }
+    if (analytics && TutorialStep() != kOnboardingDone) analytics->SendCustomStringEvent("1_First_Open");
+    RequestLaunch(LaunchAction::EnterOrvel);
+}
+
+void ORVELManager::HideOrvel(LaunchAction action) {
+    orvelIsOpen = false;
+    engine::Input::SetMultiTouchEnabled(true);
+    EventsManager::Trigger_Unsuscribe();
+    validator.reset();
+    RequestLaunch(action);
+}
+
+void ORVELManager::OrvelClosed() { HideOrvel(LaunchAction::ExitOrvel); }
+
+void ORVELManager::SetLaunchAction(LaunchAction action) {
+    QuinterraSettings& record = Settings().GetValue();
+    record.action = action;
+    Settings().SetValue(record);
+}
+
+bool ORVELManager::LauncherBusy() const {
+    return m_launcherLoads > 0 || engine::SceneManager::GetSceneByName(LAUNCHER_SCENE).isLoaded();
+}
+
+void ORVELManager::RequestLaunch(LaunchAction action) {
+    if (m_pendingLaunches.empty() && !LauncherBusy()) {
+        WriteAndLoadLauncher(action);
+        return;
+    }
+    Log::Show(std::string("ORVELManager: \"Launcher\" is in use; ") + std::string(ToString(action)) +
+              " waits until it is unloaded");
+    m_pendingLaunches.push_back(action);
+    if (!m_waitingForLauncher) {
+        m_waitingForLauncher = true;
+        StartCoroutine(WaitForLauncher());
+    }
+}
+
+void ORVELManager::WriteAndLoadLauncher(LaunchAction action) {
+    SetLaunchAction(action);
+    ++m_launcherLoads;
+    StartCoroutine(LoadAsyncScene(LAUNCHER_SCENE, engine::LoadSceneMode::Additive, [this] { --m_launcherLoads; }));
+}
+
+engine::Routine ORVELManager::WaitForLauncher() {
+    while (!m_pendingLaunches.empty()) {
+        co_await engine::WaitWhile([this] { return LauncherBusy(); });
+        const LaunchAction next = m_pendingLaunches.front();
+        m_pendingLaunches.pop_front();
+        WriteAndLoadLauncher(next);
+    }
+    m_waitingForLauncher = false;
+}
+
+void ORVELManager::InstantiateUI() {
+    SetUI();
+    LaunchUI();
+}
+
+void ORVELManager::SetUI() {
+    const engine::Scene scene = engine::SceneManager::GetSceneByName(UI_SCENE);
+    if (!scene.isLoaded()) return;
+    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (Quinterra::UIManager* found = root->GetComponent<Quinterra::UIManager>()) {
+            m_uIManager = found;
+            return;
+        }
+    }
+}
+
+void ORVELManager::LaunchUI() {
+    if (m_uIManager) m_uIManager->Init();
+    else Log::Show("ORVELManager: no UI root to launch; the platform opens without one", Log::LogType::WARNING);
+    engine::Time::SetTimeScale(1);
+    engine::Input::SetMultiTouchEnabled(false);
+    orvelIsOpen = true;
+    ::OrvelEvents::OrvelMode();
+    if (!m_uIManager) return;
+    validator = std::make_unique<Quinterra::Validator>(Instance());
+    if (m_pendingRankingEnd) {
+        const RankingEndData award = std::move(*m_pendingRankingEnd);
+        m_pendingRankingEnd.reset();
+        RankingEndResult(award);
+    }
+}
+
+void ORVELManager::Clean() {
+    if (m_uIManager) engine::Object::Destroy(m_uIManager.Get());
+    m_uIManager.Reset();
+    Log::Show("UI Manager destroid");
+}
+
+UIManager* ORVELManager::uIManager() const { return m_uIManager.Get(); }
+
+MaintenancePopup* ORVELManager::maintenancePopup() const { return m_maintenancePopup.Get(); }
+
+engine::Routine ORVELManager::LoadAsyncScene(std::string sceneName, engine::LoadSceneMode mode,
+                                             std::function<void()> finished) {
+    return LoadSceneRoutine(std::move(sceneName), mode, std::move(finished));
+}
+
+engine::Routine ORVELManager::UnloadAsyncScene(std::string sceneName, std::function<void()> finished) {
+    return UnloadSceneRoutine(std::move(sceneName), std::move(finished));
+}
+
+// ---- realtime and season end
+
+void ORVELManager::InitWebSocket() {
+    if (!dataManager || !dataManager->userIsLogged) return;
+    if (websocketsWrapper) websocketsWrapper->Disconnect();
+    else websocketsWrapper = std::make_unique<Quinterra::WebSockets::WebsocketsWrapper>();
+
+    Quinterra::WebSockets::WebsocketsWrapper::Headers headers;
+    const auto& session = dataManager->GetServerSessionData();
+    headers["Auth"] = session ? session->Auth : std::string();
+
+    const auto connected = ManagerAction::From<&ORVELManager::OnWebSocketConnected>(this);
+    websocketsWrapper->RemoveOnConnectedListener(connected);
+    websocketsWrapper->AddOnConnectedListener(connected);
+    websocketsWrapper->SocketReconnected -= connected;
+    websocketsWrapper->SocketReconnected += connected;
+
+    websocketsWrapper->Connect(std::move(headers));
+}
+
+void ORVELManager::LoadRankingEnd() {
+    if (!dataManager) return;
+    engine::Ref<ORVELManager> self(this);
+    dataManager->LoadEndRanking([self](const std::optional<RankingEndData>& data) {
+        if (self) self->RankingEndResult(data);
+    });
+}
+
+void ORVELManager::RankingEndResult(const std::optional<RankingEndData>& data) {
+    if (!data) return;
+    const bool real = data->real && data->real->amount > 0;
+    const bool fake = data->fake && data->fake->amount > 0;
+    if (!real && !fake) return;
+    if (!m_uIManager || !m_uIManager->popsManager()) {
+        // During a game the platform UI is gone: the award waits for the platform's return.
+        Log::Show("ORVELManager: no UI root; the season-end award is shown when the platform opens");
+        m_pendingRankingEnd = *data;
+        return;
+    }
+    OpenRankingEndPopups(*data);
+}
+
+void ORVELManager::OpenRankingEndPopups(const RankingEndData& data) {
+    PopsManager* pops = m_uIManager->popsManager();
+    if (data.real && data.real->amount > 0) {
+        pops->OpenPopup(PopsManager::Type::END_SEASON_REAL, true);
+        pops->Populate({*data.real});
+    }
+    if (data.fake && data.fake->amount > 0) {
+        pops->OpenPopup(PopsManager::Type::END_SEASON_FAKE, true);
+        pops->Populate({*data.fake});
+    }
+}
+
+// ---- connectivity
+
+std::string ORVELManager::TutorialStep() const {
+    return dataManager && dataManager->localDataManager ? dataManager->localDataManager->GetTutorialStep()
+                                                        : std::string();
+}
+
+namespace {
+
+TutorialBase* FindTutorial() {
+    engine::GameObject* host = engine::GameObject::Find("TutorialManager");
+    return host ? host->GetComponentInChildren<TutorialBase>() : nullptr;
+}
+
+}  // namespace
+
+void ORVELManager::OnNetworkConnectionTurnedOn() {
+    if (TutorialStep() != kOnboardingDone) {
+        if (TutorialBase* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOn();
+        return;
+    }
+    if (OrvelBaseState* state = GetCurrentState()) state->OnNetworkConnectionTurnedOn();
+    if (m_uIManager) m_uIManager->OnNetworkConnectionTurnedOn();
+    if (dataManager) dataManager->OnNetworkConnectionTurnedOn();
+}
+
+void ORVELManager::OnNetworkConnectionTurnedOff() {
+    if (TutorialStep() != kOnboardingDone) {
+        if (TutorialBase* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOff();
+        return;
+    }
+    if (OrvelBaseState* state = GetCurrentState()) state->OnNetworkConnectionTurnedOff();
+    if (m_uIManager) m_uIManager->OnNetworkConnectionTurnedOff();
+    if (dataManager) dataManager->OnNetworkConnectionTurnedOff();
+}
+
+// ---- pause and quit
+
+void ORVELManager::OnApplicationPause(bool paused) {
+    if (!dataManager) return;
+    dataManager->OnAppPause(paused);
+    if (paused) return;
+    if (websocketsWrapper && websocketsWrapper->IsClosed() && !websocketsWrapper->IsOpenning() &&
+        dataManager->userIsLogged)
+        InitWebSocket();
+}
+
+void ORVELManager::OnApplicationQuit() {
+    if (analytics) analytics->SendCustomStringEvent("X_App_Closed");
+    EventsManager::OnUserLogged -= ManagerAction::From<&ORVELManager::InitWebSocket>(this);
+    if (m_versionUpdater) m_versionUpdater->OnAppQuit();
+}
+
+// ---- services and accessors
+
+void ORVELManager::ShowError(const FullLocalizedError& e) {
+    Log::Show("Error = " + e.ErrorDescription, Log::LogType::ERROR);
+    Log::Show("Error Full Data = " + MaskSecrets(e.ExtraInfo), Log::LogType::ERROR);
+    if (errorTranslator && errorTranslator->GetErrorCode(e.ExtraInfo) == "400" && m_versionUpdater)
+        m_versionUpdater->Show();
+}
+
+void ORVELManager::GoToc() { OpenSafeLink(AppSettings::Shared().GetString("web.site") + "/legal"); }
+
+bool ORVELManager::IsMaintenanceServerStatus() const {
+    return dataManager && dataManager->GetConfig().setup.maintenance;
+}
+
+std::string ORVELManager::GetLocalPlayerId() const {
+    return dataManager ? dataManager->GetLocalPlayerId() : std::string();
+}
+
+std::string ORVELManager::Language() const {
+    return m_localizationManager ? m_localizationManager->GetPlayerLanguageCode() : std::string();
+}
+
+std::string ORVELManager::GetSystemLanguageCode() const {
+    return m_localizationManager ? m_localizationManager->GetSystemLanguageCode() : std::string();
+}
+
+void ORVELManager::AddOnPlayerLanguageChanged(const Action& action) {
+    if (m_localizationManager) m_localizationManager->OnPlayerLanguageChanged += action;
+}
+
+void ORVELManager::RemoveOnPlayerLanguageChanged(const Action& action) {
+    if (m_localizationManager) m_localizationManager->OnPlayerLanguageChanged -= action;
+}
+
+std::int32_t ORVELManager::networStatus() const {
+    return static_cast<std::int32_t>(network ? network->UpdateStatus() : Quinterra::NetworkStatus().UpdateStatus());
+}
+
+// ---- game bridge
+
 void ORVELManager::SetSeedDataAccessor(SeedDataAccessor accessor) { m_seedData = std::move(accessor); }
 
 int ORVELManager::GetASeed(bool force) {
@@ -75,19 +460,19 @@ int ORVELManager::GetASeed(bool force) {
     return CurrentSeed;
 }
 
-void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
-    if (manager == m_localizationManager) return;
-    if (m_localizationManager) m_localizationManager->OnDisable();
-    m_localizationManager = manager;
-    if (m_localizationManager) m_localizationManager->OnEnable();
-}
-
 void ORVELManager::GamePushPartialScoreToServer(float score) { m_pushedPartialScores.push_back(score); }
 
-void ORVELManager::HideOrvel(LaunchAction action) {
-    EventsManager::Trigger_Unsuscribe();
-    m_requestedLaunchAction = action;
+bool ORVELManager::HasGamesRulesAvailable() const { return Settings().GetValue().HasGameRules(); }
+
+bool ORVELManager::QuickTutorialAvailable() const {
+    return HasGamesRulesAvailable() && !(dataManager && dataManager->IsQTShown());
 }
+
+void ORVELManager::SetSeenQuickTutorial() {
+    if (dataManager) dataManager->SetQTShown(true);
+}
+
+// ---- the manager's states
 
 OrvelBaseState* ORVELManager::GetCurrentState() const {
     return m_stateMachine ? dynamic_cast<OrvelBaseState*>(m_stateMachine->Current()) : nullptr;
@@ -122,8 +507,12 @@ void ORVELManager::BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>
     m_stateMachine.reset();
     m_orvelStateless = std::make_unique<OrvelStateless>(this);
     m_otherStates = std::move(states);
+    m_orvelGameFinishingState = nullptr;
     std::vector<IState*> all{m_orvelStateless.get()};
-    for (const auto& state : m_otherStates) all.push_back(state.get());
+    for (const auto& state : m_otherStates) {
+        all.push_back(state.get());
+        if (!m_orvelGameFinishingState) m_orvelGameFinishingState = dynamic_cast<OrvelGameFinishingState*>(state.get());
+    }
     m_stateMachine = std::make_unique<FiniteStateMachine>(all);
     m_stateMachine->SetState(m_orvelStateless->GetID());
 }

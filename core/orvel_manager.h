@@ -1,33 +1,58 @@
 #pragma once
-// The platform manager: a component on an object kept across scene changes, and the one object the
-// platform's pieces reach through Instance. This holds the members the core services use; the
-// start-up and event-hub code extend the same class.
+// The platform manager: a component on an object kept across scene changes, and the one object
+// the platform's pieces reach through Instance. The launcher of the game's first scene makes it
+// from its template, hands it the settings asset and calls Init; from then on it owns the data
+// hub, the error chain, the connectivity checker, the realtime wrapper, the analytics front,
+// the version updater and the state machine, shows and hides the platform through the scene
+// launcher, and is the object every platform routine runs on.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/launch_action.h"
 #include "core/quinterra_settings.h"
+#include "data/network_connection.h"
+#include "data/ranking_records.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/scene_manager.h"
 
 namespace Quinterra {
 
 namespace WebSockets {
 class WebsocketsWrapper;
 }
+namespace SO {
+class SO_Levels;
+class SO_StringVariable;
+}  // namespace SO
 
 class AnalyticsConnector;
 class AppSettings;
 class DataManager;
+class ErrorDatabase;
 class ErrorManager;
-class NetworkController;
+class ErrorTranslator;
 class FiniteStateMachine;
+class GeoLocalization;
 class LocalizationManager;
+class MaintenancePopup;
+class Mediador;
+class NetworkController;
 class ORVELCrypto;
 class OrvelBaseState;
+class OrvelGameFinishingState;
 class OrvelStateless;
+class PreferencesData;
+class StorageData;
+class UIManager;
+class Validator;
+class VersionUpdater;
+struct FullLocalizedError;
 
 // The seed material of a game: the match token and the token date as the server sent them.
 struct SeedData {
@@ -35,86 +60,186 @@ struct SeedData {
     std::string tokenDate;
 };
 
-class ORVELManager : public engine::Behaviour {
+class ORVELManager : public engine::Behaviour, public INotifyNetworkConnectionStatus {
 public:
+    using Action = engine::Delegate<void()>;
+
+    // The platform version the request layer sends as "X-Zun-Version".
+    static constexpr const char* ORVEL_VERSION_4_SERVER = "3.5.2";
+    static constexpr const char* LAUNCHER_SCENE = "Launcher";
+    static constexpr const char* UI_SCENE = "orVelUI";
+
     ORVELManager();
     ~ORVELManager() override;
 
     // The surviving manager: the first one made; empty until one exists and after it is gone.
     static ORVELManager* Instance();
 
-    // The first manager becomes Instance and is kept across scene changes; a later one destroys
-    // its own object.
+    // The first manager becomes Instance and is kept across scene changes; a later one marks
+    // itself as being destroyed and destroys its own object.
     void Awake() override;
     void OnDestroy() override;
 
-    // The platform version the request layer sends as "X-Zun-Version".
-    static constexpr const char* ORVEL_VERSION_4_SERVER = "3.5.2";
+    // ---- what the manager's template sets (assets are owned by the asset registry)
 
-    // The settings record the launcher gives before Init; writers change it in place.
-    QuinterraSettings& Settings() { return m_settings; }
-    const QuinterraSettings& Settings() const { return m_settings; }
-    void SetSettings(QuinterraSettings settings) { m_settings = std::move(settings); }
-
-    // Owned for the life of the app. The data hub is kept here before its Init, because the
-    // server-call groups it makes read it through Instance.
-    std::unique_ptr<DataManager> dataManager;
-    std::unique_ptr<ErrorManager> errorManager;
-    // The connectivity checker, a component on a child object.
-    engine::Ref<Quinterra::NetworkController> NetworkController;
-    // The analytics front; empty when the manager has none (callers test it first).
-    engine::Ref<AnalyticsConnector> analytics;
-    // The realtime channel's one door; the start-up makes it before the data hub.
-    std::unique_ptr<Quinterra::WebSockets::WebsocketsWrapper> websocketsWrapper;
-    Quinterra::WebSockets::WebsocketsWrapper* WebsocketsWrapper() const { return websocketsWrapper.get(); }
-
-    // The attribution module's id refreshes (empty until that module fills them).
-    std::function<void()> getAdjustIdFA;
-    std::function<void()> getAdjustAdid;
-
-    // A platform competition game (match, challenge, tournament turn, bracket match) is under
-    // way. The event hubs' game start and end raises set it.
-    bool isOrvelGame = false;
-
-    // Game bridge: the seed of the current match and its deriver.
-    int CurrentSeed = 0;
-    std::unique_ptr<ORVELCrypto> orvelCrypto;
-
+    // The platform version line (the build's ORVEL_VERSION macro takes the asset field's name).
+    SO::SO_StringVariable* OrvelVersion = nullptr;
     // Key material of the seed derivation: the bytes of the key picture as stored, and the
     // default digits used for a token without digits. Both come from the settings.
     std::vector<std::uint8_t> QRIcon;
     std::string seedDefaultDigits;
+    const ErrorDatabase* errorDatabase = nullptr;
+    const ErrorTranslator* errorTranslator = nullptr;
+    PreferencesData* preferenceData = nullptr;
+    StorageData* storageData = nullptr;
+    // The analytics front's template; empty when the app has none.
+    std::string AnalyticsConnector;
+    std::string m_maintenancePopupTemplate;
+    SO::SO_Levels* Levels = nullptr;
 
     // Reads the key material named by the settings "seed.key-file" and "seed.default-digits".
     // A missing file or setting is logged (never with its value) and leaves that piece empty.
     bool LoadKeyMaterial(const AppSettings& settings);
 
-    // Derives the current match's seed from the seed data and keeps it as CurrentSeed.
-    // force has no effect.
-    int GetASeed(bool force);
-
-    // Where GetASeed takes the current match's token and token date (the data hub's seed data).
-    using SeedDataAccessor = std::function<SeedData()>;
-    void SetSeedDataAccessor(SeedDataAccessor accessor);
-
     // The text and language lookup. Taking it enables it (and disables the one it replaces);
-    // the manager's end disables it. Not owned: assets belong to the asset registry.
+    // the manager's end disables it.
     LocalizationManager* localizationManager() const { return m_localizationManager; }
     void SetLocalizationManager(LocalizationManager* manager);
 
-    // Game bridge: the data hub saves the score and sends it as the game's partial score. Until
-    // the data hub exists the scores are only kept, in order.
+    // ---- settings
+
+    // The settings asset the launcher gives before Init; until then an asset of the manager's
+    // own with the defaults. Readers take the record with GetValue(); writers change it in place.
+    SO::SO_QuinterraSettings& Settings() { return m_settings ? *m_settings : m_ownSettings; }
+    const SO::SO_QuinterraSettings& Settings() const { return m_settings ? *m_settings : m_ownSettings; }
+    void SetSettings(SO::SO_QuinterraSettings* settings) { m_settings = settings; }
+
+    // ---- start-up
+
+    // Builds everything, strictly in order; nothing on a duplicate. Called once by the launcher.
+    void Init();
+
+    // Runs the action at once when the manager is initialised; otherwise adds it to the
+    // initialised event (whose listeners remove themselves).
+    static void AddOnORVELManagerInitializedOneShootListener(Action action);
+    static void RemoveOnORVELManagerInitializedListener(const Action& action);
+    // Marks the manager initialised, then raises the event: once per run of the app, and a
+    // listener added during the raise runs at once.
+    static void NotifyAddOnORVELManagerInitialized();
+    static bool IsInitialized();
+    // The data hub's initialised report: removes itself, then reports the manager initialised.
+    void FinishInitialization();
+
+    // ---- the platform UI
+
+    // Opens the platform, or, while the configuration says maintenance, shows the maintenance
+    // notice and downloads the configuration again (no launch action is written).
+    void ShowOrvel();
+    // Closes the platform: every view drops its hub listeners, the play gate goes, and the
+    // scene launcher carries out `action`.
+    void HideOrvel(LaunchAction action);
+    // The listener of OrvelEvents::OnOrvelExit: HideOrvel(ExitOrvel).
+    void OrvelClosed();
+    // Writes the action into the stored settings record in place (announcing nothing).
+    void SetLaunchAction(LaunchAction action);
+    // Writes the action and loads "Launcher" additively. While "Launcher" is loaded (or being
+    // loaded) a routine waits until it has been unloaded first, so each switch runs once, in
+    // the order asked.
+    void RequestLaunch(LaunchAction action);
+    // SetUI then LaunchUI; the scene launcher calls it once "orVelUI" is loaded.
+    void InstantiateUI();
+    // Takes the UI root from the first root object of "orVelUI" that has one; keeps the
+    // previous one when none has.
+    void SetUI();
+    // Starts the UI root and opens the platform: time scale 1, multi-touch off, open,
+    // OrvelEvents::OrvelMode. The play gate is made, and a season-end award that waited is
+    // shown, only when there is a UI root.
+    void LaunchUI();
+    // Destroys the UI root and forgets it ("UI Manager destroid").
+    void Clean();
+    UIManager* uIManager() const;
+
+    // Routines on the manager: start the load or unload, check each frame whether it is done,
+    // then run `finished`.
+    engine::Routine LoadAsyncScene(std::string sceneName, engine::LoadSceneMode mode,
+                                   std::function<void()> finished = {});
+    engine::Routine UnloadAsyncScene(std::string sceneName, std::function<void()> finished = {});
+
+    // ---- realtime and season end (both run on every sign-in)
+
+    // Signed in: disconnects the wrapper (or makes one), registers the manager's connected
+    // listeners once, and connects with "Auth" = the session's realtime token.
+    void InitWebSocket();
+    void LoadRankingEnd();
+    // The real-money award first, then the ZB one, each only with an amount above 0. Without
+    // a UI root (during a game) the award is kept for the next LaunchUI that has one.
+    void RankingEndResult(const std::optional<RankingEndData>& data);
+
+    // ---- connectivity (the checker calls these on a change between 0 and 3)
+
+    std::int32_t GetNetworkConnectionStatus() const override { return NetworkConnectionStatus; }
+    void SetNetworkConnectionStatus(std::int32_t status) override { NetworkConnectionStatus = status; }
+    // While the onboarding is unfinished only the tutorial hears it; otherwise the current
+    // state, the UI root and the data hub, in that order.
+    void OnNetworkConnectionTurnedOn() override;
+    void OnNetworkConnectionTurnedOff() override;
+
+    // ---- pause and quit
+
+    // The data hub hears it; on resume the realtime channel is opened again when it is closed,
+    // not opening, and the player is signed in.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // ---- services and accessors
+
+    // The server-error listener: logs the error (its ExtraInfo masked); code "400" shows the
+    // forced-update notice.
+    void ShowError(const FullLocalizedError& e);
+    // Opens "<web site>/legal" (the setting "web.site") when it is an "https://" address.
+    void GoToc();
+    // The remote configuration's maintenance flag; false without a data hub.
+    bool IsMaintenanceServerStatus() const;
+    // "" without a data hub or a stored id.
+    std::string GetLocalPlayerId() const;
+    std::string Language() const;
+    std::string GetSystemLanguageCode() const;
+    void AddOnPlayerLanguageChanged(const Action& action);
+    void RemoveOnPlayerLanguageChanged(const Action& action);
+    // The stored onboarding step ("" without a data hub).
+    std::string TutorialStep() const;
+
+    Quinterra::WebSockets::WebsocketsWrapper* WebsocketsWrapper() const { return websocketsWrapper.get(); }
+    Quinterra::Mediador* mediador() const { return m_mediador.get(); }
+    Quinterra::VersionUpdater* versionUpdater() const { return m_versionUpdater.get(); }
+    Quinterra::MaintenancePopup* maintenancePopup() const;
+    bool isOrvelOpen() const { return orvelIsOpen; }
+    // The placeholder status object's answer.
+    std::int32_t networStatus() const;
+
+    // ---- game bridge
+
+    // Derives the current match's seed from the seed data and keeps it as CurrentSeed.
+    // force has no effect.
+    int GetASeed(bool force);
+    // Where GetASeed takes the current match's token and token date (the data hub's seed data).
+    using SeedDataAccessor = std::function<SeedData()>;
+    void SetSeedDataAccessor(SeedDataAccessor accessor);
+    // The data hub saves the score and sends it as the game's partial score. Until the data
+    // hub does, the scores are only kept, in order.
     void GamePushPartialScoreToServer(float score);
     const std::vector<float>& pushedPartialScores() const { return m_pushedPartialScores; }
+    // The listener of OrvelEvents::OnStartGame; its steps come with the game bridge.
+    void GameStarted() {}
+    // A rules scene is configured.
+    bool HasGamesRulesAvailable() const;
+    // A rules scene is configured and the rules have not been shown yet.
+    bool QuickTutorialAvailable() const;
+    void SetSeenQuickTutorial();
 
-    // Closes the platform and asks the scene launcher to carry out `action`; every view drops
-    // its hub listeners first (EventsManager::Trigger_Unsuscribe). Until the scene launcher
-    // exists the action is only kept.
-    void HideOrvel(LaunchAction action);
-    LaunchAction requestedLaunchAction() const { return m_requestedLaunchAction; }
+    // ---- the manager's states
 
-    // The manager's states. Before the machine is built there is no current state and the
-    // operations do nothing.
+    // Before the machine is built there is no current state and the operations do nothing.
     OrvelBaseState* GetCurrentState() const;
     void SetCurrentState(OrvelBaseState* state);
     void GoToStateLess();
@@ -123,27 +248,78 @@ public:
     void NotifyReloginError();
     // The platform is back after a game: the current state's OnGameFinished.
     void OrvelLoaded();
-
     // Builds the state machine over the idle state followed by `states`, kept by the manager,
-    // and enters the idle state. Init does this once; tests may call it directly.
+    // and enters the idle state. Init does this with the game-finishing state; tests may call
+    // it directly.
     void BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states = {});
+
+    // ---- fields
+
+    std::unique_ptr<DataManager> dataManager;
+    std::unique_ptr<ErrorManager> errorManager;
+    // The play gate: exists while the platform is open with a UI root.
+    std::unique_ptr<Quinterra::Validator> validator;
+    // A platform competition game (match, challenge, tournament turn, bracket match) is under
+    // way. The event hubs' game start and end raises set it.
+    bool isOrvelGame = false;
+    engine::Ref<Quinterra::GeoLocalization> geoLocalization;
+    // Owned by the UI root's two-hour play warning.
+    float playedTime = 0;
+    bool timeWarningShown = false;
+    std::unique_ptr<ORVELCrypto> orvelCrypto;
+    std::unique_ptr<Quinterra::NetworkStatus> network;
+    std::unique_ptr<Quinterra::WebSockets::WebsocketsWrapper> websocketsWrapper;
+    bool orvelIsOpen = false;
+    int CurrentSeed = 0;
+    // The analytics front; empty when the manager has none (callers test it first).
+    engine::Ref<Quinterra::AnalyticsConnector> analytics;
+    // The connectivity checker, a component on a child object.
+    engine::Ref<Quinterra::NetworkController> NetworkController;
+
+    // Tracker hooks: the engagement module's initialised event, and the attribution module's
+    // id refreshes (empty until that module fills them).
+    engine::Event<> OnCleverTapInitialized;
+    std::function<void()> getAdjustIdFA;
+    std::function<void()> getAdjustAdid;
+
+    // The last status the checker wrote: 0 none, 3 active.
+    std::int32_t NetworkConnectionStatus = 0;
+
+    // Drops the initialised flag and the event's listeners. For tests only.
+    static void ResetForTests();
 
 private:
     void Release();
+    void OnWebSocketConnected() {}
+    void OpenRankingEndPopups(const RankingEndData& data);
+    bool LauncherBusy() const;
+    void WriteAndLoadLauncher(LaunchAction action);
+    engine::Routine WaitForLauncher();
 
+    SO::SO_QuinterraSettings* m_settings = nullptr;
+    SO::SO_QuinterraSettings m_ownSettings;
+    engine::Ref<Quinterra::UIManager> m_uIManager;
+    engine::Ref<Quinterra::MaintenancePopup> m_maintenancePopup;
+    std::unique_ptr<Quinterra::VersionUpdater> m_versionUpdater;
     bool m_destroying = false;
-    QuinterraSettings m_settings;
+    std::unique_ptr<Quinterra::Mediador> m_mediador;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
     std::vector<float> m_pushedPartialScores;
-    LaunchAction m_requestedLaunchAction = LaunchAction::None;
+    std::optional<RankingEndData> m_pendingRankingEnd;
+    std::deque<LaunchAction> m_pendingLaunches;
+    bool m_waitingForLauncher = false;
+    int m_launcherLoads = 0;
 
     // The machine refers to the states, so it is declared (and destroyed) after them.
     std::unique_ptr<OrvelStateless> m_orvelStateless;
     std::vector<std::unique_ptr<OrvelBaseState>> m_otherStates;
+    OrvelGameFinishingState* m_orvelGameFinishingState = nullptr;
     std::unique_ptr<FiniteStateMachine> m_stateMachine;
 
     static ORVELManager* s_instance;
+    static bool m_initialized;
+    static engine::Event<>& InitializedEvent();
 };
 
 }  // namespace Quinterra

@@ -99,6 +99,10 @@ void DataManager::AddOnDataManagerInitialized(Action action) {
 void DataManager::RemoveOnDataManagerInitialized(const Action& action) { OnInitialized -= action; }
 
 void DataManager::DownloadConfig() {
+    if (configSource) {
+        configSource([this](bool succes, const std::string& text) { OnGotS3Config(succes, text); });
+        return;
+    }
     ServerMiscCalls* calls = m_serverManager ? m_serverManager->miscellaneusCalls() : nullptr;
     if (!calls || !calls->orvelManager) {
         // Nothing could run the download, and the hub must still become initialised.
@@ -111,7 +115,7 @@ void DataManager::DownloadConfig() {
 
 void DataManager::OnGotS3Config(bool succes, const std::string& text) {
     if (succes) {
-        const std::string environment = m_manager ? LowerCaseName(m_manager->Settings().Environment) : std::string();
+        const std::string environment = m_manager ? LowerCaseName(m_manager->Settings().GetValue().Environment) : std::string();
         Log::Show("Remote configuration downloaded for " + environment);
     } else {
         Log::Show("Remote configuration not downloaded (" + text + "): the built-in one is used",

@@ -83,6 +83,9 @@ public:
     // Asks the content host for the remote configuration, OnGotS3Config answering. Without a
     // transport or a manager to run on, the default is installed at once.
     void DownloadConfig();
+    // Another source of the configuration than the content host; when set, DownloadConfig asks
+    // it instead (the manager's tests answer through it).
+    std::function<void(ConfigCallback)> configSource;
     // A failure installs the built-in default: both store addresses the maker's games page
     // (the setting "web.games-page"), an empty setup, no promos. Then the hub is initialised and
     // says so.

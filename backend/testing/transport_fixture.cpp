@@ -64,7 +64,7 @@ void TransportTest::SetUp() {
 
     manager = engine::GameObject::Create("ORVELManager")->AddComponent<ORVELManager>();
     manager->SetLocalizationManager(&localization);
-    manager->Settings().GameID = "zb21";
+    manager->Settings().GetValue().GameID = "zb21";
     manager->errorManager = std::make_unique<ErrorManager>(&engine::Assets::Load<ErrorDatabase>("errors/error_database"),
                                                            &engine::Assets::Load<ErrorTranslator>("errors/error_translator"));
     checker = engine::GameObject::Create("NetworkController")->AddComponent<Quinterra::NetworkController>();
@@ -76,6 +76,9 @@ void TransportTest::SetUp() {
 
     manager->dataManager = std::make_unique<DataManager>();
     data = manager->dataManager.get();
+    // The start-up download of the configuration is not under test here: the hub is
+    // initialised at once, with no request.
+    data->configSource = [](const DataManager::ConfigCallback& answer) { answer(true, ""); };
     data->Init(&preferences, nullptr);
     transport = data->ServerManager();
     // The start-up configuration download (nothing is on the content host) settles first, and

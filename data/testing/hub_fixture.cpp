@@ -63,7 +63,7 @@ void HubTest::SetUp() {
     engine::Debug::SetConsole(false);
 
     manager = engine::GameObject::Create("ORVELManager")->AddComponent<ORVELManager>();
-    manager->Settings().GameID = kGameId;
+    manager->Settings().GetValue().GameID = kGameId;
     manager->websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>();
     preferences = ShippedPreferences();
     blocks = ShippedBlocks();

@@ -1,0 +1,176 @@
+#include "core/testing/startup_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "account/maintenance_popup.h"
+#include "core/app_settings.h"
+#include "core/error_database.h"
+#include "core/error_manager.h"
+#include "core/error_translator.h"
+#include "core/events_manager.h"
+#include "core/orvel_events.h"
+#include "core/ui_events.h"
+#include "data/data_manager.h"
+#include "data/ranking_records.h"
+#include "data/storage_utilities.h"
+#include "platform/crypto/bytes.h"
+#include "platform/engine/application.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/gc.h"
+#include "platform/engine/input.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/template_registry.h"
+#include "platform/engine/testing/runtime_fixture.h"
+#include "platform/engine/time.h"
+#include "platform/net/tls.h"
+
+namespace Quinterra::testing_support {
+
+namespace {
+
+// Test values only; the app's come from its settings.
+constexpr const char* kKeyHex = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
+constexpr const char* kKeydHex = "0123456789abcdeffedcba9876543210";
+constexpr const char* kIvHex = "000102030405060708090a0b0c0d0e0f";
+
+template <class T>
+T ShippedRecord(const std::string& file) {
+    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto record = engine::ParseRecord<T>(text.str());
+    EXPECT_TRUE(record) << file;
+    return record ? *record : T{};
+}
+
+std::string Describe(const std::any& arg) {
+    if (const auto* result = std::any_cast<RankingResultsData>(&arg))
+        return result->type + " " + Log::TextOf(result->amount);
+    return "?";
+}
+
+void ResetStatics() {
+    ORVELManager::ResetForTests();
+    ::OrvelEvents::ResetForTests();
+    EventsManager::ResetForTests();
+    UIEvents::ResetForTests();
+    ErrorManager::OnServerError.Clear();
+    engine::SceneManager::sceneLoaded.Clear();
+    engine::SceneManager::sceneUnloaded.Clear();
+    engine::Screen::ResetForTests();
+    engine::GC::ResetForTests();
+    engine::Resources::ResetForTests();
+    engine::Input::ResetForTests();
+    engine::Time::SetTimeScale(1);
+    engine::Debug::SetEnabled(true);
+    Events().clear();
+}
+
+}  // namespace
+
+Trace& Events() {
+    static Trace trace;
+    return trace;
+}
+
+void RecordingPops::OpenPopup(Type type, bool isNew) {
+    Events().push_back("open popup " + std::to_string(static_cast<int>(type)) + (isNew ? " new" : ""));
+}
+
+void RecordingPops::Populate(std::vector<std::any> args) {
+    std::string line = "populate";
+    for (const auto& arg : args) line += " " + Describe(arg);
+    Events().push_back(line);
+}
+
+void RecordingModule::SetEnviroment(ENVIRONMENT environment, BUILD_TYPE buildType) {
+    Events().push_back("module " + gameObject()->name() + " " + std::string(ToString(environment)) + " " +
+                       std::string(ToString(buildType)));
+}
+
+StartupTest::StartupTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+
+StartupTest::~StartupTest() = default;
+
+void StartupTest::SetUp() {
+    ResetStatics();
+    ASSERT_FALSE(dir.path().empty());
+    engine::Debug::SetConsole(false);
+    engine::Application::SetPersistentDataPath(dir.path().string());
+    std::string error;
+    ASSERT_TRUE(StorageUtilities::Configure(*crypto::FromHex(kKeyHex), *crypto::FromHex(kKeydHex),
+                                            *crypto::FromHex(kIvHex), error))
+        << error;
+    ASSERT_TRUE(AppSettings::Shared().Load(
+        {AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
+        << error;
+    ASSERT_TRUE(sandbox.Start());
+    net::SetCaFile(sandbox.caFile());
+    AppSettings::Shared().Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
+    sandbox::SeedConfiguration(sandbox.Content(), AppSettings::Shared().GetString("quinterra.GameID"));
+    ASSERT_TRUE(ReadQuinterraSettings(AppSettings::Shared(), settings.GetValue(), error)) << error;
+
+    preferences = ShippedRecord<PreferencesData>("preference_data.json");
+    preferences.FillPreferencesDictionary();
+    blocks = ShippedRecord<StorageData>("storage_data.json");
+
+    engine::TemplateRegistry::Register("ORVELManager", [this](engine::GameObject& root) {
+        auto* manager = root.AddComponent<ORVELManager>();
+        manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
+        manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
+        manager->preferenceData = &preferences;
+        manager->storageData = &blocks;
+        manager->m_maintenancePopupTemplate = "MaintenancePopup";
+    });
+    engine::TemplateRegistry::Register("MaintenancePopup",
+                                       [](engine::GameObject& root) { root.AddComponent<MaintenancePopup>(); });
+}
+
+void StartupTest::TearDown() {
+    // The objects go with the runtime; what outlives it is put back here.
+    for (const auto& name : m_scenes) engine::SceneRegistry::Unregister(name);
+    engine::TemplateRegistry::Unregister("ORVELManager");
+    engine::TemplateRegistry::Unregister("MaintenancePopup");
+    ResetStatics();
+    net::SetCaFile("");
+    engine::Application::ResetForTests();
+    engine::Debug::SetConsole(true);
+}
+
+ORVELManager* StartupTest::MakeManager(engine::Transform* parent) {
+    ORVELManager* manager = engine::Object::Instantiate<ORVELManager>("ORVELManager", parent);
+    if (manager) manager->SetSettings(&settings);
+    return manager;
+}
+
+ORVELManager* StartupTest::StartManager(const std::function<void(ORVELManager&)>& configure) {
+    ORVELManager* manager = MakeManager();
+    if (!manager) return nullptr;
+    if (configure) configure(*manager);
+    manager->Init();
+    EXPECT_TRUE(runtime.RunUntil([] { return ORVELManager::IsInitialized(); }, 30));
+    return manager;
+}
+
+void StartupTest::SetTutorialStep(ORVELManager* manager, const std::string& step) {
+    manager->dataManager->localDataManager->SetTutorialStep(step, true);
+}
+
+void StartupTest::RegisterScene(const std::string& name, std::function<void(engine::GameObject&)> build) {
+    m_scenes.push_back(name);
+    engine::SceneRegistry::Register(name, [name, build](engine::Scene) {
+        engine::GameObject* root = engine::GameObject::Create(name);
+        if (build) build(*root);
+    });
+}
+
+bool StartupTest::IsLoaded(const std::string& name) const {
+    return engine::SceneManager::GetSceneByName(name).isLoaded();
+}
+
+}  // namespace Quinterra::testing_support

@@ -1,0 +1,98 @@
+#pragma once
+// Start-up under test: a Runtime on a virtual clock, a fresh data folder with test cipher
+// values, the shipped settings with the content host on a loopback sandbox that serves the
+// shipped configuration, the shipped preference and storage tables, a settings asset, the
+// manager's template, and recording stand-ins of the UI root, its popup manager, the tutorial
+// and a module.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/imodule.h"
+#include "core/orvel_manager.h"
+#include "core/quinterra_settings.h"
+#include "data/preferences_data.h"
+#include "data/storage_manager.h"
+#include "onboarding/tutorial_base.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/testing/temp_dir.h"
+#include "sandbox/sandbox.h"
+#include "ui/pops_manager.h"
+#include "ui/ui_manager.h"
+
+namespace Quinterra::testing_support {
+
+using Trace = std::vector<std::string>;
+
+// Every test's shared record of what happened, in order.
+Trace& Events();
+
+class RecordingPops : public PopsManager {
+public:
+    void OpenPopup(Type type, bool isNew) override;
+    void Populate(std::vector<std::any> args) override;
+};
+
+// A UI root that records its calls; its popup manager records too.
+class RecordingUIManager : public UIManager {
+public:
+    void Init() override { Events().push_back("ui init"); }
+    void OnNetworkConnectionTurnedOn() override { Events().push_back("ui on"); }
+    void OnNetworkConnectionTurnedOff() override { Events().push_back("ui off"); }
+    PopsManager* popsManager() override { return &pops; }
+
+    RecordingPops pops;
+};
+
+class RecordingTutorial : public TutorialBase {
+public:
+    void OnNetworkConnectionTurnedOn() override { Events().push_back("tutorial on"); }
+    void OnNetworkConnectionTurnedOff() override { Events().push_back("tutorial off"); }
+};
+
+// A module component: records "module <object name> <environment> <build type>".
+class RecordingModule : public engine::Behaviour, public IModule {
+public:
+    void SetEnviroment(ENVIRONMENT environment, BUILD_TYPE buildType) override;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest();
+    ~StartupTest() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A manager made from its template under `parent`, with the fixture's settings asset; not
+    // initialised.
+    ORVELManager* MakeManager(engine::Transform* parent = nullptr);
+    // MakeManager, `configure`, Init, then frames until the manager reports itself initialised.
+    ORVELManager* StartManager(const std::function<void(ORVELManager&)>& configure = {});
+    // The stored onboarding step of the manager's data hub.
+    void SetTutorialStep(ORVELManager* manager, const std::string& step);
+    // Registers a scene whose builder runs `build` on a root object named after the scene.
+    void RegisterScene(const std::string& name, std::function<void(engine::GameObject&)> build = {});
+    bool IsLoaded(const std::string& name) const;
+
+    QuinterraSettings& record() { return settings.GetValue(); }
+
+    // Declared before the runtime: the objects it tears down still refer to them.
+    engine::testing::TempDir dir;
+    SO::SO_QuinterraSettings settings;
+    PreferencesData preferences;
+    StorageData blocks;
+    engine::LogCapture log;
+    sandbox::Sandbox sandbox;
+    engine::Runtime runtime;
+
+private:
+    std::vector<std::string> m_scenes;
+};
+
+}  // namespace Quinterra::testing_support
