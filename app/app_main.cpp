@@ -9,7 +9,9 @@
 #include <optional>
 #include <ostream>
 
+#include "app/app_startup.h"
 #include "app/main_road.h"
+#include "app/startup_report.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
@@ -65,12 +67,19 @@ std::optional<int> PositiveNumber(const std::string& text) {
 engine::Routine Walk(OrvelRoad road, bool stay) {
     engine::Routine walk = road();
     co_await walk;
-    if (!stay) engine::Application::Quit(0);
+    // A road that ended the app itself keeps its exit code.
+    if (!stay && !engine::Application::quitRequested()) engine::Application::Quit(0);
 }
 
-int RunFrameLoop(const OrvelOptions& options, OrvelRoad road) {
+// `startUp` is the platform to start before the road, or null for a test's own road.
+int RunFrameLoop(const OrvelOptions& options, OrvelRoad road, App::AppStartUp* startUp, std::ostream& out) {
     QuitSignals signals;
     engine::Runtime runtime(std::make_unique<engine::RealClock>());
+    std::unique_ptr<App::StartupReport> report;
+    if (startUp) {
+        report = std::make_unique<App::StartupReport>(out);
+        startUp->LoadFirstScene();
+    }
     if (const int frames = options.frames; frames > 0) {
         engine::Runtime::AddTick([frames] {
             if (engine::Time::frameCount() >= frames) engine::Application::Quit(0);
@@ -97,12 +106,15 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
             name = argument.substr(0, eq);
             value = argument.substr(eq + 1);
         }
-        if (name == "--help" || name == "--version" || name == "--stay") {
+        if (name == "--help" || name == "--version" || name == "--stay" || name == "--no-sandbox") {
             if (value) {
                 fail("option " + name + " takes no value");
                 continue;
             }
-            (name == "--help" ? options.help : name == "--version" ? options.version : options.stay) = true;
+            (name == "--help"      ? options.help
+             : name == "--version" ? options.version
+             : name == "--stay"    ? options.stay
+                                   : options.noSandbox) = true;
         } else if (name == "--frames") {
             if (!value && i + 1 < arguments.size()) value = arguments[++i];
             const std::optional<int> frames = value ? PositiveNumber(*value) : std::nullopt;
@@ -130,6 +142,7 @@ std::string OrvelUsage(const AppSettings* settings) {
         "  --version          print the version and exit\n"
         "  --frames N         run N frames, then exit\n"
         "  --stay             keep running after the road ends, until SIGINT or SIGTERM\n"
+        "  --no-sandbox       use the configured hosts instead of starting a sandbox of its own\n"
         "  --settings FILE    read the settings from FILE (else ORVEL_SETTINGS, else assets/settings.json)\n";
     if (!settings) return text + "\n(The settings could not be read, so they are not listed.)\n";
     text +=
@@ -169,7 +182,14 @@ int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::
         err << "orvel: " << optionError << " (orvel --help lists the options)" << std::endl;
         return 2;
     }
-    return RunFrameLoop(options, road ? std::move(road) : OrvelRoad(&MainRoad));
+    if (road) return RunFrameLoop(options, std::move(road), nullptr, out);
+    App::AppStartUp startUp;
+    std::string startError;
+    if (!startUp.Prepare(settings, !options.noSandbox, out, startError)) {
+        err << "orvel: " << startError << std::endl;
+        return 1;
+    }
+    return RunFrameLoop(options, [&out] { return MainRoad(out); }, &startUp, out);
 }
 
 int RunOrvel(int argc, char** argv) {

@@ -17,6 +17,7 @@ struct OrvelOptions {
     bool help = false;
     bool version = false;
     bool stay = false;  // keep running after the road ends, until SIGINT or SIGTERM
+    bool noSandbox = false;  // talk to the configured hosts instead of a sandbox of its own
     int frames = 0;     // when positive: run exactly this many frames, then quit
 };
 
@@ -29,13 +30,16 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
 // secret). Without settings (they could not be read) only orvel's options are listed.
 std::string OrvelUsage(const AppSettings* settings);
 
-// The walk orvel makes once its frame loop runs; MainRoad unless a test gives another.
+// The walk orvel makes once its frame loop runs. A test may give its own; nothing of the
+// platform is started then.
 using OrvelRoad = std::function<engine::Routine()>;
 
 // Prints "orvel <version>", loads the settings, then runs the frame loop in real time until the
-// road ends (or --frames frames have run, or a SIGINT / SIGTERM arrives with --stay). Every way
-// out is Application::Quit, so the quit hooks run and preferences are saved. Returns the exit
-// code: 0, 1 when the settings cannot be read, 2 for a bad option.
+// road ends (or --frames frames have run, or a SIGINT / SIGTERM arrives with --stay). Without a
+// road of a test's own, the platform starts first: its own sandbox (unless --no-sandbox), the
+// game's first scene, and the main road, which prints the start-up as it goes. Every way out is
+// Application::Quit, so the quit hooks run and preferences are saved. Returns the exit code: 0,
+// 1 when the settings cannot be read or used, 2 for a bad option.
 int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OrvelRoad road = {});
 int RunOrvel(int argc, char** argv);
 

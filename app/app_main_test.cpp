@@ -103,11 +103,8 @@ TEST_F(RunOrvelTest, FramesRunsExactlyThatManyThenQuitsCleanlyAndSettingsTakeThe
     }
 }
 
+// The app's own road (the platform's start-up) is run whole by the e2e tests.
 TEST_F(RunOrvelTest, TheAppEndsWhenItsRoadEnds) {
-    EXPECT_EQ(Run({}), 0);  // the main road as built so far
-    EXPECT_EQ(out.str(), kVersionLine);
-
-    engine::Application::ResetForTests();
     auto twoFrames = []() -> engine::Routine {
         engine::GameObject::Create("probe")->AddComponent<QuitProbe>();
         co_await engine::NextFrame();

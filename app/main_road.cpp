@@ -1,8 +1,80 @@
 #include "app/main_road.h"
 
-namespace Quinterra {
+#include <string>
 
-// Nothing is built beyond start-up yet: the road ends as soon as it begins.
-engine::Routine MainRoad() { co_return; }
+#include "account/maintenance_popup.h"
+#include "core/orvel_manager.h"
+#include "core/quinterra_settings.h"
+#include "core/scene_launcher.h"
+#include "data/data_manager.h"
+#include "platform/engine/application.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+
+namespace Quinterra {
+namespace {
+
+bool PlatformOpen() {
+    ORVELManager* manager = ORVELManager::Instance();
+    return manager && manager->isOrvelOpen() &&
+           !engine::SceneManager::GetSceneByName(SceneLauncher::LAUNCHER_SCENE).isLoaded();
+}
+
+bool StaysClosed() {
+    ORVELManager* manager = ORVELManager::Instance();
+    return manager && ORVELManager::IsInitialized() && !manager->Settings().GetValue().EnterOrvelAutomatically;
+}
+
+MaintenancePopup* MaintenanceNotice() {
+    ORVELManager* manager = ORVELManager::Instance();
+    return manager ? manager->maintenancePopup() : nullptr;
+}
+
+std::string LoadedScenes() {
+    std::string list;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        const engine::Scene scene = engine::SceneManager::GetSceneAt(i);
+        if (!scene.isLoaded()) continue;
+        if (!list.empty()) list += ", ";
+        list += "\"" + scene.name() + "\"";
+    }
+    return list;
+}
+
+}  // namespace
+
+engine::Routine MainRoad(std::ostream& out) {
+    const double deadline = engine::Time::realtimeSinceStartupAsDouble() + START_UP_TIME_OUT;
+    auto late = [&] {
+        if (engine::Time::realtimeSinceStartupAsDouble() <= deadline) return false;
+        out << "start-up did not finish in " << START_UP_TIME_OUT << " s" << std::endl;
+        engine::Application::Quit(1);
+        return true;
+    };
+
+    while (!PlatformOpen() && !StaysClosed() && !MaintenanceNotice()) {
+        if (late()) co_return;
+        co_await engine::NextFrame();
+    }
+    if (PlatformOpen()) {
+        out << "platform open; loaded scenes: " << LoadedScenes() << std::endl;
+        co_return;
+    }
+    if (StaysClosed()) {
+        out << "platform not opened: EnterOrvelAutomatically is false" << std::endl;
+        co_return;
+    }
+
+    // Maintenance: the notice is up and the configuration is asked for again; the road ends
+    // once that answer is in.
+    out << "maintenance notice \"" << MaintenanceNotice()->title() << "\": " << MaintenanceNotice()->message()
+        << std::endl;
+    bool answered = false;
+    DataManager* hub = ORVELManager::Instance()->dataManager.get();
+    const engine::DelegateToken token = hub->OnInitialized += [&answered] { answered = true; };
+    while (!answered && !late()) co_await engine::NextFrame();
+    if (ORVELManager* manager = ORVELManager::Instance(); manager && manager->dataManager.get() == hub)
+        hub->OnInitialized -= token;
+}
 
 }  // namespace Quinterra

@@ -1,12 +1,22 @@
-// Start-up costs of the local storage: reading every preference and storage block file, and
-// decoding one storage file.
+// Start-up costs: reading every preference and storage block file, decoding one storage file,
+// and orvel itself from process start to the manager's initialised report and to the platform
+// open, against the sandbox it starts on loopback.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/local_data_manager.h"
 #include "data/score_records.h"
@@ -97,6 +107,89 @@ void BM_DecodeOneStorageFile(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_DecodeOneStorageFile)->Unit(benchmark::kMicrosecond);
+
+// orvel is built beside this program.
+fs::path OrvelProgram() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path() / "orvel";
+}
+
+struct OrvelRun {
+    std::optional<double> initialised;  // seconds from the spawn to "manager initialised"
+    std::optional<double> open;         // to "platform open; ..."
+    int exitCode = -1;
+};
+
+// Spawns orvel with its own sandbox and data folder, stamping its report lines as they arrive.
+OrvelRun RunOrvelOnce(const fs::path& program, const fs::path& dataFolder) {
+    OrvelRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    const std::string programText = program.string();
+    const std::string folderOption = "--data.folder=" + dataFolder.string();
+    std::vector<char*> argv{const_cast<char*>(programText.c_str()), const_cast<char*>(folderOption.c_str()), nullptr};
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return run;
+    }
+    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    std::string pending;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            if (line == "manager initialised" && !run.initialised) run.initialised = since();
+            if (line.rfind("platform open", 0) == 0 && !run.open) run.open = since();
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Wall time of a whole orvel start-up: process start, settings, its sandbox (fresh certificates),
+// the first scene, the manager's Init, the configuration download, the "Launcher" sequence with
+// its UNLOAD_DELAY, the platform UI scene. The iteration time is the time to the platform open;
+// the counters give both marks.
+void BM_OrvelStartUp(benchmark::State& state) {
+    const fs::path program = OrvelProgram();
+    if (program.empty() || !fs::exists(program)) {
+        state.SkipWithError("orvel is not built beside this program");
+        return;
+    }
+    engine::testing::TempDir folder;
+    double initialised = 0, open = 0;
+    for (auto _ : state) {
+        const OrvelRun run = RunOrvelOnce(program, folder.path());
+        if (run.exitCode != 0 || !run.initialised || !run.open) {
+            state.SkipWithError("orvel did not open the platform");
+            return;
+        }
+        initialised += *run.initialised;
+        open += *run.open;
+        state.SetIterationTime(*run.open);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["to_initialised_ms"] = 1000 * initialised / n;
+    state.counters["to_open_ms"] = 1000 * open / n;
+}
+BENCHMARK(BM_OrvelStartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,33 @@
+#pragma once
+// What orvel prints while the platform starts: the configuration download, the manager's
+// initialised report, each launch action carried out and each scene loaded and unloaded, one
+// line each, in the order they happen. Lives for the frame loop; made before the first scene.
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/event.h"
+#include "platform/engine/scene_manager.h"
+
+namespace Quinterra::App {
+
+class StartupReport {
+public:
+    explicit StartupReport(std::ostream& out);
+    ~StartupReport();
+    StartupReport(const StartupReport&) = delete;
+    StartupReport& operator=(const StartupReport&) = delete;
+
+    void Print(const std::string& line);
+
+private:
+    void OnLog(std::string_view message);
+
+    std::ostream& m_out;
+    engine::Delegate<void()> m_initialised;
+    int m_logToken = 0;
+    engine::DelegateToken m_loadedToken = 0;
+    engine::DelegateToken m_unloadedToken = 0;
+};
+
+}  // namespace Quinterra::App
