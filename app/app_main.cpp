@@ -71,14 +71,24 @@ engine::Routine Walk(OrvelRoad road, bool stay) {
     if (!stay && !engine::Application::quitRequested()) engine::Application::Quit(0);
 }
 
-// `startUp` is the platform to start before the road, or null for a test's own road.
-int RunFrameLoop(const OrvelOptions& options, OrvelRoad road, App::AppStartUp* startUp, std::ostream& out) {
+// Without a road of a test's own, the platform starts before the app's road. The frame loop's
+// clock starts first, so the first frame does not wait on the start-up's own work.
+int RunFrameLoop(const OrvelOptions& options, OrvelRoad road, AppSettings& settings, std::ostream& out,
+                 std::ostream& err) {
     QuitSignals signals;
+    // Outlives the frame loop: its sandbox still answers while the objects are torn down.
+    App::AppStartUp startUp;
     engine::Runtime runtime(std::make_unique<engine::RealClock>());
     std::unique_ptr<App::StartupReport> report;
-    if (startUp) {
+    if (!road) {
+        std::string error;
+        if (!startUp.Prepare(settings, !options.noSandbox, out, error)) {
+            err << "orvel: " << error << std::endl;
+            return 1;
+        }
         report = std::make_unique<App::StartupReport>(out);
-        startUp->LoadFirstScene();
+        startUp.LoadFirstScene();
+        road = [&out] { return MainRoad(out); };
     }
     if (const int frames = options.frames; frames > 0) {
         engine::Runtime::AddTick([frames] {
@@ -182,14 +192,7 @@ int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::
         err << "orvel: " << optionError << " (orvel --help lists the options)" << std::endl;
         return 2;
     }
-    if (road) return RunFrameLoop(options, std::move(road), nullptr, out);
-    App::AppStartUp startUp;
-    std::string startError;
-    if (!startUp.Prepare(settings, !options.noSandbox, out, startError)) {
-        err << "orvel: " << startError << std::endl;
-        return 1;
-    }
-    return RunFrameLoop(options, [&out] { return MainRoad(out); }, &startUp, out);
+    return RunFrameLoop(options, std::move(road), settings, out, err);
 }
 
 int RunOrvel(int argc, char** argv) {

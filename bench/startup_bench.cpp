@@ -165,8 +165,8 @@ OrvelRun RunOrvelOnce(const fs::path& program, const fs::path& dataFolder) {
 
 // Wall time of a whole orvel start-up: process start, settings, its sandbox (fresh certificates),
 // the first scene, the manager's Init, the configuration download, the "Launcher" sequence with
-// its UNLOAD_DELAY, the platform UI scene. The iteration time is the time to the platform open;
-// the counters give both marks.
+// its UNLOAD_DELAY, the platform UI scene; the data folder is kept from run to run, as on a
+// device. The iteration time is the time to the platform open; the counters give both marks.
 void BM_OrvelStartUp(benchmark::State& state) {
     const fs::path program = OrvelProgram();
     if (program.empty() || !fs::exists(program)) {
@@ -174,6 +174,8 @@ void BM_OrvelStartUp(benchmark::State& state) {
         return;
     }
     engine::testing::TempDir folder;
+    // The first start after a build reads the program and its libraries from disk: not timed.
+    RunOrvelOnce(program, folder.path());
     double initialised = 0, open = 0;
     for (auto _ : state) {
         const OrvelRun run = RunOrvelOnce(program, folder.path());
