@@ -1,13 +1,12 @@
 #include "app/app_startup.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/app_scenes.h"
 #include "core/app_settings.h"
 #include "core/quinterra_settings.h"
 #include "data/storage_utilities.h"
 #include "platform/engine/application.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/files.h"
 #include "platform/engine/scene_manager.h"
 #include "sandbox/sandbox.h"
 
@@ -18,10 +17,7 @@ namespace {
 constexpr const char* kSandboxConfiguration = "sandbox/config.json";
 
 std::string AssetText(const std::string& relative) {
-    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::Files::Read(engine::Assets::Resolve(relative)).value_or(std::string());
 }
 
 }  // namespace

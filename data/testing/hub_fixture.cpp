@@ -1,14 +1,14 @@
 #include "data/testing/hub_fixture.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/app_settings.h"
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
 #include "platform/engine/application.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/files.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/record.h"
@@ -20,10 +20,7 @@ namespace Quinterra::testing {
 namespace {
 
 std::string AssetText(const std::string& name) {
-    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::Files::Read(engine::Assets::Resolve(name)).value_or(std::string());
 }
 
 }  // namespace
