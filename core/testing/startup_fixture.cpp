@@ -127,8 +127,7 @@ void StartupTest::SetUp() {
         manager->storageData = &blocks;
         manager->m_maintenancePopupTemplate = "MaintenancePopup";
     });
-    engine::TemplateRegistry::Register("MaintenancePopup",
-                                       [](engine::GameObject& root) { root.AddComponent<MaintenancePopup>(); });
+    engine::TemplateRegistry::Register("MaintenancePopup", MaintenancePopup::BuildTemplate);
 }
 
 void StartupTest::TearDown() {
