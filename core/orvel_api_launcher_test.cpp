@@ -18,7 +18,6 @@ namespace Quinterra {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing_support::Events;
 using testing_support::RecordingModule;
 using testing_support::StartupTest;

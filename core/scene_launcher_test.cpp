@@ -20,8 +20,6 @@ namespace Quinterra {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 using testing_support::Events;
 using testing_support::StartupTest;
 
@@ -118,8 +116,12 @@ TEST_F(SceneLauncherTest, EachSequenceLoadsAndUnloadsItsScenesInOrder) {
         EXPECT_EQ(Events(), row.operations);
         EXPECT_EQ(LoadedScenes(), row.after);
         EXPECT_EQ(record().action, LaunchAction::None);
-        if (row.action != LaunchAction::OpenQT) EXPECT_GT(engine::GC::collectCount(), collected);
-        if (row.action == LaunchAction::EnterGame) EXPECT_TRUE(manager->dataManager->IsQTShown());
+        if (row.action != LaunchAction::OpenQT) {
+            EXPECT_GT(engine::GC::collectCount(), collected);
+        }
+        if (row.action == LaunchAction::EnterGame) {
+            EXPECT_TRUE(manager->dataManager->IsQTShown());
+        }
     }
 }
 
