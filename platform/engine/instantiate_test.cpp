@@ -123,6 +123,8 @@ TEST_F(InstantiateTest, FindAndComponentLookUps) {
     EXPECT_EQ(GameObject::Find("Canvas/Missing"), nullptr);
 
     EXPECT_EQ(canvas->GetComponentInChildren<Marker>(), panelMarker);
+    EXPECT_EQ(hidden->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(hidden->GetComponentInChildren<Marker>(true), hiddenMarker);
     EXPECT_EQ(hidden->GetComponentInParent<Marker>(true), hiddenMarker);
     EXPECT_EQ(hidden->GetComponentInParent<Card>(true), nullptr);
     EXPECT_THAT(canvas->GetComponentsInChildren<Marker>(), ElementsAre(panelMarker));
