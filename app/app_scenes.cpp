@@ -1,21 +1,13 @@
 #include "app/app_scenes.h"
 
+#include <string>
 #include <vector>
 
-#include "account/maintenance_popup.h"
 #include "analytics/so_third_party_trackers.h"
-#include "core/app_settings.h"
-#include "core/error_database.h"
-#include "core/error_translator.h"
-#include "core/localization_manager.h"
+#include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
-#include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
 #include "core/scene_launcher.h"
-#include "core/so_variables.h"
-#include "data/preferences_data.h"
-#include "data/storage_manager.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
@@ -32,59 +24,58 @@ std::vector<std::string>& RegisteredScenes() {
     return names;
 }
 
-SO::SO_StringVariable& VersionAsset() {
-    static SO::SO_StringVariable version = [] {
-        SO::SO_StringVariable made;
-        made.SetValue(ORVEL_VERSION);
-        return made;
-    }();
-    return version;
-}
-
 void AddScene(const std::string& name, void (*build)()) {
     RegisteredScenes().push_back(name);
     engine::SceneRegistry::Register(name, [build](engine::Scene) { build(); });
 }
 
-// A full-screen picture behind everything else of its scene.
-void AddBackground(engine::Transform* parent) {
-    engine::GameObject* canvasObject = engine::GameObject::Create("Background", parent);
-    canvasObject->AddComponent<uikit::RectTransform>();
-    auto* canvas = canvasObject->AddComponent<uikit::Canvas>();
-    canvas->SetSortingOrder(-100);
-    engine::GameObject* picture = engine::GameObject::Create("Picture", canvasObject->transform());
-    auto* rect = picture->AddComponent<uikit::RectTransform>();
+// A screen-filling canvas behind everything else of its scene.
+engine::GameObject* MakeCanvas(const std::string& name, engine::Transform* parent = nullptr) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->AddComponent<uikit::RectTransform>();
+    object->AddComponent<uikit::Canvas>()->SetSortingOrder(-100);
+    return object;
+}
+
+// A picture stretched over its canvas; its sprite comes from the settings when shown.
+uikit::Image* AddPicture(engine::GameObject& object) {
+    auto* rect = object.AddComponent<uikit::RectTransform>();
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
     rect->SetSizeDelta({0, 0});
-    auto* image = picture->AddComponent<uikit::Image>();
-    image->SetSprite(SettingsAsset().GetValue().LayoutBackground);
+    auto* image = object.AddComponent<uikit::Image>();
     image->SetRaycastTarget(false);
+    return image;
 }
 
-// The game's first scene: only the launcher, at the scene root, so the manager it makes (a
-// child of the launcher's parent) is a root object kept across loads.
+// The game's first scene. The launcher is at the scene root, so the manager it makes (a child
+// of the launcher's parent) is a root object kept across loads.
 void BuildFirstScene() {
+    engine::GameObject* canvas = MakeCanvas("Background");
+    uikit::Image* background = AddPicture(*engine::GameObject::Create("Picture", canvas->transform()));
+
     engine::GameObject* object = engine::GameObject::Create(LAUNCHER_OBJECT);
     object->SetActive(false);
     auto* launcher = object->AddComponent<OrvelAPILauncher>();
-    launcher->m_orvelManagerTemplate = MANAGER_TEMPLATE;
+    launcher->m_orvelManagerTemplate = kManagerTemplate;
     launcher->m_quinterraSettings = &SettingsAsset();
     launcher->m_modulesSettings = &ModulesAsset();
+    launcher->m_launcherBackground = background;
     object->SetActive(true);
 }
 
-// The transition scene: its own camera and background, and the scene launcher, enabled once
-// it knows its camera.
+// The transition scene: its own camera, and the scene launcher on the background picture it
+// shows, enabled once it knows its camera.
 void BuildLauncherScene() {
-    engine::GameObject* root = engine::GameObject::Create(SceneLauncher::LAUNCHER_SCENE);
+    engine::GameObject* root = MakeCanvas(SceneLauncher::LAUNCHER_SCENE);
     engine::GameObject* cameraObject = engine::GameObject::Create("Camera", root->transform());
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetDepth(10);
-    AddBackground(root->transform());
+
     engine::GameObject* launcherObject = engine::GameObject::Create("SceneLauncher", root->transform());
     launcherObject->SetActive(false);
+    AddPicture(*launcherObject);
     launcherObject->AddComponent<SceneLauncher>()->camera = camera;
     launcherObject->SetActive(true);
 }
@@ -92,24 +83,7 @@ void BuildLauncherScene() {
 // The platform UI scene; the UI root joins it with the UI framework.
 void BuildUIScene() { engine::GameObject::Create(SceneLauncher::UI_SCENE); }
 
-void BuildManager(engine::GameObject& root) {
-    auto* manager = root.AddComponent<ORVELManager>();
-    manager->OrvelVersion = &VersionAsset();
-    manager->LoadKeyMaterial(AppSettings::Shared());
-    manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
-    manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
-    manager->SetLocalizationManager(&LocalizationManager::LoadAsset("localization/localization_manager"));
-    manager->preferenceData = &engine::Assets::Load<PreferencesData>("preference_data");
-    manager->storageData = &engine::Assets::Load<StorageData>("storage_data");
-    manager->m_maintenancePopupTemplate = MAINTENANCE_POPUP_TEMPLATE;
-}
-
 }  // namespace
-
-SO::SO_QuinterraSettings& SettingsAsset() {
-    static SO::SO_QuinterraSettings asset;
-    return asset;
-}
 
 SO::SO_ThirdPartyTrackers& ModulesAsset() {
     static SO::SO_ThirdPartyTrackers asset;
@@ -121,16 +95,14 @@ void RegisterScenesAndTemplates() {
     AddScene(SettingsAsset().GetValue().InitialScene, &BuildFirstScene);
     AddScene(SceneLauncher::LAUNCHER_SCENE, &BuildLauncherScene);
     AddScene(SceneLauncher::UI_SCENE, &BuildUIScene);
-    engine::TemplateRegistry::Register(MANAGER_TEMPLATE, &BuildManager);
-    engine::TemplateRegistry::Register(MAINTENANCE_POPUP_TEMPLATE,
-                                       [](engine::GameObject& root) { root.AddComponent<MaintenancePopup>(); });
+    RegisterPlatformTemplates();
 }
 
 void UnregisterScenesAndTemplates() {
     for (const std::string& name : RegisteredScenes()) engine::SceneRegistry::Unregister(name);
     RegisteredScenes().clear();
-    engine::TemplateRegistry::Unregister(MANAGER_TEMPLATE);
-    engine::TemplateRegistry::Unregister(MAINTENANCE_POPUP_TEMPLATE);
+    engine::TemplateRegistry::Unregister(kManagerTemplate);
+    engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
 }
 
 }  // namespace Quinterra::App

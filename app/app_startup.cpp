@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include "app/app_scenes.h"
+#include "app/platform_templates.h"
 #include "core/app_settings.h"
 #include "core/quinterra_settings.h"
 #include "data/storage_utilities.h"
@@ -34,9 +35,9 @@ bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& o
         engine::Application::SetPersistentDataPath(folder);
     if (!StorageUtilities::ConfigureFromSettings(settings, error)) return false;
 
-    QuinterraSettings& record = SettingsAsset().GetValue();
-    record = QuinterraSettings{};
-    if (!ReadQuinterraSettings(settings, record, error)) return false;
+    SettingsAsset().GetValue() = QuinterraSettings{};
+    if (!LoadSettingsAsset(settings, error)) return false;
+    const QuinterraSettings& record = SettingsAsset().GetValue();
     if (record.InitialScene.empty()) {
         error = "the setting quinterra.InitialScene names no first scene";
         return false;

@@ -1,6 +1,7 @@
 #include "app/main_road.h"
 
 #include <string>
+#include <string_view>
 
 #include "account/maintenance_popup.h"
 #include "core/orvel_manager.h"
@@ -10,6 +11,8 @@
 #include "platform/engine/application.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
+#include "platform/uikit/rich_text.h"
+#include "platform/uikit/text.h"
 
 namespace Quinterra {
 namespace {
@@ -28,6 +31,17 @@ bool StaysClosed() {
 MaintenancePopup* MaintenanceNotice() {
     ORVELManager* manager = ORVELManager::Instance();
     return manager ? manager->maintenancePopup() : nullptr;
+}
+
+// A label's text as it shows: rich-text tags applied, zero-width spaces (the escape of
+// server text) left out.
+std::string Shown(const engine::Ref<uikit::Text>& label) {
+    if (!label) return {};
+    constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
+    std::string shown;
+    for (const uikit::TextRun& run : uikit::TextRuns(label->text(), label->supportRichText())) shown += run.text;
+    for (std::size_t at; (at = shown.find(kZeroWidthSpace)) != std::string::npos;) shown.erase(at, kZeroWidthSpace.size());
+    return shown;
 }
 
 std::string LoadedScenes() {
@@ -67,7 +81,7 @@ engine::Routine MainRoad(std::ostream& out) {
 
     // Maintenance: the notice is up and the configuration is asked for again; the road ends
     // once that answer is in.
-    out << "maintenance notice \"" << MaintenanceNotice()->title() << "\": " << MaintenanceNotice()->message()
+    out << "maintenance notice \"" << Shown(MaintenanceNotice()->m_title) << "\": " << Shown(MaintenanceNotice()->m_message)
         << std::endl;
     bool answered = false;
     DataManager* hub = ORVELManager::Instance()->dataManager.get();

@@ -8,6 +8,7 @@
 #include "core/quinterra_settings.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/uikit/graphic.h"
 
 namespace Quinterra {
 
@@ -28,6 +29,8 @@ void OrvelAPILauncher::OnDisable() {
 
 void OrvelAPILauncher::Start() {
     ORVELManager* existing = engine::Object::FindObjectOfType<ORVELManager>(true);
+    if (m_launcherBackground && m_quinterraSettings)
+        m_launcherBackground->SetSprite(m_quinterraSettings->GetValue().LayoutBackground);
     if (m_orvelManagerTemplate.empty() || existing) return;
     engine::GameObject* made = engine::Object::Instantiate(m_orvelManagerTemplate, transform()->parent());
     m_orvelManagerInstance = made ? made->GetComponent<ORVELManager>() : nullptr;

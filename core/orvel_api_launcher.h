@@ -8,6 +8,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/scene.h"
 
+namespace uikit {
+class Image;
+}
+
 namespace Quinterra {
 
 class ORVELManager;
@@ -24,11 +28,13 @@ public:
     SO::SO_ThirdPartyTrackers* m_modulesSettings = nullptr;
     // The manager this launcher made; empty when one existed already.
     engine::Ref<ORVELManager> m_orvelManagerInstance;
+    // An image of the first scene that shows the settings' background; may be absent.
+    engine::Ref<uikit::Image> m_launcherBackground;
 
     // Subscribes (and removes) ReLaunchOrvel on OrvelEvents::OnOrvelExit.
     void OnEnable() override;
     void OnDisable() override;
-    // Makes the manager when there is none.
+    // Shows the background; makes the manager when there is none.
     void Start() override;
 
 private:

@@ -32,6 +32,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
+#include "platform/uikit/event_system.h"
 #include "ui/ui_manager.h"
 
 namespace Quinterra {
@@ -141,7 +142,9 @@ void ORVELManager::Init() {
     EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::InitWebSocket>(this);
     EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::LoadRankingEnd>(this);
 
-    // The input event system comes with the UI toolkit's event system; the scenes bring their own.
+    // The toolkit's event system reads the engine's input itself: no separate input module.
+    if (!engine::Object::FindObjectOfType<uikit::EventSystem>(true))
+        engine::GameObject::Create("EventSystem", transform())->AddComponent<uikit::EventSystem>();
 
     if (!AnalyticsConnector.empty()) {
         if (engine::GameObject* front = engine::Object::Instantiate(AnalyticsConnector, transform()))

@@ -21,6 +21,10 @@
 #include "platform/engine/event.h"
 #include "platform/engine/scene_manager.h"
 
+namespace media {
+class AudioSource;
+}
+
 namespace Quinterra {
 
 namespace WebSockets {
@@ -96,6 +100,8 @@ public:
     std::string AnalyticsConnector;
     std::string m_maintenancePopupTemplate;
     SO::SO_Levels* Levels = nullptr;
+    // Handed to the replay video player.
+    engine::Ref<media::AudioSource> audioSource;
 
     // Reads the key material named by the settings "seed.key-file" and "seed.default-digits".
     // A missing file or setting is logged (never with its value) and leaves that piece empty.
@@ -206,6 +212,7 @@ public:
     std::string GetSystemLanguageCode() const;
     void AddOnPlayerLanguageChanged(const Action& action);
     void RemoveOnPlayerLanguageChanged(const Action& action);
+    media::AudioSource* GetAudioSource() const { return audioSource.Get(); }
     // The stored onboarding step ("" without a data hub).
     std::string TutorialStep() const;
 

@@ -76,6 +76,8 @@ TEST_F(ManagerTest, KeyMaterialErrorsNameNoSecret) {
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/template_registry.h"
 #include "platform/engine/time.h"
+#include "platform/uikit/event_system.h"
+#include "platform/uikit/text.h"
 
 namespace Quinterra {
 namespace {
@@ -187,6 +189,10 @@ TEST_F(ManagerStartupTest, InitBuildsTheServicesAndWiresTheChecker) {
     EXPECT_NE(manager->versionUpdater(), nullptr);
     EXPECT_NE(manager->mediador(), nullptr);
     EXPECT_FALSE(manager->analytics);  // no analytics template
+    engine::GameObject* input = engine::GameObject::Find("EventSystem");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->transform()->parent(), manager->transform());
+    EXPECT_NE(input->GetComponent<uikit::EventSystem>(), nullptr);
     ASSERT_NE(manager->GetCurrentState(), nullptr);
     EXPECT_EQ(manager->GetCurrentState()->GetID(), "OrvelStateless");
     EXPECT_EQ(manager->networStatus(), 2);
@@ -279,8 +285,8 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_NE(first.Get(), second.Get());
-    EXPECT_EQ(second->title(), "#MAINTENANCE");
-    EXPECT_EQ(second->acceptText(), "#ACCEPT");
+    EXPECT_EQ(second->m_title->text(), "#MAINTENANCE");
+    EXPECT_EQ(second->m_acceptLabel->text(), "#ACCEPT");
     EXPECT_EQ(downloads, 2);
     EXPECT_EQ(record().action, LaunchAction::None);
     EXPECT_THAT(Events(), IsEmpty());  // the manager's report is not raised again

@@ -6,6 +6,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
+#include "platform/uikit/graphic.h"
 
 namespace Quinterra {
 
@@ -18,8 +19,10 @@ bool IsLoaded(const std::string& sceneName) { return engine::SceneManager::GetSc
 }  // namespace
 
 void SceneLauncher::OnEnable() {
+    m_background = GetComponent<uikit::Image>();
     ORVELManager* manager = ORVELManager::Instance();
     m_launcherSettings = manager ? &manager->Settings() : nullptr;
+    if (manager && m_background) m_background->SetSprite(m_launcherSettings->GetValue().LayoutBackground);
     if (!m_launcherSettings) {
         Log::Show("SceneLauncher: no platform manager, so no launch action", Log::LogType::ERROR);
         return;
@@ -121,6 +124,7 @@ engine::Routine SceneLauncher::CloseQT() {
 
 void SceneLauncher::SeeThrough() {
     if (camera) camera->SetClearFlags(engine::CameraClearFlags::Depth);
+    if (m_background) m_background->SetEnabled(false);
 }
 
 // ---- helpers

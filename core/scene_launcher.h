@@ -13,6 +13,10 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_manager.h"
 
+namespace uikit {
+class Image;
+}
+
 namespace Quinterra {
 
 class SceneLauncher : public engine::Behaviour {
@@ -25,8 +29,9 @@ public:
     // The camera of the "Launcher" scene (scene data).
     engine::Ref<engine::Camera> camera;
 
-    // Takes the settings asset from the platform manager; carries out a pending action at once,
-    // else waits for the asset's change event.
+    // Takes the image of its own object and the settings asset of the platform manager, shows
+    // the settings' background, then carries out a pending action at once, else waits for the
+    // asset's change event.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -58,12 +63,14 @@ public:
     engine::Routine UnloadAsyncScene(std::string sceneName, std::function<void()> finished = {});
 
     SO::SO_QuinterraSettings* launcherSettings() const { return m_launcherSettings; }
+    uikit::Image* background() const { return m_background.Get(); }
 
 private:
     bool RotatesForGame() const;
     // The quick-tutorial sequences show the game beneath the launcher scene.
     void SeeThrough();
 
+    engine::Ref<uikit::Image> m_background;
     SO::SO_QuinterraSettings* m_launcherSettings = nullptr;
     bool m_waitingForAction = false;
 };

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "account/maintenance_popup.h"
+#include "core/orvel_api_launcher.h"
+#include "core/scene_launcher.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
 #include "core/error_manager.h"
@@ -28,6 +30,7 @@
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/time.h"
 #include "platform/net/tls.h"
+#include "platform/uikit/graphic.h"
 
 namespace Quinterra::testing_support {
 
@@ -127,8 +130,7 @@ void StartupTest::SetUp() {
         manager->storageData = &blocks;
         manager->m_maintenancePopupTemplate = "MaintenancePopup";
     });
-    engine::TemplateRegistry::Register("MaintenancePopup",
-                                       [](engine::GameObject& root) { root.AddComponent<MaintenancePopup>(); });
+    engine::TemplateRegistry::Register("MaintenancePopup", MaintenancePopup::BuildTemplate);
 }
 
 void StartupTest::TearDown() {
@@ -171,6 +173,52 @@ void StartupTest::RegisterScene(const std::string& name, std::function<void(engi
 
 bool StartupTest::IsLoaded(const std::string& name) const {
     return engine::SceneManager::GetSceneByName(name).isLoaded();
+}
+
+void StartupTest::RegisterAppScenes(bool launcherInFirstScene) {
+    const QuinterraSettings& names = record();
+    RegisterScene(names.InitialScene, [this, launcherInFirstScene](engine::GameObject& root) {
+        if (!launcherInFirstScene) return;
+        auto* launcher = root.AddComponent<OrvelAPILauncher>();
+        launcher->m_orvelManagerTemplate = "ORVELManager";
+        launcher->m_quinterraSettings = &settings;
+        launcher->m_modulesSettings = &modules;
+        engine::GameObject* background = engine::GameObject::Create("Background", root.transform());
+        launcher->m_launcherBackground = background->AddComponent<uikit::Image>();
+    });
+    RegisterScene(SceneLauncher::LAUNCHER_SCENE, [](engine::GameObject& root) {
+        auto* camera = root.AddComponent<engine::Camera>();
+        root.AddComponent<uikit::Image>();
+        root.AddComponent<SceneLauncher>()->camera = camera;
+    });
+    RegisterScene(SceneLauncher::UI_SCENE, [](engine::GameObject& root) { root.AddComponent<RecordingUIManager>(); });
+    RegisterScene(SceneLauncher::TUTORIAL_SCENE);
+    RegisterScene(names.GameScene);
+    RegisterScene(names.GameRulesScene);
+}
+
+void StartupTest::RecordSceneOperations() {
+    auto line = [](const std::string& what, const engine::Scene& scene) {
+        const bool landscape = engine::Screen::width() > engine::Screen::height();
+        Events().push_back(what + " " + scene.name() + (landscape ? " (landscape)" : ""));
+    };
+    engine::SceneManager::sceneLoaded += [line](engine::Scene scene, engine::LoadSceneMode) { line("load", scene); };
+    engine::SceneManager::sceneUnloaded += [line](engine::Scene scene) { line("unload", scene); };
+}
+
+bool StartupTest::RunUntilLauncherGone(double seconds) {
+    // A switch asked for this frame has not loaded "Launcher" yet: let it start first.
+    runtime.RunFrames(2);
+    return runtime.RunUntil([this] { return !IsLoaded(SceneLauncher::LAUNCHER_SCENE); }, seconds);
+}
+
+std::vector<std::string> StartupTest::LoadedScenes() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        const engine::Scene scene = engine::SceneManager::GetSceneAt(i);
+        if (scene.isLoaded()) names.push_back(scene.name());
+    }
+    return names;
 }
 
 }  // namespace Quinterra::testing_support

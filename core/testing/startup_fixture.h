@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analytics/imodule.h"
+#include "analytics/so_third_party_trackers.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
 #include "data/preferences_data.h"
@@ -80,6 +81,19 @@ protected:
     void RegisterScene(const std::string& name, std::function<void(engine::GameObject&)> build = {});
     bool IsLoaded(const std::string& name) const;
 
+    // The app's scenes from the settings: the first scene (with a launcher when asked, under a
+    // background image), "Launcher" (camera, background image, scene launcher), "orVelUI"
+    // (the recording UI root), "Tutorial", the game and its rules scene.
+    void RegisterAppScenes(bool launcherInFirstScene);
+    // From now on every scene load and unload is an event: "load <name>" / "unload <name>",
+    // with " (landscape)" while the screen is wider than high.
+    void RecordSceneOperations();
+    // Frames until no sequence is under way ("Launcher" is neither loaded nor being loaded),
+    // at most `seconds`.
+    bool RunUntilLauncherGone(double seconds = 5);
+    // The loaded scenes, in load order.
+    std::vector<std::string> LoadedScenes() const;
+
     QuinterraSettings& record() { return settings.GetValue(); }
 
     // Declared before the runtime: the objects it tears down still refer to them.
@@ -87,6 +101,7 @@ protected:
     SO::SO_QuinterraSettings settings;
     PreferencesData preferences;
     StorageData blocks;
+    SO::SO_ThirdPartyTrackers modules;
     engine::LogCapture log;
     sandbox::Sandbox sandbox;
     engine::Runtime runtime;

@@ -135,8 +135,8 @@ TEST_F(OrvelStartUpTest, MaintenanceShowsTheNoticeAndAsksAgain) {
                                R"("maintenanceMessage":[{"lang":"en","name":"Back at <b>noon</b>"}]}})");
     ASSERT_EQ(RunAgainst(backend), 0) << err.str();
     EXPECT_TRUE(InOrder({"configuration downloaded for \"sand_box\"", "manager initialised"}));
-    EXPECT_THAT(lines, Contains(HasSubstr("maintenance notice \"#MAINTENANCE\": Back at")));
-    EXPECT_THAT(With("maintenance notice").front(), ::testing::Not(HasSubstr("<b>")));
+    // The server's text shows as sent: its tags take no effect.
+    EXPECT_THAT(lines, Contains("maintenance notice \"#MAINTENANCE\": Back at <b>noon</b>"));
     EXPECT_EQ(With("configuration downloaded").size(), 2u);
     EXPECT_EQ(With("manager initialised").size(), 1u);
     EXPECT_TRUE(With("launch action").empty());

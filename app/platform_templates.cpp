@@ -1,0 +1,47 @@
+#include "app/platform_templates.h"
+
+#include "account/maintenance_popup.h"
+#include "core/app_settings.h"
+#include "core/error_database.h"
+#include "core/error_translator.h"
+#include "core/localization_manager.h"
+#include "core/orvel_manager.h"
+#include "core/quinterra_settings.h"
+#include "data/preferences_data.h"
+#include "data/storage_manager.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/template_registry.h"
+
+namespace Quinterra {
+
+namespace {
+
+void BuildManager(engine::GameObject& root) {
+    auto* manager = root.AddComponent<ORVELManager>();
+    manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
+    manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
+    manager->SetLocalizationManager(&LocalizationManager::LoadAsset("localization/localization_manager"));
+    manager->preferenceData = &engine::Assets::Load<PreferencesData>("preference_data");
+    manager->storageData = &engine::Assets::Load<StorageData>("storage_data");
+    manager->m_maintenancePopupTemplate = kMaintenancePopupTemplate;
+    manager->LoadKeyMaterial(AppSettings::Shared());
+}
+
+}  // namespace
+
+void RegisterPlatformTemplates() {
+    engine::TemplateRegistry::Register(kManagerTemplate, BuildManager);
+    engine::TemplateRegistry::Register(kMaintenancePopupTemplate, MaintenancePopup::BuildTemplate);
+}
+
+SO::SO_QuinterraSettings& SettingsAsset() {
+    static SO::SO_QuinterraSettings asset;
+    return asset;
+}
+
+bool LoadSettingsAsset(const AppSettings& settings, std::string& error) {
+    return ReadQuinterraSettings(settings, SettingsAsset().GetValue(), error);
+}
+
+}  // namespace Quinterra

@@ -1,0 +1,61 @@
+#include "app/platform_templates.h"
+
+#include <gtest/gtest.h>
+
+#include "account/maintenance_popup.h"
+#include "core/app_settings.h"
+#include "core/orvel_manager.h"
+#include "core/quinterra_settings.h"
+#include "data/preferences_data.h"
+#include "data/storage_manager.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/template_registry.h"
+#include "platform/engine/testing/runtime_fixture.h"
+
+namespace Quinterra {
+namespace {
+
+class PlatformTemplatesTest : public engine::testing::RuntimeTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(AppSettings::Shared().Load(
+            {AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
+            << error;
+        RegisterPlatformTemplates();
+    }
+    void TearDown() override {
+        engine::TemplateRegistry::Unregister(kManagerTemplate);
+        engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
+    }
+};
+
+TEST_F(PlatformTemplatesTest, TheManagerTemplateCarriesItsAssetsAndKeyMaterial) {
+    ORVELManager* manager = engine::Object::Instantiate<ORVELManager>(kManagerTemplate);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager->errorDatabase, nullptr);
+    EXPECT_NE(manager->errorTranslator, nullptr);
+    EXPECT_NE(manager->localizationManager(), nullptr);
+    ASSERT_NE(manager->preferenceData, nullptr);
+    EXPECT_FALSE(manager->preferenceData->PreferencesItems.empty());
+    ASSERT_NE(manager->storageData, nullptr);
+    EXPECT_FALSE(manager->storageData->StorageItems.empty());
+    EXPECT_FALSE(manager->QRIcon.empty());
+    EXPECT_TRUE(manager->AnalyticsConnector.empty());
+    EXPECT_TRUE(engine::TemplateRegistry::Contains(manager->m_maintenancePopupTemplate));
+    EXPECT_FALSE(log.Contains("cannot"));
+}
+
+TEST_F(PlatformTemplatesTest, TheSettingsAssetReadsTheShippedSettings) {
+    std::string error;
+    ASSERT_TRUE(LoadSettingsAsset(AppSettings::Shared(), error)) << error;
+    EXPECT_EQ(SettingsAsset().GetValue().GameID, "zb21");
+    EXPECT_EQ(SettingsAsset().GetValue().Environment, ENVIRONMENT::SAND_BOX);
+    AppSettings::Shared().Set("quinterra.Environment", "LIVE");
+    EXPECT_FALSE(LoadSettingsAsset(AppSettings::Shared(), error));
+    EXPECT_EQ(error, "setting quinterra.Environment names no value");
+}
+
+}  // namespace
+}  // namespace Quinterra
