@@ -147,10 +147,8 @@ void Runtime::RunFrame() {
         int fps = Application::targetFrameRate();
         double target = 1.0 / (fps > 0 ? fps : 60);
         double due = m_impl->lastFrameRealTime + target;
-        double now = m_impl->clock->Now();
-        if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-        now = m_impl->clock->Now();
-        delta = now - m_impl->lastFrameRealTime;
+        WaitUntil(due);
+        delta = m_impl->clock->Now() - m_impl->lastFrameRealTime;
     }
     m_impl->lastFrameRealTime = m_impl->clock->Now();
     Step(delta);
@@ -204,6 +202,37 @@ void Runtime::WaitForIo() {
         auto left = budget - std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         if (left <= std::chrono::microseconds::zero()) break;
         detail::Guarded("an io waiter", [&] { w.waitForActivity(left); });
+    }
+}
+
+void Runtime::WaitUntil(double due) {
+    using std::chrono::microseconds;
+    auto& clock = *m_impl->clock;
+    auto snapshot = m_impl->ioWaiters;
+    std::vector<detail::IoWaiter*> busy;
+    for (;;) {
+        const double left = due - clock.Now();
+        if (left <= 0) return;
+        busy.clear();
+        for (auto& w : snapshot) {
+            bool outstanding = false;
+            detail::Guarded("an io waiter", [&] { outstanding = w.hasOutstanding(); });
+            if (outstanding) busy.push_back(&w);
+        }
+        // Waiters work at millisecond grain; the last fraction is slept.
+        if (busy.empty() || left < 1e-3) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            return;
+        }
+        // With more than one, short turns keep one waiter's quiet sockets from holding up another's.
+        auto turn = std::chrono::duration_cast<microseconds>(std::chrono::duration<double>(left));
+        if (busy.size() > 1) turn = std::min(turn, microseconds(1000));
+        for (auto* w : busy) {
+            const double remaining = due - clock.Now();
+            if (remaining <= 0) return;
+            auto budget = std::min(turn, std::chrono::duration_cast<microseconds>(std::chrono::duration<double>(remaining)));
+            detail::Guarded("an io waiter", [&] { w->waitForActivity(budget); });
+        }
     }
 }
 
