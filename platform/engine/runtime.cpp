@@ -205,9 +205,14 @@ void Runtime::WaitForIo() {
     }
 }
 
+// Real time: the wait for the frame's start `due` (clock seconds), spent in the io waiters while
+// any has work outstanding.
 void Runtime::WaitUntil(double due) {
     using std::chrono::microseconds;
     auto& clock = *m_impl->clock;
+    auto untilDue = [&] {
+        return std::chrono::duration_cast<microseconds>(std::chrono::duration<double>(due - clock.Now()));
+    };
     auto snapshot = m_impl->ioWaiters;
     std::vector<detail::IoWaiter*> busy;
     for (;;) {
@@ -221,16 +226,14 @@ void Runtime::WaitUntil(double due) {
         }
         // Waiters work at millisecond grain; the last fraction is slept.
         if (busy.empty() || left < 1e-3) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            std::this_thread::sleep_for(untilDue());
             return;
         }
         // With more than one, short turns keep one waiter's quiet sockets from holding up another's.
-        auto turn = std::chrono::duration_cast<microseconds>(std::chrono::duration<double>(left));
-        if (busy.size() > 1) turn = std::min(turn, microseconds(1000));
+        const microseconds turn = busy.size() > 1 ? microseconds(1000) : untilDue();
         for (auto* w : busy) {
-            const double remaining = due - clock.Now();
-            if (remaining <= 0) return;
-            auto budget = std::min(turn, std::chrono::duration_cast<microseconds>(std::chrono::duration<double>(remaining)));
+            const microseconds budget = std::min(turn, untilDue());
+            if (budget <= microseconds::zero()) return;
             detail::Guarded("an io waiter", [&] { w->waitForActivity(budget); });
         }
     }

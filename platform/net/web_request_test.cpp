@@ -247,7 +247,8 @@ TEST_F(WebRequestTest, StalledRouteEndsWithTheTimeOut) {
 
 // What each kind of reply or broken reply comes out as. Requests are sent once, redirects never
 // followed; the one resend is curl's own: a kept-alive connection that closes before a single
-// byte of the reply is taken for a stale one and the request goes once more on a fresh one.
+// byte of the reply is taken for a stale one and the request goes once more on a fresh one
+// (libcurl has no switch for that short of giving up connection reuse).
 TEST_F(WebRequestTest, OutcomeOfEachReply) {
     sandbox.AddRoute("GET", "moved", [](const sandbox::Request&) {
         return sandbox::Response{302, {{"Location", "/v1/elsewhere"}}, ""};
