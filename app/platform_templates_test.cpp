@@ -4,6 +4,8 @@
 
 #include "account/maintenance_popup.h"
 #include "core/app_settings.h"
+#include "core/events_manager.h"
+#include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
 #include "data/preferences_data.h"
@@ -45,6 +47,31 @@ TEST_F(PlatformTemplatesTest, TheManagerTemplateCarriesItsAssetsAndKeyMaterial) 
     EXPECT_TRUE(manager->AnalyticsConnector.empty());
     EXPECT_TRUE(engine::TemplateRegistry::Contains(manager->m_maintenancePopupTemplate));
     EXPECT_FALSE(log.Contains("cannot"));
+}
+
+TEST_F(PlatformTemplatesTest, ADuplicateFromTheTemplateLeavesTheSharedLocalizationAlone) {
+    ORVELManager* first = engine::Object::Instantiate<ORVELManager>(kManagerTemplate);
+    ASSERT_NE(first, nullptr);
+    LocalizationManager* shared = first->localizationManager();
+    ASSERT_NE(shared, nullptr);
+    LocalizationManager::SetPlayerLanguageAccessor([] { return std::string("es"); });
+    int heard = 0;
+    first->AddOnPlayerLanguageChanged([&heard] { ++heard; });
+    const std::size_t signInListeners = EventsManager::OnUserLogged.size();
+
+    engine::Ref<ORVELManager> duplicate = engine::Object::Instantiate<ORVELManager>(kManagerTemplate);
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->localizationManager(), shared);  // the same asset, left as it was
+    EXPECT_EQ(EventsManager::OnUserLogged.size(), signInListeners);
+    runtime.RunFrame();
+    ASSERT_FALSE(duplicate);
+    EXPECT_EQ(ORVELManager::Instance(), first);
+    EXPECT_EQ(EventsManager::OnUserLogged.size(), signInListeners);
+
+    // The surviving manager's listener still hears a sign-in, once.
+    EventsManager::UserLogged();
+    EXPECT_EQ(heard, 1);
+    LocalizationManager::SetPlayerLanguageAccessor({});
 }
 
 TEST_F(PlatformTemplatesTest, TheSettingsAssetReadsTheShippedSettings) {

@@ -59,14 +59,29 @@ void ORVELManager::Awake() {
     if (!s_instance) {
         s_instance = this;
         if (gameObject() && !gameObject()->parentObject()) engine::Object::DontDestroyOnLoad(gameObject());
+        // The template's assets are shared: only the surviving manager enables them.
+        EnableLocalization();
     } else if (s_instance != this) {
+        // A duplicate touches nothing shared: it only goes.
         m_destroying = true;
         engine::Object::Destroy(gameObject());
     }
 }
 
+void ORVELManager::EnableLocalization() {
+    if (m_localizationEnabled || !m_localizationManager) return;
+    m_localizationEnabled = true;
+    m_localizationManager->OnEnable();
+}
+
+void ORVELManager::DisableLocalization() {
+    if (!m_localizationEnabled) return;
+    m_localizationEnabled = false;
+    if (m_localizationManager) m_localizationManager->OnDisable();
+}
+
 void ORVELManager::Release() {
-    SetLocalizationManager(nullptr);
+    DisableLocalization();
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -104,9 +119,10 @@ bool ORVELManager::LoadKeyMaterial(const AppSettings& settings) {
 
 void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
     if (manager == m_localizationManager) return;
-    if (m_localizationManager) m_localizationManager->OnDisable();
+    DisableLocalization();
     m_localizationManager = manager;
-    if (m_localizationManager) m_localizationManager->OnEnable();
+    // A template sets it before the manager knows whether it survives; Awake enables it then.
+    if (s_instance == this && !m_destroying) EnableLocalization();
 }
 
 // ---- start-up

@@ -107,8 +107,8 @@ public:
     // A missing file or setting is logged (never with its value) and leaves that piece empty.
     bool LoadKeyMaterial(const AppSettings& settings);
 
-    // The text and language lookup. Taking it enables it (and disables the one it replaces);
-    // the manager's end disables it.
+    // The text and language lookup, a shared asset. The surviving manager enables it (and
+    // disables the one it replaces) and its end disables it; a duplicate never touches it.
     LocalizationManager* localizationManager() const { return m_localizationManager; }
     void SetLocalizationManager(LocalizationManager* manager);
 
@@ -297,6 +297,8 @@ public:
 
 private:
     void Release();
+    void EnableLocalization();
+    void DisableLocalization();
     void OnWebSocketConnected() {}
     void OpenRankingEndPopups(const RankingEndData& data);
     bool LauncherBusy() const;
@@ -312,6 +314,7 @@ private:
     std::unique_ptr<Quinterra::Mediador> m_mediador;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
+    bool m_localizationEnabled = false;
     std::vector<float> m_pushedPartialScores;
     std::optional<RankingEndData> m_pendingRankingEnd;
     std::deque<LaunchAction> m_pendingLaunches;
