@@ -58,7 +58,7 @@ ORVELManager::ORVELManager() : m_mediador(std::make_unique<Quinterra::Mediador>(
 void ORVELManager::Awake() {
     if (!s_instance) {
         s_instance = this;
-        if (gameObject() && !gameObject()->parentObject()) engine::Object::DontDestroyOnLoad(gameObject());
+        KeepAcrossLoads();
         // The template's assets are shared: only the surviving manager enables them.
         EnableLocalization();
     } else if (s_instance != this) {
@@ -66,6 +66,18 @@ void ORVELManager::Awake() {
         m_destroying = true;
         engine::Object::Destroy(gameObject());
     }
+}
+
+void ORVELManager::KeepAcrossLoads() {
+    engine::GameObject* object = gameObject();
+    if (!object) return;
+    // The engine keeps only root objects: a manager made under a parent leaves it first.
+    if (object->parentObject()) {
+        Log::Show("ORVELManager: made under \"" + object->parentObject()->name() +
+                  "\"; moved to the scene root to be kept across scene loads", Log::LogType::WARNING);
+        object->transform()->SetParent(nullptr);
+    }
+    engine::Object::DontDestroyOnLoad(object);
 }
 
 void ORVELManager::EnableLocalization() {

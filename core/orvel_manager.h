@@ -79,8 +79,9 @@ public:
     // The surviving manager: the first one made; empty until one exists and after it is gone.
     static ORVELManager* Instance();
 
-    // The first manager becomes Instance and is kept across scene changes; a later one marks
-    // itself as being destroyed and destroys its own object.
+    // The first manager becomes Instance and is kept across scene changes (made under a parent,
+    // it moves to the scene root first, logged); a later one marks itself as being destroyed
+    // and destroys its own object.
     void Awake() override;
     void OnDestroy() override;
 
@@ -297,6 +298,7 @@ public:
 
 private:
     void Release();
+    void KeepAcrossLoads();
     void EnableLocalization();
     void DisableLocalization();
     void OnWebSocketConnected() {}
