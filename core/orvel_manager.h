@@ -37,6 +37,7 @@ class SO_StringVariable;
 
 class AnalyticsConnector;
 class AppSettings;
+class Customization;
 class DataManager;
 class ErrorDatabase;
 class ErrorManager;
@@ -103,6 +104,10 @@ public:
     SO::SO_Levels* Levels = nullptr;
     // Handed to the replay video player.
     engine::Ref<media::AudioSource> audioSource;
+
+    // The UI customization asset (owned by the asset registry); none until the template sets it.
+    Quinterra::Customization* Customization() const { return m_customizationSettings; }
+    void SetCustomization(Quinterra::Customization* customization) { m_customizationSettings = customization; }
 
     // Reads the key material named by the settings "seed.key-file" and "seed.default-digits".
     // A missing file or setting is logged (never with its value) and leaves that piece empty.
@@ -307,6 +312,7 @@ private:
     void WriteAndLoadLauncher(LaunchAction action);
     engine::Routine WaitForLauncher();
 
+    Quinterra::Customization* m_customizationSettings = nullptr;
     SO::SO_QuinterraSettings* m_settings = nullptr;
     SO::SO_QuinterraSettings m_ownSettings;
     engine::Ref<Quinterra::UIManager> m_uIManager;

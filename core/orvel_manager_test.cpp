@@ -172,6 +172,21 @@ TEST_F(ManagerStartupTest, ADuplicateDestroysItselfAndItsInitDoesNothing) {
     EXPECT_EQ(ORVELManager::Instance(), first);
 }
 
+TEST_F(ManagerStartupTest, AManagerMadeUnderAParentMovesToTheRootAndIsKeptAcrossLoads) {
+    engine::Ref<engine::GameObject> holder(engine::GameObject::Create("LauncherHolder"));
+    engine::Ref<ORVELManager> manager = MakeManager(holder->transform());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->transform()->parent(), nullptr);
+    EXPECT_EQ(holder->transform()->childCount(), 0);
+    EXPECT_TRUE(log.Contains("made under \"LauncherHolder\"; moved to the scene root"));
+    RegisterScene("Other");
+    engine::SceneManager::LoadSceneAsync("Other", engine::LoadSceneMode::Single);
+    runtime.RunFrames(2);
+    EXPECT_FALSE(holder);
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(ORVELManager::Instance(), manager.Get());
+}
+
 TEST_F(ManagerStartupTest, InitBuildsTheServicesAndWiresTheChecker) {
     ORVELManager* manager = StartManager();
     ASSERT_NE(manager, nullptr);
@@ -581,6 +596,7 @@ TEST_F(ManagerStartupTest, AccessorsAnswerWithoutADataHub) {
         EXPECT_EQ(bare->GetLocalPlayerId(), "");
         EXPECT_FALSE(bare->IsMaintenanceServerStatus());
         EXPECT_EQ(bare->Language(), "");
+        EXPECT_EQ(bare->Customization(), nullptr);
     }
     EXPECT_EQ(std::string(ORVELManager::ORVEL_VERSION_4_SERVER), "3.5.2");
 
