@@ -7,15 +7,25 @@
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
+#include "core/so_variables.h"
 #include "data/preferences_data.h"
 #include "data/storage_manager.h"
+#include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
+#include "platform/media/audio.h"
 
 namespace Quinterra {
 
 namespace {
+
+// The version line's asset; an empty value takes the app's own version, so the two never differ.
+SO::SO_StringVariable& VersionAsset() {
+    auto& version = SO::LoadAsset<SO::SO_StringVariable>(kVersionAsset);
+    if (version.GetValue().empty()) version.GetValue() = engine::Application::version();
+    return version;
+}
 
 void BuildManager(engine::GameObject& root) {
     auto* manager = root.AddComponent<ORVELManager>();
@@ -25,6 +35,10 @@ void BuildManager(engine::GameObject& root) {
     manager->preferenceData = &engine::Assets::Load<PreferencesData>("preference_data");
     manager->storageData = &engine::Assets::Load<StorageData>("storage_data");
     manager->m_maintenancePopupTemplate = kMaintenancePopupTemplate;
+    manager->OrvelVersion = &VersionAsset();
+    // The app ships no level table of its own: the remote configuration's levels are used.
+    manager->Levels = nullptr;
+    manager->audioSource = root.AddComponent<media::AudioSource>();
     manager->LoadKeyMaterial(AppSettings::Shared());
 }
 

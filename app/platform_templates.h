@@ -12,10 +12,13 @@ class SO_QuinterraSettings;
 
 inline constexpr const char* kManagerTemplate = "ORVELManager";
 inline constexpr const char* kMaintenancePopupTemplate = "MaintenancePopup";
+// The platform version line's asset.
+inline constexpr const char* kVersionAsset = "so/orvel_version";
 
 // Registers "ORVELManager" and "MaintenancePopup". The manager's template takes the shipped
-// error tables, localization, preference table and storage blocks, the key
-// material named by the settings, and names the maintenance notice; it has no analytics front.
+// version line (the app's version), error tables, localization, preference table and storage
+// blocks, an audio source on its own object, the key material named by the settings, and names
+// the maintenance notice; it has no analytics front and no level table of its own.
 void RegisterPlatformTemplates();
 
 // The app's one settings asset.

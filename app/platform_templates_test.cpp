@@ -8,11 +8,13 @@
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
+#include "core/so_variables.h"
 #include "data/preferences_data.h"
 #include "data/storage_manager.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
+#include "platform/media/audio.h"
 #include "platform/engine/testing/runtime_fixture.h"
 
 namespace Quinterra {
@@ -44,6 +46,11 @@ TEST_F(PlatformTemplatesTest, TheManagerTemplateCarriesItsAssetsAndKeyMaterial) 
     ASSERT_NE(manager->storageData, nullptr);
     EXPECT_FALSE(manager->storageData->StorageItems.empty());
     EXPECT_FALSE(manager->QRIcon.empty());
+    ASSERT_NE(manager->OrvelVersion, nullptr);
+    EXPECT_EQ(manager->OrvelVersion->GetValue(), ORVEL_VERSION);
+    EXPECT_EQ(manager->Levels, nullptr);  // no level table shipped: the configuration's levels count
+    ASSERT_NE(manager->GetAudioSource(), nullptr);
+    EXPECT_EQ(manager->GetAudioSource()->gameObject(), manager->gameObject());
     EXPECT_TRUE(manager->AnalyticsConnector.empty());
     EXPECT_TRUE(engine::TemplateRegistry::Contains(manager->m_maintenancePopupTemplate));
     EXPECT_FALSE(log.Contains("cannot"));
