@@ -141,50 +141,73 @@ void ORVELManager::SetLocalizationManager(LocalizationManager* manager) {
 
 void ORVELManager::Init() {
     if (m_destroying) return;
+    InitStepDone(1);
 
     if (!engine::Application::isEditor() && Settings().GetValue().Environment == ENVIRONMENT::PRODUCTION)
         engine::Debug::SetEnabled(false);
+    InitStepDone(2);
 
     engine::GameObject* checkerObject = engine::GameObject::Create("NetworkController", transform());
     NetworkController = checkerObject->AddComponent<Quinterra::NetworkController>();
     checkerObject->transform()->SetLocalPosition(engine::Vector3());
     NetworkController->Initialize();
     NetworkController->InjectDependencies(this);
+    InitStepDone(3);
 
     errorManager = std::make_unique<ErrorManager>(errorDatabase, errorTranslator);
+    InitStepDone(4);
     network = std::make_unique<Quinterra::NetworkStatus>();
+    InitStepDone(5);
     websocketsWrapper = std::make_unique<Quinterra::WebSockets::WebsocketsWrapper>();
+    InitStepDone(6);
 
-    dataManager = std::make_unique<DataManager>();
+    dataManager = std::make_unique<DataManager>(this);
     dataManager->Init(preferenceData, storageData);
+    InitStepDone(7);
 
     geoLocalization = gameObject()->AddComponent<Quinterra::GeoLocalization>();
+    InitStepDone(8);
     isOrvelGame = false;
+    InitStepDone(9);
 
     ErrorManager::OnServerError += ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this);
+    InitStepDone(10);
     m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>();
+    InitStepDone(11);
 
     ::OrvelEvents::OnOrvelExit += ManagerAction::From<&ORVELManager::OrvelClosed>(this);
     ::OrvelEvents::OnStartGame += ManagerAction::From<&ORVELManager::GameStarted>(this);
+    InitStepDone(12);
 
     EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::InitWebSocket>(this);
     EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::LoadRankingEnd>(this);
+    InitStepDone(13);
 
     // The toolkit's event system reads the engine's input itself: no separate input module.
     if (!engine::Object::FindObjectOfType<uikit::EventSystem>(true))
         engine::GameObject::Create("EventSystem", transform())->AddComponent<uikit::EventSystem>();
+    InitStepDone(14);
 
     if (!AnalyticsConnector.empty()) {
         if (engine::GameObject* front = engine::Object::Instantiate(AnalyticsConnector, transform()))
             analytics = front->GetComponent<Quinterra::AnalyticsConnector>();
         if (!analytics) Log::Show("ORVELManager: the analytics template has no analytics front", Log::LogType::ERROR);
     }
+    InitStepDone(15);
 
     dataManager->AddOnDataManagerInitialized(ManagerAction::From<&ORVELManager::FinishInitialization>(this));
+    InitStepDone(16);
 
-    std::vector<std::unique_ptr<OrvelBaseState>> states;
-    states.push_back(std::make_unique<OrvelGameFinishingState>(this));
-    BuildStateMachine(std::move(states));
+    m_stateMachine.reset();
+    m_orvelStateless = std::make_unique<OrvelStateless>(this);
+    m_otherStates.clear();
+    m_otherStates.push_back(std::make_unique<OrvelGameFinishingState>(this));
+    InstallStateMachine();
+    InitStepDone(17);
+}
+
+void ORVELManager::InitStepDone(int step) {
+    if (onInitStep) onInitStep(step);
 }
 
 void ORVELManager::AddOnORVELManagerInitializedOneShootListener(Action action) {
@@ -538,6 +561,10 @@ void ORVELManager::BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>
     m_stateMachine.reset();
     m_orvelStateless = std::make_unique<OrvelStateless>(this);
     m_otherStates = std::move(states);
+    InstallStateMachine();
+}
+
+void ORVELManager::InstallStateMachine() {
     m_orvelGameFinishingState = nullptr;
     std::vector<IState*> all{m_orvelStateless.get()};
     for (const auto& state : m_otherStates) {

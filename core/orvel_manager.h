@@ -130,6 +130,8 @@ public:
 
     // Builds everything, strictly in order; nothing on a duplicate. Called once by the launcher.
     void Init();
+    // Told after each of Init's steps (1 to 17) is done; start-up tracing listens here.
+    std::function<void(int step)> onInitStep;
 
     // Runs the action at once when the manager is initialised; otherwise adds it to the
     // initialised event (whose listeners remove themselves).
@@ -261,10 +263,12 @@ public:
     void NotifyReloginError();
     // The platform is back after a game: the current state's OnGameFinished.
     void OrvelLoaded();
-    // Builds the state machine over the idle state followed by `states`, kept by the manager,
-    // and enters the idle state. Init does this with the game-finishing state; tests may call
-    // it directly.
+    // Builds the state machine over a new idle state followed by `states`, kept by the manager,
+    // and enters the idle state. Init builds its own over the idle and game-finishing states;
+    // tests may call this directly.
     void BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states = {});
+    // The machine, once built; its states iterate in the order they were added.
+    const FiniteStateMachine* stateMachine() const { return m_stateMachine.get(); }
 
     // ---- fields
 
@@ -303,6 +307,9 @@ public:
 
 private:
     void Release();
+    void InitStepDone(int step);
+    // The machine over m_orvelStateless, then m_otherStates, in the idle state.
+    void InstallStateMachine();
     void KeepAcrossLoads();
     void EnableLocalization();
     void DisableLocalization();

@@ -57,12 +57,15 @@ TEST_F(ManagerTest, KeyMaterialErrorsNameNoSecret) {
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "account/maintenance_popup.h"
 #include "analytics/analytics_connector.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_misc_calls.h"
 #include "core/error_manager.h"
 #include "core/events_manager.h"
+#include "core/finite_state_machine.h"
 #include "core/orvel_events.h"
 #include "core/orvel_states.h"
 #include "core/testing/startup_fixture.h"
@@ -230,6 +233,83 @@ TEST_F(ManagerStartupTest, InitBuildsTheServicesAndWiresTheChecker) {
     // The exit event hides the platform for ExitOrvel.
     ::OrvelEvents::OrvelExit();
     EXPECT_EQ(record().action, LaunchAction::ExitOrvel);
+}
+
+// What Init has built so far, as names of its effects.
+std::vector<std::string> InitEffects(ORVELManager& m, std::size_t signInBefore) {
+    std::vector<std::string> effects;
+    auto add = [&](bool present, const char* name) {
+        if (present) effects.push_back(name);
+    };
+    add(!engine::Debug::IsEnabled(), "logging off");
+    add(m.NetworkController && m.NetworkController->transform()->parent() == m.transform(), "checker");
+    add(m.errorManager != nullptr, "errors");
+    add(m.network != nullptr, "status");
+    add(m.WebsocketsWrapper() != nullptr, "wrapper");
+    add(m.dataManager && m.dataManager->localDataManager, "data hub");
+    add(static_cast<bool>(m.geoLocalization), "location");
+    add(!m.isOrvelGame, "not in game");
+    add(!ErrorManager::OnServerError.empty(), "error listener");
+    add(m.versionUpdater() != nullptr, "updater");
+    add(!::OrvelEvents::OnOrvelExit.empty() && !::OrvelEvents::OnStartGame.empty(), "exit and start listeners");
+    // The data hub adds its own sign-in listener; the manager adds two.
+    add(EventsManager::OnUserLogged.size() == signInBefore + 3, "sign-in listeners");
+    add(engine::Object::FindObjectOfType<uikit::EventSystem>(true) != nullptr, "event system");
+    add(static_cast<bool>(m.analytics), "analytics");
+    add(m.dataManager && (!m.dataManager->OnInitialized.empty() || ORVELManager::IsInitialized()), "initialised listener");
+    if (const FiniteStateMachine* machine = m.stateMachine()) {
+        std::string states = "states";
+        for (IState* state : *machine) states += " " + state->GetID();
+        effects.push_back(states + ", in " + m.GetCurrentState()->GetID());
+    }
+    return effects;
+}
+
+TEST_F(ManagerStartupTest, InitRunsItsStepsInOrder) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    record().Environment = ENVIRONMENT::PRODUCTION;
+    const std::size_t signInBefore = EventsManager::OnUserLogged.size();
+    ASSERT_TRUE(ErrorManager::OnServerError.empty());
+    ORVELManager* manager = MakeManager();
+    manager->AnalyticsConnector = "AnalyticsFront";
+    manager->isOrvelGame = true;
+    // Each step adds the effects that were not there after the step before.
+    std::vector<std::string> trace;
+    std::vector<std::string> seen;
+    manager->onInitStep = [&](int step) {
+        std::string line = std::to_string(step) + ":";
+        for (const std::string& effect : InitEffects(*manager, signInBefore)) {
+            if (std::find(seen.begin(), seen.end(), effect) != seen.end()) continue;
+            seen.push_back(effect);
+            line += " " + effect;
+        }
+        trace.push_back(line);
+    };
+    manager->Init();
+    const std::vector<std::string> after = InitEffects(*manager, signInBefore);
+    engine::Debug::SetEnabled(true);
+    EXPECT_THAT(trace, ElementsAre("1:", "2: logging off", "3: checker", "4: errors", "5: status", "6: wrapper",
+                                   "7: data hub", "8: location", "9: not in game", "10: error listener",
+                                   "11: updater", "12: exit and start listeners", "13: sign-in listeners",
+                                   "14: event system", "15: analytics", "16: initialised listener",
+                                   "17: states OrvelStateless OrvelGameFinishingState, in OrvelStateless"));
+    EXPECT_EQ(after, seen);  // every effect stayed once it appeared
+
+    // A duplicate's Init reports no step at all.
+    int duplicateSteps = 0;
+    ORVELManager* duplicate = MakeManager();
+    duplicate->onInitStep = [&](int) { ++duplicateSteps; };
+    duplicate->Init();
+    EXPECT_EQ(duplicateSteps, 0);
+}
+
+TEST_F(ManagerStartupTest, AnEventSystemAlreadyPresentIsUsedAndNoneIsMade) {
+    engine::GameObject* existing = engine::GameObject::Create("SceneInput");
+    existing->AddComponent<uikit::EventSystem>();
+    ORVELManager* manager = StartManager();
+    EXPECT_EQ(engine::Object::FindObjectsOfType<uikit::EventSystem>(true).size(), 1u);
+    EXPECT_EQ(engine::GameObject::Find("EventSystem"), nullptr);
+    EXPECT_EQ(manager->transform()->childCount(), 1);  // the checker only
 }
 
 TEST_F(ManagerStartupTest, ProductionSwitchesLoggingOffOutsideTheEditor) {
