@@ -328,11 +328,7 @@ void ORVELManager::LaunchUI() {
     ::OrvelEvents::OrvelMode();
     if (!m_uIManager) return;
     validator = std::make_unique<Quinterra::Validator>(Instance());
-    if (m_pendingRankingEnd) {
-        const RankingEndData award = std::move(*m_pendingRankingEnd);
-        m_pendingRankingEnd.reset();
-        RankingEndResult(award);
-    }
+    OpenPendingRankingEnds();
 }
 
 void ORVELManager::Clean() {
@@ -388,12 +384,23 @@ void ORVELManager::RankingEndResult(const std::optional<RankingEndData>& data) {
     const bool fake = data->fake && data->fake->amount > 0;
     if (!real && !fake) return;
     if (!m_uIManager || !m_uIManager->popsManager()) {
-        // During a game the platform UI is gone: the award waits for the platform's return.
+        // During a game the platform UI is gone: the award waits for the platform's return,
+        // behind any that came before it.
         Log::Show("ORVELManager: no UI root; the season-end award is shown when the platform opens");
-        m_pendingRankingEnd = *data;
+        m_pendingRankingEnds.push_back(*data);
         return;
     }
+    OpenPendingRankingEnds();
     OpenRankingEndPopups(*data);
+}
+
+void ORVELManager::OpenPendingRankingEnds() {
+    if (!m_uIManager || !m_uIManager->popsManager()) return;
+    while (!m_pendingRankingEnds.empty()) {
+        const RankingEndData award = std::move(m_pendingRankingEnds.front());
+        m_pendingRankingEnds.pop_front();
+        OpenRankingEndPopups(award);
+    }
 }
 
 void ORVELManager::OpenRankingEndPopups(const RankingEndData& data) {

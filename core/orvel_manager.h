@@ -186,7 +186,7 @@ public:
     void InitWebSocket();
     void LoadRankingEnd();
     // The real-money award first, then the ZB one, each only with an amount above 0. Without
-    // a UI root (during a game) the award is kept for the next LaunchUI that has one.
+    // a UI root (during a game) every award is kept, in order, for the next LaunchUI that has one.
     void RankingEndResult(const std::optional<RankingEndData>& data);
 
     // ---- connectivity (the checker calls these on a change between 0 and 3)
@@ -315,6 +315,7 @@ private:
     void DisableLocalization();
     void OnWebSocketConnected() {}
     void OpenRankingEndPopups(const RankingEndData& data);
+    void OpenPendingRankingEnds();
     bool LauncherBusy() const;
     void WriteAndLoadLauncher(LaunchAction action);
     engine::Routine WaitForLauncher();
@@ -331,7 +332,8 @@ private:
     LocalizationManager* m_localizationManager = nullptr;
     bool m_localizationEnabled = false;
     std::vector<float> m_pushedPartialScores;
-    std::optional<RankingEndData> m_pendingRankingEnd;
+    // Awards that came while there was no UI root, oldest first.
+    std::deque<RankingEndData> m_pendingRankingEnds;
     std::deque<LaunchAction> m_pendingLaunches;
     bool m_waitingForLauncher = false;
     int m_launcherLoads = 0;

@@ -542,9 +542,13 @@ TEST_F(ManagerStartupTest, AnAwardDuringAGameWaitsForTheNextPlatformWithAUIRoot)
 
     manager->LaunchUI();  // still no UI root: it keeps waiting
     EXPECT_THAT(Events(), IsEmpty());
+    // A second season's reply while the first still waits: both are kept.
+    manager->RankingEndResult(RankingEndData{Award("r2", 7), Award("f2", 2)});
+    manager->RankingEndResult(RankingEndData{Award("r3", 0), Award("f3", 0)});  // nothing to show
     LoadScene("orVelUI");
     manager->InstantiateUI();
-    EXPECT_THAT(Events(), ElementsAre("ui init", "open popup 23 new", "populate r 5"));
+    EXPECT_THAT(Events(), ElementsAre("ui init", "open popup 23 new", "populate r 5", "open popup 23 new",
+                                      "populate r2 7", "open popup 24 new", "populate f2 2"));
     Events().clear();
     manager->LaunchUI();
     EXPECT_THAT(Events(), ElementsAre("ui init"));
