@@ -379,7 +379,10 @@ void ORVELManager::LoadRankingEnd() {
 }
 
 void ORVELManager::RankingEndResult(const std::optional<RankingEndData>& data) {
-    if (!data) return;
+    if (!data) {
+        Log::Show("ORVELManager: no season-end results");
+        return;
+    }
     const bool real = data->real && data->real->amount > 0;
     const bool fake = data->fake && data->fake->amount > 0;
     if (!real && !fake) return;

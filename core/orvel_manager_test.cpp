@@ -113,6 +113,20 @@ public:
     bool IsOpenning() const override { return opening; }
 };
 
+// A realtime wrapper that tells each Disconnect and Connect ("connect <Auth>") as it happens.
+class RecordingWrapper : public WebSockets::WebsocketsWrapper {
+public:
+    std::function<void(const std::string&)> record;
+    void Connect(Headers headers) override {
+        record("connect " + headers["Auth"]);
+        WebsocketsWrapper::Connect(std::move(headers));
+    }
+    void Disconnect() override {
+        record("disconnect");
+        WebsocketsWrapper::Disconnect();
+    }
+};
+
 class ManagerStartupTest : public StartupTest {
 protected:
     void SetUp() override {
@@ -574,6 +588,25 @@ TEST_F(ManagerStartupTest, EachSignInReconnectsTheRealtimeChannelWithItsToken) {
     EXPECT_EQ(wrapper->disconnectCount(), 2);
     EXPECT_EQ(wrapper->SocketConnected.size(), connectedBefore + 1);
     EXPECT_EQ(wrapper->SocketReconnected.size(), reconnectedBefore + 1);
+}
+
+TEST_F(ManagerStartupTest, EachSignInDisconnectsThenConnectsThenAsksForTheSeasonEnd) {
+    ORVELManager* manager = StartManager();
+    auto wrapper = std::make_unique<RecordingWrapper>();
+    // Each channel call notes how many season-end answers had arrived by then.
+    wrapper->record = [this](const std::string& what) {
+        Events().push_back(what + " after " + std::to_string(log.Count("no season-end results")) + " answers");
+    };
+    manager->websocketsWrapper = std::move(wrapper);
+    Events().clear();
+
+    SignIn(manager, "rt-1");
+    EventsManager::UserLogged();
+    SignIn(manager, "rt-2");
+    EventsManager::UserLogged();
+    EXPECT_THAT(Events(), ElementsAre("disconnect after 0 answers", "connect rt-1 after 0 answers",
+                                      "disconnect after 1 answers", "connect rt-2 after 1 answers"));
+    EXPECT_EQ(log.Count("no season-end results"), 2u);  // the data hub's "no data", once per sign-in
 }
 
 TEST_F(ManagerStartupTest, ResumeReconnectsOnlyAClosedChannelThatIsNotOpeningWhileSignedIn) {
