@@ -153,6 +153,7 @@ TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
     };
     const Row rows[] = {
         {{"--storage.keyd=00112233445566770011223344556677"}, "halves"},
+        {{"--storage.keyd=00112233445566770110233245546776"}, "halves"},  // parity bits only
         {{"--storage.key=00112233"}, "storage.key"},
         {{"--quinterra.Environment=MOON"}, "quinterra.Environment"},
     };
