@@ -16,6 +16,7 @@
 #include "core/ui_events.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/system_info.h"
 #include "platform/engine/testing/temp_dir.h"
@@ -47,7 +48,10 @@ void ResetApp() {
 class OrvelStartUpTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetApp(); }
-    void TearDown() override { ResetApp(); }
+    void TearDown() override {
+        ResetApp();
+        engine::Debug::SetEnabled(true);  // a PRODUCTION start switches logging off
+    }
 
     // orvel with a fresh data folder and the given arguments; its printed lines.
     int Run(std::vector<std::string> arguments) {
@@ -100,6 +104,15 @@ TEST_F(OrvelStartUpTest, WithItsOwnSandboxThePlatformOpens) {
                          "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}));
     EXPECT_EQ(lines.back(), "platform open; loaded scenes: \"ZB21\", \"orVelUI\"");
     EXPECT_EQ(With("manager initialised").size(), 1u);
+    EXPECT_EQ(With("launch action").size(), 1u);
+}
+
+TEST_F(OrvelStartUpTest, TheReportNeedsNoLogging) {
+    ASSERT_EQ(Run({"--quinterra.Environment=PRODUCTION"}), 0) << err.str();
+    ASSERT_FALSE(engine::Debug::IsEnabled());
+    EXPECT_TRUE(InOrder({"configuration downloaded for \"production\"", "manager initialised",
+                         "launch action EnterOrvel", "scene \"Launcher\" loaded", "scene \"Launcher\" unloaded",
+                         "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}));
     EXPECT_EQ(With("launch action").size(), 1u);
 }
 
