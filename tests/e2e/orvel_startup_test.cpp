@@ -14,6 +14,7 @@
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "core/ui_events.h"
+#include "data/data_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
@@ -157,6 +158,30 @@ TEST_F(OrvelStartUpTest, MaintenanceShowsTheNoticeAndAsksAgain) {
     const auto requests = backend.Journal().Snapshot(HostKind::ContentHost);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].target, std::string("/") + kConfigPath);
+}
+
+// The second answer can be in before the road sees the notice; the road still ends at once.
+TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
+    sandbox::Sandbox backend;
+    ASSERT_TRUE(backend.Start());
+    sandbox::SeedConfiguration(backend.Content(), "zb21",
+                               R"({"marketsURL":{"android":"a","ios":"i"},"setup":{"maintenance":true}})");
+    int answers = 0;
+    const engine::DelegateToken token = DataManager::OnConfigAnswered += [&answers](bool, std::string) {
+        // From the second ask on, the hub is answered inside the call that asks.
+        if (++answers == 1)
+            ORVELManager::Instance()->dataManager->configSource = [](DataManager::ConfigCallback answer) {
+                answer(false, DataManager::DOWNLOAD_ERROR);
+            };
+    };
+    const int code = RunAgainst(backend);
+    DataManager::OnConfigAnswered -= token;
+    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_EQ(answers, 2);
+    EXPECT_TRUE(InOrder({"configuration downloaded for \"sand_box\"", "manager initialised",
+                         "configuration not downloaded: the built-in default is used"}));
+    EXPECT_EQ(With("maintenance notice").size(), 1u);
+    EXPECT_TRUE(With("did not finish").empty());
 }
 
 TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
