@@ -88,6 +88,12 @@ public:
     const PreferenceValue* Find(std::string_view id) const;
 
     void FillPreferencesDictionary();
+
+    // Writes every item to its storage file under that sub-path of the data folder (the empty
+    // path: the folder itself); true when every file was written. The app saves key by key
+    // through the storage manager instead.
+    bool SaveDataPreferences(std::string_view storagePath) const;
+    bool SaveInDefaultPath() const { return SaveDataPreferences(""); }
 };
 
 using PreferenceValue = PreferencesData::PreferenceValue;
