@@ -201,6 +201,27 @@ TEST(NeighbourRecords, KeysAndDefaults) {
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::DEPOSIT).items.size(), 0u);
 }
 
+TEST(PlayerRecords, FreshUserGameWritesItsKeysInOrder) {
+    const std::string json = engine::DumpRecord(UserGame{});
+    const std::vector<std::string> expected = {
+        "playerId", "nickname",  "email",      "birthDate",   "avatarIdx",   "avatar",
+        "avatarUrl", "repoAvatar", "repoEvents", "city",       "country",     "countryFull",
+        "language", "level",     "real",       "fake",        "bonus",       "totalGems",
+        "gems",     "created",   "victories",  "victoriesInARow", "changes", "address",
+        "phone",    "firstName", "lastName",   "province",    "zip",         "gender",
+        "cardId",   "depositDone", "bonusViewed", "friendShareCode", "gameId", "realBets",
+        "fakeBets", "modes",     "payments",   "offers",      "prizes",      "multi",
+        "cards",    "rank",      "stats",      "ad"};
+    ASSERT_EQ(expected.size(), 46u);
+    EXPECT_EQ(KeysOf(json), expected);
+    const auto document = engine::Json::parse(json);
+    for (const char* text : {"nickname", "email", "birthDate", "avatar", "avatarUrl", "repoEvents", "city",
+                             "country", "countryFull", "language", "created", "address", "phone", "firstName",
+                             "lastName", "province", "zip", "cardId", "bonusViewed", "friendShareCode", "gameId"}) {
+        EXPECT_EQ(document[text], "") << text;
+    }
+}
+
 TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
     const auto game = engine::ParseRecord<UserGame>(R"({
         "playerId": "p-7", "nickname": "neo", "email": "n@x.io", "birthDate": "2000-01-02",
