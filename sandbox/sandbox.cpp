@@ -45,6 +45,9 @@ asio::awaitable<void> AcceptLoop(detail::Core& core, HostKind host, tcp::accepto
             co_await pause.async_wait(kTuple);
             continue;
         }
+        // A reply leaves as several TLS records (head, then body); with Nagle on, the later ones
+        // would wait for the client's delayed acknowledgement of the first, some 40 ms each.
+        socket.set_option(tcp::no_delay(true), ec);
         auto executor = socket.get_executor();
         asio::co_spawn(executor, detail::ServeConnection(core, host, std::move(socket)),
                        asio::detached);

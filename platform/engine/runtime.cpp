@@ -147,10 +147,8 @@ void Runtime::RunFrame() {
         int fps = Application::targetFrameRate();
         double target = 1.0 / (fps > 0 ? fps : 60);
         double due = m_impl->lastFrameRealTime + target;
-        double now = m_impl->clock->Now();
-        if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-        now = m_impl->clock->Now();
-        delta = now - m_impl->lastFrameRealTime;
+        WaitUntil(due);
+        delta = m_impl->clock->Now() - m_impl->lastFrameRealTime;
     }
     m_impl->lastFrameRealTime = m_impl->clock->Now();
     Step(delta);
@@ -204,6 +202,40 @@ void Runtime::WaitForIo() {
         auto left = budget - std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         if (left <= std::chrono::microseconds::zero()) break;
         detail::Guarded("an io waiter", [&] { w.waitForActivity(left); });
+    }
+}
+
+// Real time: the wait for the frame's start `due` (clock seconds), spent in the io waiters while
+// any has work outstanding.
+void Runtime::WaitUntil(double due) {
+    using std::chrono::microseconds;
+    auto& clock = *m_impl->clock;
+    auto untilDue = [&] {
+        return std::chrono::duration_cast<microseconds>(std::chrono::duration<double>(due - clock.Now()));
+    };
+    auto snapshot = m_impl->ioWaiters;
+    std::vector<detail::IoWaiter*> busy;
+    for (;;) {
+        const double left = due - clock.Now();
+        if (left <= 0) return;
+        busy.clear();
+        for (auto& w : snapshot) {
+            bool outstanding = false;
+            detail::Guarded("an io waiter", [&] { outstanding = w.hasOutstanding(); });
+            if (outstanding) busy.push_back(&w);
+        }
+        // Waiters work at millisecond grain; the last fraction is slept.
+        if (busy.empty() || left < 1e-3) {
+            std::this_thread::sleep_for(untilDue());
+            return;
+        }
+        // With more than one, short turns keep one waiter's quiet sockets from holding up another's.
+        const microseconds turn = busy.size() > 1 ? microseconds(1000) : untilDue();
+        for (auto* w : busy) {
+            const microseconds budget = std::min(turn, untilDue());
+            if (budget <= microseconds::zero()) return;
+            detail::Guarded("an io waiter", [&] { w->waitForActivity(budget); });
+        }
     }
 }
 

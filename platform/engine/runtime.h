@@ -77,10 +77,14 @@ public:
     static void RemoveTick(const Tick& tick, TickPhase phase = TickPhase::Frame);
     static void RemoveTick(DelegateToken token);
 
-    // Network activity under virtual time: before each virtual frame, for every waiter with
-    // outstanding work (a transfer, a handshake, a reply being awaited), `waitForActivity`
-    // is called with what remains of the frame's 1/60 s of real time and should return at the
-    // first socket activity. Nothing outstanding means no wait.
+    // Network activity between frames. `waitForActivity(budget)` waits at most `budget` for
+    // socket activity, moves that work on at the socket level and returns; what it brings is
+    // delivered by the network's tick, never from inside the wait. Under virtual time each
+    // waiter with outstanding work (a transfer, a handshake, a reply being awaited) is called
+    // once before each frame, with what remains of the frame's 1/60 s of real time. Under real
+    // time the wait until the next frame's start is spent in the waiters, called again and
+    // again while work is outstanding and never past that start, so a round trip costs a
+    // wake-up, not a frame. Nothing outstanding means a plain wait (real) or none (virtual).
     using IoWaiterId = int;
     static IoWaiterId AddIoWaiter(std::function<bool()> hasOutstanding,
                                   std::function<void(std::chrono::microseconds)> waitForActivity);
@@ -105,6 +109,7 @@ public:
 private:
     void Step(double unscaledDelta);
     void WaitForIo();
+    void WaitUntil(double due);
 
     std::unique_ptr<detail::RuntimeImpl> m_impl;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/date_time.h"
@@ -157,6 +158,40 @@ TEST(RuntimeRealTime, RunHonoursStopRequests) {
     runtime.Run();
     EXPECT_EQ(frames, 3);
     EXPECT_GT(Time::realtimeSinceStartup(), 0.0f);
+    Application::ResetForTests();
+}
+
+// Under real time the wait for the next frame goes to the io waiters: one that keeps finding
+// activity is called again and again within that wait, turns are short while another waiter
+// is also busy, no budget reaches past the frame's start, and the frame's steps (where results
+// are delivered) come only after the wait.
+TEST(RuntimeRealTime, TheWaitForTheNextFrameGoesToOutstandingIoWaiters) {
+    Runtime runtime(std::make_unique<RealClock>());
+    Application::SetTargetFrameRate(10);
+    using std::chrono::microseconds;
+    const microseconds frame(100000);
+    Trace trace;
+    int activeCalls = 0;
+    std::vector<microseconds> quietBudgetsWhileActive, quietBudgets;
+    Runtime::AddIoWaiter([&] { return activeCalls < 3; },
+                         [&](microseconds budget) {
+                             EXPECT_LE(budget, frame);
+                             ++activeCalls;
+                             trace.push_back("active");
+                         });
+    Runtime::AddIoWaiter([] { return true; },
+                         [&](microseconds budget) {  // a socket with nothing to say
+                             EXPECT_LE(budget, frame);
+                             (activeCalls < 3 ? quietBudgetsWhileActive : quietBudgets).push_back(budget);
+                             std::this_thread::sleep_for(budget);
+                         });
+    Runtime::AddTick([&] { trace.push_back("frame " + std::to_string(Time::frameCount())); });
+    runtime.RunFrame();
+    EXPECT_THAT(trace, ElementsAre("active", "active", "active", "frame 1"));
+    ASSERT_FALSE(quietBudgetsWhileActive.empty());
+    for (auto budget : quietBudgetsWhileActive) EXPECT_LE(budget, microseconds(1000));
+    ASSERT_FALSE(quietBudgets.empty());
+    EXPECT_GT(quietBudgets.back(), microseconds(1000));  // alone, it gets what is left of the wait
     Application::ResetForTests();
 }
 

@@ -205,8 +205,8 @@ std::string FailureText(WebRequestState& s, CURLcode code) {
     return text;
 }
 
-// The one multi handle. Its tick moves every transfer on without blocking; its io waiter lets
-// a virtual frame wait for socket activity while a transfer is outstanding.
+// The one multi handle. Its tick moves every transfer on without blocking and delivers those
+// that ended; its io waiter spends the wait between frames moving them on as sockets wake.
 class CurlPump {
 public:
     static CurlPump& Instance() {
@@ -238,8 +238,7 @@ public:
         }
         state->startedAt = EngineNow();
         m_active.push_back(state);
-        int running = 0;
-        curl_multi_perform(m_multi, &running);  // starts connecting now; completions wait for the tick
+        curl_multi_perform(m_multi, &m_running);  // starts connecting now; completions wait for the tick
         return true;
     }
 
@@ -250,7 +249,7 @@ public:
 
 private:
     CurlPump()
-        : m_hook([this] { Tick(); }, [this] { return !m_active.empty(); },
+        : m_hook([this] { Tick(); }, [this] { return HasOutstanding(); },
                  [this](std::chrono::microseconds budget) { Wait(budget); }) {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -269,8 +268,7 @@ private:
 
     void Tick() {
         if (m_active.empty()) return;
-        int running = 0;
-        curl_multi_perform(m_multi, &running);
+        curl_multi_perform(m_multi, &m_running);
 
         struct Ended {
             std::shared_ptr<WebRequestState> state;
@@ -314,12 +312,18 @@ private:
         }
     }
 
+    // A transfer still on the wire; one that ended in a wait is only waiting for the tick.
+    bool HasOutstanding() const { return !m_active.empty() && m_running > 0; }
+
+    // Moves the transfers on as far as the sockets allow; the ended ones are read at the tick.
     void Wait(std::chrono::microseconds budget) {
         const auto ms = static_cast<int>(budget.count() / 1000);
         if (ms > 0) curl_multi_poll(m_multi, nullptr, 0, ms, nullptr);
+        curl_multi_perform(m_multi, &m_running);
     }
 
     CURLM* m_multi = nullptr;
+    int m_running = 0;  // transfers curl still runs, as of its last perform
     std::vector<std::shared_ptr<WebRequestState>> m_active;
     net::detail::FrameHook m_hook;
 };

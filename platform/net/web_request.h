@@ -10,8 +10,9 @@
 //   if (request.result() == engine::WebRequest::Result::Success) Use(request.downloadHandler()->text());
 //
 // All transfers share one curl multi handle, pumped by a per-frame tick without blocking; its
-// kept-alive connections are reused. Under a virtual clock a frame waits (up to its 1/60 s of
-// real time) for socket activity while a transfer is outstanding.
+// kept-alive connections are reused. While a transfer is outstanding, the wait between frames
+// moves it on as its sockets wake (under a virtual clock, up to 1/60 s of real time a frame);
+// completions are still delivered by the tick.
 //
 // What goes on the wire: the headers exactly as set, in that order and spelling (HTTP/1.1, so
 // case survives). curl adds only what HTTP itself needs: "Host" and "Content-Length" when the

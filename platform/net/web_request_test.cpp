@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/application.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/time.h"
 #include "platform/net/testing/net_fixture.h"
 
 namespace engine {
@@ -245,7 +247,8 @@ TEST_F(WebRequestTest, StalledRouteEndsWithTheTimeOut) {
 
 // What each kind of reply or broken reply comes out as. Requests are sent once, redirects never
 // followed; the one resend is curl's own: a kept-alive connection that closes before a single
-// byte of the reply is taken for a stale one and the request goes once more on a fresh one.
+// byte of the reply is taken for a stale one and the request goes once more on a fresh one
+// (libcurl has no switch for that short of giving up connection reuse).
 TEST_F(WebRequestTest, OutcomeOfEachReply) {
     sandbox.AddRoute("GET", "moved", [](const sandbox::Request&) {
         return sandbox::Response{302, {{"Location", "/v1/elsewhere"}}, ""};
@@ -320,6 +323,34 @@ TEST_F(WebRequestTest, HeadAndReplyHeaders) {
     auto entries = sandbox.Journal().Snapshot();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].method, "HEAD");
+}
+
+// Under the real clock the wait between frames moves a transfer on as its sockets wake: a
+// fresh HTTPS GET (connect, TLS handshake, then request and reply: three round trips at least)
+// ends within two frames, where a pump run once a frame spends a frame on each round trip.
+TEST(WebRequestRealTime, AFreshHttpsGetTakesFewerFramesThanRoundTrips) {
+    sandbox::Sandbox sandbox;
+    ASSERT_TRUE(sandbox.Start());
+    sandbox.AddRoute("GET", "data", [](const sandbox::Request&) { return sandbox::Response::Json(200, "{}"); });
+    net::SetCaFile(sandbox.caFile());
+    {
+        Runtime runtime(std::make_unique<RealClock>());
+        Application::SetTargetFrameRate(5);  // frames long enough for every round trip, sanitizers and all
+        auto request = WebRequest::Get(sandbox.BaseUrl(HostKind::Api) + "v1/data");
+        std::vector<int> completedIn;
+        auto op = request.SendWebRequest();
+        op.OnCompleted([&](const AsyncOperation&) {
+            completedIn.push_back(Time::frameCount());
+            EXPECT_EQ(Runtime::phase(), FramePhase::Ticks);  // delivered by the tick, not the wait
+        });
+        ASSERT_TRUE(runtime.RunUntil([&] { return op.isDone(); }, 10));
+        EXPECT_EQ(request.result(), Result::Success);
+        EXPECT_EQ(request.downloadHandler()->text(), "{}");
+        ASSERT_EQ(completedIn.size(), 1u);
+        EXPECT_LE(completedIn[0], 2);
+        Application::ResetForTests();
+    }
+    net::SetCaFile("");
 }
 
 // Abort and destruction end a transfer in progress; completion callbacks hear of it once.

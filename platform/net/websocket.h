@@ -9,9 +9,9 @@
 //
 // Every socket shares one io_context, polled by a per-frame tick (never run blocking on the
 // main thread); the notifications are raised from that tick, on the main thread, in the order
-// things happened. Under a virtual clock a frame waits (up to its 1/60 s of real time) for
-// socket activity while an opening or closing handshake is under way, or while the caller has
-// marked a reply as awaited (SetAwaitingReply); an idle open channel holds no frame.
+// things happened. The wait between frames runs the socket work (under a virtual clock, up to
+// 1/60 s of real time a frame) while an opening or closing handshake is under way, or while the
+// caller has marked a reply as awaited (SetAwaitingReply); an idle open channel holds no frame.
 //
 // The opening offers permessage-deflate (window bits 15 both ways, context takeover both ways,
 // level 6, messages under 5 bytes sent uncompressed); protocol-level keep-alive pings are off.
