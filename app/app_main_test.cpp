@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/engine/time.h"
 
 namespace Quinterra {
@@ -132,6 +135,18 @@ TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
     }
     EXPECT_EQ(Run({"--settings", "no/such/settings.json"}), 1);
     EXPECT_THAT(err.str(), HasSubstr("cannot read the settings file"));
+}
+
+TEST_F(RunOrvelTest, AMalformedSettingsFileStopsOrvelWithOneLine) {
+    engine::testing::TempDir folder;
+    const std::string file = (folder.path() / "settings.json").string();
+    std::ofstream(file) << R"({"quinterra": {"GameID": "zb21",)";
+    EXPECT_EQ(Run({"--settings", file}, Endless()), 1);
+    const std::string text = err.str();
+    EXPECT_THAT(text, HasSubstr("orvel: settings file " + file + ": malformed JSON"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(out.str(), kVersionLine);
+    EXPECT_EQ(lastFrame, -1);
 }
 
 TEST_F(RunOrvelTest, ASignalEndsAStayingAppCleanly) {

@@ -55,9 +55,25 @@ std::string LoadedScenes() {
     return list;
 }
 
+// Counts the configuration answers of any hub while alive. Heard from the road's first step,
+// so an answer that arrives before the road looks for it is still counted.
+class ConfigAnswers {
+public:
+    ConfigAnswers() : m_token(DataManager::OnConfigAnswered += [this](bool, std::string) { ++m_count; }) {}
+    ~ConfigAnswers() { DataManager::OnConfigAnswered -= m_token; }
+    ConfigAnswers(const ConfigAnswers&) = delete;
+    ConfigAnswers& operator=(const ConfigAnswers&) = delete;
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    engine::DelegateToken m_token;
+};
+
 }  // namespace
 
 engine::Routine MainRoad(std::ostream& out) {
+    const ConfigAnswers answers;
     const double deadline = engine::Time::realtimeSinceStartupAsDouble() + START_UP_TIME_OUT;
     auto late = [&] {
         if (engine::Time::realtimeSinceStartupAsDouble() <= deadline) return false;
@@ -80,15 +96,10 @@ engine::Routine MainRoad(std::ostream& out) {
     }
 
     // Maintenance: the notice is up and the configuration is asked for again; the road ends
-    // once that answer is in.
+    // once that second answer is in, which may already have happened.
     out << "maintenance notice \"" << Shown(MaintenanceNotice()->m_title) << "\": " << Shown(MaintenanceNotice()->m_message)
         << std::endl;
-    bool answered = false;
-    DataManager* hub = ORVELManager::Instance()->dataManager.get();
-    const engine::DelegateToken token = hub->OnInitialized += [&answered] { answered = true; };
-    while (!answered && !late()) co_await engine::NextFrame();
-    if (ORVELManager* manager = ORVELManager::Instance(); manager && manager->dataManager.get() == hub)
-        hub->OnInitialized -= token;
+    while (answers.count() < 2 && !late()) co_await engine::NextFrame();
 }
 
 }  // namespace Quinterra

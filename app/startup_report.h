@@ -2,9 +2,9 @@
 // What orvel prints while the platform starts: the configuration download, the manager's
 // initialised report, each launch action carried out and each scene loaded and unloaded, one
 // line each, in the order they happen. Lives for the frame loop; made before the first scene.
+// Every line comes from an event, never from the log, which PRODUCTION switches off.
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "platform/engine/event.h"
 #include "platform/engine/scene_manager.h"
@@ -21,11 +21,10 @@ public:
     void Print(const std::string& line);
 
 private:
-    void OnLog(std::string_view message);
-
     std::ostream& m_out;
     engine::Delegate<void()> m_initialised;
-    int m_logToken = 0;
+    engine::DelegateToken m_configToken = 0;
+    engine::DelegateToken m_launchToken = 0;
     engine::DelegateToken m_loadedToken = 0;
     engine::DelegateToken m_unloadedToken = 0;
 };

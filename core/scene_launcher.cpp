@@ -56,6 +56,7 @@ void SceneLauncher::Launch() {
         default: return;
     }
     Log::Show("Launch action " + std::string(ToString(action)));
+    OnLaunched(action);
     StartCoroutine(std::move(sequence));
     record.action = LaunchAction::None;
     m_launcherSettings->SetValue(record);

@@ -10,6 +10,7 @@
 #include "core/quinterra_settings.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_manager.h"
 
@@ -38,6 +39,8 @@ public:
     // Starts the sequence of the pending action, then resets the action to None in place. None
     // or a value outside 1 to 6 does nothing and leaves the record unchanged.
     void Launch();
+    // Raised by any scene launcher with each action it carries out, as its sequence starts.
+    static inline engine::Event<LaunchAction> OnLaunched;
 
     // The sequences.
     engine::Routine EnterOrvel();

@@ -117,6 +117,7 @@ void DataManager::OnGotS3Config(bool succes, const std::string& text) {
     if (succes) {
         const std::string environment = m_manager ? LowerCaseName(m_manager->Settings().GetValue().Environment) : std::string();
         Log::Show("Remote configuration downloaded for " + environment);
+        OnConfigAnswered(true, environment);
     } else {
         Log::Show("Remote configuration not downloaded (" + text + "): the built-in one is used",
                   Log::LogType::WARNING);
@@ -124,6 +125,7 @@ void DataManager::OnGotS3Config(bool succes, const std::string& text) {
         fallback.marketsURL.android = AppSettings::Shared().GetString(kGamesPageSetting);
         fallback.marketsURL.ios = fallback.marketsURL.android;
         m_config = std::move(fallback);
+        OnConfigAnswered(false, text);
     }
     SetInitialized();
 }

@@ -201,6 +201,45 @@ TEST_F(LocalDataManagerTest, ValuesSurviveARestartButRunTimeKeysDoNot) {
     EXPECT_EQ(score->Scores[0].S, 12.5f);
 }
 
+TEST_F(LocalDataManagerTest, WholeSavesWriteEveryPersistentBlockAndEveryEntry) {
+    {
+        auto local = Start();
+        // Values changed in memory only, then saved as a whole.
+        m_table.SetString("TutorialStep", "DONE");
+        m_table.SetInt("currentLevel", 4);
+        local->storage().GetStorageItemByID<PlayerMatchScore>("PlayerScore")->MatchId = "m-1";
+        local->storage().GetStorageItemByID<RatingShowDate>("RatingShowDate")->show = true;
+        local->storage().SaveStorage();
+        local->storage().SavePreferences();
+        for (const PreferenceValue& entry : m_table.PreferencesItems) EXPECT_TRUE(HasFile(entry.Id)) << entry.Id;
+    }
+    auto local = Start();
+    EXPECT_EQ(local->GetTutorialStep(), "DONE");
+    EXPECT_EQ(local->GetCurrentLevel(), 4);
+    EXPECT_EQ(local->storage().GetStorageItemByID<PlayerMatchScore>("PlayerScore")->MatchId, "m-1");
+    EXPECT_TRUE(local->storage().GetStorageItemByID<RatingShowDate>("RatingShowDate")->show);
+
+    // A RAM block stays out of the whole save too.
+    m_blocks.AddData("Scratch", StorageBlock::Type::RAM, "RatingShowDate");
+    local = std::make_unique<LocalDataManager>(&m_table, &m_blocks);
+    local->storage().SaveStorage();
+    EXPECT_FALSE(HasFile("Scratch"));
+}
+
+TEST_F(LocalDataManagerTest, TheTableSavesItselfUnderASubPath) {
+    PreferencesData table = AssetTable();
+    table.SetString("TutorialStep", "DONE");
+    ASSERT_TRUE(table.SaveDataPreferences("backup"));
+    EXPECT_FALSE(HasFile("TutorialStep"));
+    PreferenceValue stored;
+    ASSERT_NE(StorageUtilities::LoadCacheFile(stored, "TutorialStep", std::string("backup")), nullptr);
+    EXPECT_EQ(stored.Value, "DONE");
+    EXPECT_EQ(fs::status(m_folder / "backup").permissions() & fs::perms::all, fs::perms::owner_all);
+
+    ASSERT_TRUE(table.SaveInDefaultPath());
+    EXPECT_EQ(Start()->GetTutorialStep(), "DONE");
+}
+
 TEST_F(LocalDataManagerTest, DeleteAllClearsExactlyItsNineKeys) {
     {
         auto local = Start();

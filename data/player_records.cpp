@@ -2,7 +2,38 @@
 
 #include <utility>
 
+#include "core/log.h"
+#include "platform/base/encoding.h"
+#include "platform/uikit/texture.h"
+
 namespace Quinterra {
+
+namespace {
+
+// Target pixel (x, y) takes the bilinear sample of the source at (x / width, y / height), with
+// no half-pixel offset.
+uikit::Texture2D Scaled(const uikit::Texture2D& source, int width, int height) {
+    uikit::Texture2D scaled(width, height);
+    std::vector<uikit::Color> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(source.GetPixelBilinear(static_cast<float>(x) / width, static_cast<float>(y) / height));
+    scaled.SetPixels(pixels);
+    scaled.Apply();
+    return scaled;
+}
+
+}  // namespace
+
+AvatarImages::AvatarImages(const uikit::Texture2D& texture) {
+    const std::vector<std::uint8_t> jpeg = Scaled(texture, BIG_WIDTH, BIG_HEIGHT).EncodeToJPG();
+    if (jpeg.empty()) {
+        Log::Show("Error serializing image", Log::LogType::ERROR);
+        return;
+    }
+    big = base::Base64Encode(jpeg);
+}
 
 namespace {
 std::function<std::string()>& LocalPlayerIdSourceSlot() {

@@ -9,6 +9,10 @@
 #include "data/transient_text.h"
 #include "platform/engine/record.h"
 
+namespace uikit {
+class Texture2D;
+}
+
 namespace Quinterra {
 
 // Uploaded avatar pictures.
@@ -18,6 +22,13 @@ struct AvatarImages {
     static constexpr int BIG_WIDTH = 1024;
     static constexpr int BIG_HEIGHT = 1024;
     enum class AvatarImagesieEnum : std::int32_t { small = 0, big = 1 };
+
+    AvatarImages() = default;
+    // `big` is the Base64 text of the JPEG of the texture resampled to BIG_WIDTH x BIG_HEIGHT;
+    // empty (logged) when it cannot be encoded. `small` stays empty: nothing makes it.
+    explicit AvatarImages(const uikit::Texture2D& texture);
+
+    bool IsInitialized() const { return !big.empty() || !small.empty(); }
 
     std::string small;
     std::string big;
@@ -80,6 +91,9 @@ struct PlayerData {
     std::string geoCountryCode;
     Ad ad;
     std::string friendShareCode;
+
+    // avatarImage becomes the pictures made from the texture.
+    void SetAvatar(const uikit::Texture2D& texture) { avatarImage = AvatarImages(texture); }
 };
 
 ORVEL_RECORD(AvatarImages, small, big)

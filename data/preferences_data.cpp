@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/log.h"
+#include "data/storage_utilities.h"
 
 namespace Quinterra {
 
@@ -147,6 +148,13 @@ void PreferencesData::FillPreferencesDictionary() {
     for (std::size_t i = 0; i < PreferencesItems.size(); ++i) {
         PreferencesDictionary.emplace(PreferencesItems[i].Id, i);
     }
+}
+
+bool PreferencesData::SaveDataPreferences(std::string_view storagePath) const {
+    const StorageUtilities::StoragePath path{std::string(storagePath)};
+    bool all = true;
+    for (const PreferenceValue& item : PreferencesItems) all = StorageUtilities::SaveCacheFile(item, item.Id, path) && all;
+    return all;
 }
 
 }  // namespace Quinterra

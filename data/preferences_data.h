@@ -29,6 +29,21 @@ public:
 
         PreferenceValue() = default;
         PreferenceValue(std::string id, std::string value, std::int32_t valueType, bool editor = false);
+        // A copy takes the key, the value and its type; Editor belongs to the entry an asset
+        // edit made and is not carried over (a copy's is false). Moves keep everything.
+        PreferenceValue(const PreferenceValue& other)
+            : Id(other.Id), Value(other.Value), ValueType(other.ValueType) {}
+        PreferenceValue& operator=(const PreferenceValue& other) {
+            if (this != &other) {
+                Id = other.Id;
+                Value = other.Value;
+                ValueType = other.ValueType;
+                Editor = false;
+            }
+            return *this;
+        }
+        PreferenceValue(PreferenceValue&&) noexcept = default;
+        PreferenceValue& operator=(PreferenceValue&&) noexcept = default;
 
         // Logs the entry; the values of secret and personal keys are written as "***".
         void PrintPreferenceValue() const;
@@ -73,6 +88,12 @@ public:
     const PreferenceValue* Find(std::string_view id) const;
 
     void FillPreferencesDictionary();
+
+    // Writes every item to its storage file under that sub-path of the data folder (the empty
+    // path: the folder itself); true when every file was written. The app saves key by key
+    // through the storage manager instead.
+    bool SaveDataPreferences(std::string_view storagePath) const;
+    bool SaveInDefaultPath() const { return SaveDataPreferences(""); }
 };
 
 using PreferenceValue = PreferencesData::PreferenceValue;

@@ -72,6 +72,25 @@ TEST(PreferencesData, SetValueFollowsTheTypeOfTheEntry) {
     EXPECT_EQ(table.PreferencesItems.back().Id, "fresh");
 }
 
+TEST(PreferencesData, CopyTakesKeyValueAndTypeButNotTheEditorFlag) {
+    const PreferenceValue original("count", "5", PreferenceValue::INT, true);
+    const PreferenceValue copy(original);
+    EXPECT_EQ(copy.Id, "count");
+    EXPECT_EQ(copy.Value, "5");
+    EXPECT_EQ(copy.ValueType, PreferenceValue::INT);
+    EXPECT_FALSE(copy.Editor);
+
+    PreferenceValue assigned("other", "x", PreferenceValue::STRING, true);
+    assigned = original;
+    EXPECT_EQ(engine::DumpRecord(assigned), R"({"Id":"count","Value":"5","ValueType":1,"Editor":false})");
+
+    // Entries moved as the list grows keep their flag.
+    PreferencesData table;
+    table.Editor = true;
+    for (int i = 0; i < 20; ++i) table.SetInt("key" + std::to_string(i), i);
+    for (const PreferenceValue& entry : table.PreferencesItems) EXPECT_TRUE(entry.Editor) << entry.Id;
+}
+
 TEST(PreferencesData, GettersParseAndFallBack) {
     PreferencesData table = Table();
     table.SetString("name", "abc");

@@ -8,8 +8,10 @@
 #include "data/ranking_records.h"
 #include "data/score_records.h"
 #include "data/user_game.h"
+#include "platform/base/encoding.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/record.h"
+#include "platform/uikit/texture.h"
 
 namespace Quinterra {
 namespace {
@@ -40,6 +42,37 @@ TEST(PlayerRecords, FreshPlayerDataWritesItsKeysInOrder) {
                              "friendShareCode"}) {
         EXPECT_EQ(document[text], "") << text;
     }
+}
+
+TEST(PlayerRecords, AvatarPicturesAreTheTextureAsA1024SquareJpeg) {
+    // A 4 x 2 picture: red on the left half, blue on the right.
+    uikit::Texture2D texture(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) texture.SetPixel(x, y, x < 2 ? uikit::Color(1, 0, 0, 1) : uikit::Color(0, 0, 1, 1));
+    PlayerData player;
+    EXPECT_FALSE(player.avatarImage.IsInitialized());
+    player.SetAvatar(texture);
+    EXPECT_TRUE(player.avatarImage.IsInitialized());
+    EXPECT_EQ(player.avatarImage.small, "");
+
+    const auto jpeg = base::Base64Decode(player.avatarImage.big);
+    ASSERT_TRUE(jpeg);
+    ASSERT_GE(jpeg->size(), 2u);
+    EXPECT_EQ((*jpeg)[0], 0xFF);  // a JPEG stream
+    EXPECT_EQ((*jpeg)[1], 0xD8);
+    uikit::Texture2D decoded;
+    ASSERT_TRUE(decoded.LoadImage(*jpeg));
+    EXPECT_EQ(decoded.width(), AvatarImages::BIG_WIDTH);
+    EXPECT_EQ(decoded.height(), AvatarImages::BIG_HEIGHT);
+    const uikit::Color left = decoded.GetPixel(100, 500);
+    const uikit::Color right = decoded.GetPixel(900, 500);
+    EXPECT_GT(left.r, 0.8f);
+    EXPECT_LT(left.b, 0.2f);
+    EXPECT_GT(right.b, 0.8f);
+    EXPECT_LT(right.r, 0.2f);
+
+    const auto document = engine::Json::parse(engine::DumpRecord(player));
+    EXPECT_EQ(document["avatarImage"]["big"], player.avatarImage.big);
 }
 
 TEST(PlayerRecords, PasswordIsNeverKept) {
@@ -166,6 +199,27 @@ TEST(NeighbourRecords, KeysAndDefaults) {
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::ALL).items.size(), 3u);
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::FAKE).items.size(), 1u);
     EXPECT_EQ(TransactionDataFiltered(rows, TransactionData::Type::DEPOSIT).items.size(), 0u);
+}
+
+TEST(PlayerRecords, FreshUserGameWritesItsKeysInOrder) {
+    const std::string json = engine::DumpRecord(UserGame{});
+    const std::vector<std::string> expected = {
+        "playerId", "nickname",  "email",      "birthDate",   "avatarIdx",   "avatar",
+        "avatarUrl", "repoAvatar", "repoEvents", "city",       "country",     "countryFull",
+        "language", "level",     "real",       "fake",        "bonus",       "totalGems",
+        "gems",     "created",   "victories",  "victoriesInARow", "changes", "address",
+        "phone",    "firstName", "lastName",   "province",    "zip",         "gender",
+        "cardId",   "depositDone", "bonusViewed", "friendShareCode", "gameId", "realBets",
+        "fakeBets", "modes",     "payments",   "offers",      "prizes",      "multi",
+        "cards",    "rank",      "stats",      "ad"};
+    ASSERT_EQ(expected.size(), 46u);
+    EXPECT_EQ(KeysOf(json), expected);
+    const auto document = engine::Json::parse(json);
+    for (const char* text : {"nickname", "email", "birthDate", "avatar", "avatarUrl", "repoEvents", "city",
+                             "country", "countryFull", "language", "created", "address", "phone", "firstName",
+                             "lastName", "province", "zip", "cardId", "bonusViewed", "friendShareCode", "gameId"}) {
+        EXPECT_EQ(document[text], "") << text;
+    }
 }
 
 TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {

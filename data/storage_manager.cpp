@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "core/log.h"
+#include "core/orvel_manager.h"
 #include "data/score_records.h"
 
 namespace Quinterra {
@@ -103,6 +104,49 @@ bool StorageManager::SavePreferencesItemByID(std::string_view id) {
     const PreferenceValue* entry = m_appPreferences->Find(id);
     if (!entry) return false;
     return StorageUtilities::SaveCacheFile(*entry, id, m_storagePath);
+}
+
+namespace {
+
+// The writes happen in the routine's first step, inside the call that starts it.
+engine::Routine WriteThenWaitAFrame(std::function<void()> write) {
+    write();
+    co_await engine::NextFrame();
+}
+
+void RunOnManager(std::function<void()> write) {
+    ORVELManager* manager = ORVELManager::Instance();
+    if (manager && manager->isActiveAndEnabled()) {
+        manager->StartCoroutine(WriteThenWaitAFrame(std::move(write)));
+    } else {
+        write();
+    }
+}
+
+}  // namespace
+
+void StorageManager::WriteStorage() {
+    if (!m_storageData) return;
+    for (const StorageBlock& block : m_storageData->StorageItems) {
+        if (block.MemoryType != StorageBlock::Type::PERSISTENT) continue;
+        // The first block of an id is the one that counts.
+        if (m_storageData->FindBlock(block.ID) != &block) continue;
+        if (StorageRecord* record = FindRecord(block.ID)) record->Save(block.ID, m_storagePath);
+    }
+}
+
+void StorageManager::WritePreferences() {
+    if (!m_appPreferences) return;
+    for (const PreferenceValue& entry : m_appPreferences->PreferencesItems)
+        StorageUtilities::SaveCacheFile(entry, entry.Id, m_storagePath);
+}
+
+void StorageManager::SaveStorage() {
+    RunOnManager([this] { WriteStorage(); });
+}
+
+void StorageManager::SavePreferences() {
+    RunOnManager([this] { WritePreferences(); });
 }
 
 }  // namespace Quinterra

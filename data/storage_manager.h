@@ -98,11 +98,19 @@ public:
     // Writes the preference entry of that key, the key naming its file.
     bool SavePreferencesItemByID(std::string_view id);
 
+    // Every PERSISTENT block, or every preference entry, written in one step by a routine on
+    // the platform manager that then ends after one frame (written at once when there is no
+    // manager). The app saves key by key instead.
+    void SaveStorage();
+    void SavePreferences();
+
     void SetStoragePath(StorageUtilities::StoragePath storagePath) {
         m_storagePath = std::move(storagePath);
     }
 
 private:
+    void WriteStorage();
+    void WritePreferences();
     void ReadPreferences();
     void ReadStorageBlocks();
     StorageRecord* FindRecord(std::string_view id);

@@ -49,7 +49,9 @@ bool StorageUtilities::Configure(crypto::ByteView key, crypto::ByteView keyd, cr
         error = "storage.keyd must be 16 bytes (32 hexadecimal digits)";
         return false;
     }
-    if (std::equal(keyd.begin(), keyd.begin() + 8, keyd.begin() + 8)) {
+    // DES ignores the lowest bit of every key byte, so halves differing only there are equal.
+    if (std::equal(keyd.begin(), keyd.begin() + 8, keyd.begin() + 8,
+                   [](std::uint8_t a, std::uint8_t b) { return ((a ^ b) & 0xFE) == 0; })) {
         error = "storage.keyd has two equal halves, which makes TripleDES single DES; "
                 "use a key whose halves differ";
         return false;

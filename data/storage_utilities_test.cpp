@@ -320,6 +320,8 @@ TEST_F(StorageUtilitiesTest, KeysComeFromSettings) {
     };
     for (const Case& c : std::initializer_list<Case>{
              {"storage.keyd", "0123456789abcdef0123456789abcdef", "two equal halves"},
+             // The same DES key: the halves differ only in the parity bits.
+             {"storage.keyd", "0123456789abcdef0022446688aaccee", "two equal halves"},
              {"storage.keyd", "0123456789abcdef", "16 bytes"},
              {"storage.key", "00", "32 bytes"},
              {"storage.iv", "zz", "not hexadecimal"},

@@ -14,8 +14,10 @@
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "core/ui_events.h"
+#include "data/data_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/system_info.h"
 #include "platform/engine/testing/temp_dir.h"
@@ -47,7 +49,10 @@ void ResetApp() {
 class OrvelStartUpTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetApp(); }
-    void TearDown() override { ResetApp(); }
+    void TearDown() override {
+        ResetApp();
+        engine::Debug::SetEnabled(true);  // a PRODUCTION start switches logging off
+    }
 
     // orvel with a fresh data folder and the given arguments; its printed lines.
     int Run(std::vector<std::string> arguments) {
@@ -103,6 +108,15 @@ TEST_F(OrvelStartUpTest, WithItsOwnSandboxThePlatformOpens) {
     EXPECT_EQ(With("launch action").size(), 1u);
 }
 
+TEST_F(OrvelStartUpTest, TheReportNeedsNoLogging) {
+    ASSERT_EQ(Run({"--quinterra.Environment=PRODUCTION"}), 0) << err.str();
+    ASSERT_FALSE(engine::Debug::IsEnabled());
+    EXPECT_TRUE(InOrder({"configuration downloaded for \"production\"", "manager initialised",
+                         "launch action EnterOrvel", "scene \"Launcher\" loaded", "scene \"Launcher\" unloaded",
+                         "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}));
+    EXPECT_EQ(With("launch action").size(), 1u);
+}
+
 TEST_F(OrvelStartUpTest, AConfigurationThatDoesNotArriveGivesTheDefault) {
     struct Row {
         const char* name;
@@ -146,6 +160,30 @@ TEST_F(OrvelStartUpTest, MaintenanceShowsTheNoticeAndAsksAgain) {
     EXPECT_EQ(requests[1].target, std::string("/") + kConfigPath);
 }
 
+// The second answer can be in before the road sees the notice; the road still ends at once.
+TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
+    sandbox::Sandbox backend;
+    ASSERT_TRUE(backend.Start());
+    sandbox::SeedConfiguration(backend.Content(), "zb21",
+                               R"({"marketsURL":{"android":"a","ios":"i"},"setup":{"maintenance":true}})");
+    int answers = 0;
+    const engine::DelegateToken token = DataManager::OnConfigAnswered += [&answers](bool, std::string) {
+        // From the second ask on, the hub is answered inside the call that asks.
+        if (++answers == 1)
+            ORVELManager::Instance()->dataManager->configSource = [](DataManager::ConfigCallback answer) {
+                answer(false, DataManager::DOWNLOAD_ERROR);
+            };
+    };
+    const int code = RunAgainst(backend);
+    DataManager::OnConfigAnswered -= token;
+    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_EQ(answers, 2);
+    EXPECT_TRUE(InOrder({"configuration downloaded for \"sand_box\"", "manager initialised",
+                         "configuration not downloaded: the built-in default is used"}));
+    EXPECT_EQ(With("maintenance notice").size(), 1u);
+    EXPECT_TRUE(With("did not finish").empty());
+}
+
 TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
     struct Row {
         std::vector<std::string> arguments;
@@ -153,6 +191,7 @@ TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
     };
     const Row rows[] = {
         {{"--storage.keyd=00112233445566770011223344556677"}, "halves"},
+        {{"--storage.keyd=00112233445566770110233245546776"}, "halves"},  // parity bits only
         {{"--storage.key=00112233"}, "storage.key"},
         {{"--quinterra.Environment=MOON"}, "quinterra.Environment"},
     };
