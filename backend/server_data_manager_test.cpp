@@ -14,6 +14,7 @@
 #include "backend/testing/transport_fixture.h"
 #include "core/app_settings.h"
 #include "core/error_manager.h"
+#include "core/log.h"
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
 #include "platform/base/date_time.h"
@@ -722,6 +723,7 @@ TEST_F(RequestTest, RequestsWriteTheirLines) {
         if (row.end) {
             ASSERT_GT(texts.size(), next);
             EXPECT_TRUE(IsTimedLine(texts[next], "GET CALL " + call.url + " [Call END Time =")) << texts[next];
+            EXPECT_EQ(lines[next].type, engine::LogType::Log);
             ++next;
         }
         if (row.routine == Routine::Post || row.routine == Routine::PostWithoutSession) {
@@ -729,6 +731,7 @@ TEST_F(RequestTest, RequestsWriteTheirLines) {
             EXPECT_EQ(texts[next], std::string(row.routine == Routine::Post ? "RECIBIDO DE POST FULL = "
                                                                             : "RECIBIDO PUBLIC POST FULL = ") +
                                        " ERROR = ");
+            EXPECT_EQ(lines[next].type, engine::LogType::Log);
             ++next;
         }
         EXPECT_EQ(texts.size(), next);
@@ -791,6 +794,72 @@ TEST_F(RequestTest, OfflineLinesNameTheRoutine) {
     log.Clear();
     Send(CallOf(Routine::Get));
     EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+// What a routine did, in order: its callbacks, the broadcast and its lines, each with its level
+// ("!" an error, "?" any other level but a message).
+std::string TraceOf(const std::vector<engine::LogCapture::Line>& lines) {
+    std::string trace;
+    for (const auto& line : lines) {
+        std::string step;
+        if (line.text.starts_with("<")) step = line.text.substr(1, line.text.size() - 2);
+        else if (line.text.starts_with("No Network Connection")) step = "no-network line";
+        else if (line.text.find("ESPECIAL INFO") != std::string::npos) step = "error line";
+        else if (line.text.starts_with("RECIBIDO")) step = "received line";
+        else continue;
+        if (line.type != engine::LogType::Log) step += line.type == engine::LogType::Error ? "!" : "?";
+        trace += (trace.empty() ? "" : ", ") + step;
+    }
+    return trace;
+}
+
+TEST_F(RequestTest, EachRoutineAnswersItsFailureInItsOwnOrder) {
+    struct Row {
+        const char* name;
+        Routine routine;
+        bool withErrorCallback;
+        bool offline;
+        std::string trace;
+    };
+    const std::vector<Row> rows{
+        {"get", Routine::Get, false, false, "broadcast, result, error line!"},
+        {"get with callback", Routine::Get, true, false, "callback, result, error line!"},
+        {"get without session", Routine::GetWithoutSession, false, false, "result, error line!"},
+        {"post", Routine::Post, false, false, "broadcast, result, error line!, received line"},
+        {"post with callback", Routine::Post, true, false, "callback, broadcast, result, error line!, received line"},
+        {"public post with callback", Routine::PostWithoutSession, true, false,
+         "callback, result, error line!, received line"},
+        {"put", Routine::Put, false, false, "broadcast, result, error line!"},
+        {"put with callback", Routine::Put, true, false, "callback, result, error line!"},
+        {"delete", Routine::Delete, false, false, "broadcast, result, error line!"},
+        {"video upload", Routine::PutBytes, false, false, "broadcast, result"},
+        {"score upload", Routine::PutBytesAsJson, false, false, "result"},
+        {"payment page", Routine::PayPalGet, false, false, "result, error line!"},
+        {"get offline", Routine::Get, true, true, "result"},
+        {"get without session offline", Routine::GetWithoutSession, false, true, "no-network line!, result"},
+        {"post offline", Routine::Post, true, true, "no-network line!, result"},
+        {"public post offline", Routine::PostWithoutSession, true, true, "no-network line!, result"},
+        {"put offline", Routine::Put, true, true, "no-network line!, result"},
+        {"delete offline", Routine::Delete, false, true, "broadcast, result, no-network line!"},
+        {"video upload offline", Routine::PutBytes, false, true, "result, no-network line!"},
+        {"score upload offline", Routine::PutBytesAsJson, false, true, "result, no-network line!"},
+        {"payment page offline", Routine::PayPalGet, false, true, "no-network line!, result"}};
+    const engine::DelegateToken token =
+        ErrorManager::OnServerError += [](const FullLocalizedError&) { Log::Show("<broadcast>"); };
+    sandbox.SetFault(HostKind::Api, sandbox::Fault::Status(404, kErrorBody));
+    sandbox.SetFault(HostKind::ObjectStore, sandbox::Fault::Status(404, kErrorBody));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetOnline(!row.offline);
+        log.Clear();
+        RoutineCall call = CallOf(row.routine);
+        call.withErrorCallback = row.withErrorCallback;
+        Answer answer;
+        answer.trace = [](const char* step) { Log::Show("<" + std::string(step) + ">"); };
+        ASSERT_TRUE(RunToEnd(MakeRoutine(*transport, call, answer)));
+        EXPECT_EQ(TraceOf(log.Lines()), row.trace);
+    }
+    ErrorManager::OnServerError -= token;
 }
 
 TEST_F(RequestTest, FlaggedBodiesAndSecretsStayOutOfTheLog) {

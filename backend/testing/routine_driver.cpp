@@ -23,11 +23,15 @@ bool IsUpload(Routine routine) { return routine == Routine::PutBytes || routine 
 
 engine::Routine MakeRoutine(ServerDataManager& transport, const RoutineCall& c, Answer& answer) {
     auto text = [&answer](const std::string& value) {
+        if (answer.trace) answer.trace("result");
         ++answer.count;
         answer.text = value;
     };
     ServerDataManager::ErrorCallback onError;
-    if (c.withErrorCallback) onError = [&answer](const FullLocalizedError& e) { answer.errorCallbacks.push_back(e); };
+    if (c.withErrorCallback) onError = [&answer](const FullLocalizedError& e) {
+            if (answer.trace) answer.trace("callback");
+            answer.errorCallbacks.push_back(e);
+        };
     const std::vector<std::uint8_t> bytes(c.body.begin(), c.body.end());
     switch (c.routine) {
         case Routine::Get:
@@ -44,6 +48,7 @@ engine::Routine MakeRoutine(ServerDataManager& transport, const RoutineCall& c, 
             return transport.AWSDelete(
                 c.url,
                 [&answer](const std::string& value, const std::optional<FullLocalizedError>& error) {
+                    if (answer.trace) answer.trace("result");
                     ++answer.count;
                     answer.text = value;
                     answer.error = error;
@@ -57,6 +62,7 @@ engine::Routine MakeRoutine(ServerDataManager& transport, const RoutineCall& c, 
             return transport.PayPalGet(
                 c.url,
                 [&answer](const std::string& value, const ServerDataManager::HeaderMap& headers) {
+                    if (answer.trace) answer.trace("result");
                     ++answer.count;
                     answer.text = value;
                     answer.headers = headers;

@@ -2,6 +2,7 @@
 // Drives any of the transport's nine request routines the same way: one kind, one URL, and
 // what came back (how many answers, the text, the error or header map of the pair forms, the
 // error callback's calls).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct Answer {
     std::optional<FullLocalizedError> error;  // AWSDelete's pair
     ServerDataManager::HeaderMap headers;     // PayPalGet's map
     std::vector<FullLocalizedError> errorCallbacks;
+    // Told "callback" and "result" as they happen, to trace their order.
+    std::function<void(const char*)> trace;
 };
 
 struct RoutineCall {
