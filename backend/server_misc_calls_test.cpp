@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analytics/analytics_connector.h"
 #include "backend/testing/transport_fixture.h"
 #include "core/app_settings.h"
@@ -82,6 +84,9 @@ TEST_F(MiscCallsTest, TheSupportLoadingIsHiddenOnceOnEveryPath) {
         misc->SendSupport("help");
         ASSERT_TRUE(Until([&] { return log.Contains("ERROR SENDING SUPPORT"); }));
         runtime.RunFrames(3);
+        EXPECT_TRUE(std::ranges::any_of(log.Lines(), [](const auto& line) {
+            return line.text == "ERROR SENDING SUPPORT" && line.type == engine::LogType::Log;
+        }));
         EXPECT_EQ(loadingShown, 1);
         EXPECT_EQ(loadingHidden, 1);
         sandbox.ClearFaults();
@@ -154,6 +159,9 @@ TEST_F(MiscCallsTest, ThePromoPlaylistIsParsedAndRaised) {
     misc->GetPromoVideoPlaylist();
     ASSERT_TRUE(Until([&] { return log.Contains("ERROR GETTING PROMO VIDEOS PLAYLIST"); }));
     EXPECT_EQ(playlists.size(), 1u);
+    EXPECT_TRUE(std::ranges::any_of(log.Lines(), [](const auto& line) {
+        return line.text == "ERROR GETTING PROMO VIDEOS PLAYLIST" && line.type == engine::LogType::Log;
+    }));
 }
 
 TEST_F(MiscCallsTest, WatchedMarksSendTheAnalyticsEventOnlyAfterTheOnboarding) {
