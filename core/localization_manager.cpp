@@ -4,13 +4,12 @@
 
 #include "core/events_manager.h"
 #include "core/log.h"
-#include "core/pictures.h"
 #include "core/texts_localization.h"
 #include "platform/base/strings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/record.h"
-#include "platform/uikit/sprite.h"
+#include "platform/uikit/sprites.h"
 #include "ui/converters.h"
 
 namespace Quinterra {
@@ -20,14 +19,14 @@ namespace {
 struct CountryData {
     std::string fullISO;
     std::string countryName;
-    std::string countryFlag;
+    engine::AssetName<uikit::Sprite> countryFlag;
 };
 struct CountriesData {
     std::vector<CountryData> countries;
 };
 struct LocalizationManagerData {
     std::string fallbackISO = "en_GB";
-    std::string defaultFlag;
+    engine::AssetName<uikit::Sprite> defaultFlag;
     std::string Localization;
     std::string countriesFlags;
 };
@@ -60,7 +59,7 @@ CountriesInfo& CountriesInfo::LoadAsset(const std::string& name) {
         CountriesData data;
         if (!engine::AssetParser<CountriesData>::Parse(json, data)) return false;
         for (auto& country : data.countries)
-            info.countries.push_back({country.fullISO, country.countryName, LoadPicture(country.countryFlag)});
+            info.countries.push_back({country.fullISO, country.countryName, country.countryFlag.Get()});
         return true;
     });
 }
@@ -70,7 +69,7 @@ LocalizationManager& LocalizationManager::LoadAsset(const std::string& name) {
         LocalizationManagerData data;
         if (!engine::AssetParser<LocalizationManagerData>::Parse(json, data)) return false;
         manager.fallbackISO = data.fallbackISO;
-        manager.defaultFlag = LoadPicture(data.defaultFlag);
+        manager.defaultFlag = data.defaultFlag.Get();
         if (!data.Localization.empty()) manager.Localization = &TextsLocalization::LoadAsset(data.Localization);
         if (!data.countriesFlags.empty()) manager.countriesFlags = &CountriesInfo::LoadAsset(data.countriesFlags);
         return true;

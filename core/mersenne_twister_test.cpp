@@ -37,34 +37,26 @@ TEST(MersenneTwisterTest, AgreesWithTheReferenceAt1000And500) {
     }
 }
 
-TEST(MersenneTwisterTest, DerivedValuesFollowTheDraws) {
+// Answers worked out by hand from this generator's first draws for seed 5489 (155710363,
+// 1099826150, 772271165, 3299115975, 2770803179, 2546319960, 1369120890, 3110177213), so a
+// slip in the sign or the width of the range arithmetic shows.
+TEST(MersenneTwisterTest, DerivedValuesHaveKnownAnswers) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     const struct {
-        std::int32_t min, max;
+        std::int32_t min, max, expected;
     } ranges[] = {
-        {0, 7}, {3, 7}, {-10, 10}, {5, 6}, {0, 52},
-        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
-        {10, 3},  // an inverted range still computes in 64 bits, as the formula says
+        {3, 7, 6},                  // 3 + 155710363 % 4
+        {10, 3, 13},                // inverted: 10 + 1099826150 % -7, and the remainder keeps the draw's sign
+        {-10, 10, -5},              // -10 + 772271165 % 20
+        {kMin, kMax, 1151632327},   // kMin + 3299115975 % (2^32 - 1)
+        {kMax, kMin, 623319530},    // kMax + 2770803179, truncated to 32 bits
     };
-    for (const auto& r : ranges) {
-        ReferenceMT<1000, 500> reference(42U);
-        MersenneTwister mt(42U);
-        for (int i = 0; i < 1200; ++i) {
-            const std::int64_t draw = reference.Next();
-            const auto expected = static_cast<std::int32_t>(r.min + draw % (static_cast<std::int64_t>(r.max) - r.min));
-            ASSERT_EQ(mt.NextInt(r.min, r.max), expected) << r.min << ".." << r.max << " draw " << i;
-        }
-    }
-    ReferenceMT<1000, 500> reference(7U);
-    MersenneTwister mt(7U);
-    for (int i = 0; i < 1200; ++i) {
-        const std::uint32_t draw = reference.Next();
-        switch (i % 4) {
-            case 0: ASSERT_EQ(mt.NextInt(), static_cast<std::int32_t>(draw)); break;
-            case 1: ASSERT_EQ(mt.NextInt(100), static_cast<std::int32_t>(draw % 100)); break;
-            case 2: ASSERT_EQ(mt.NextFloat(), static_cast<float>(draw & 0xffffU) / 65535.0f); break;
-            default: ASSERT_EQ(mt.NextUInt(), draw); break;
-        }
-    }
+    MersenneTwister mt(5489U);
+    for (const auto& r : ranges) EXPECT_EQ(mt.NextInt(r.min, r.max), r.expected) << r.min << ".." << r.max;
+    EXPECT_EQ(mt.NextInt(100), 60);              // 2546319960 % 100
+    EXPECT_EQ(mt.NextFloat(), 8314.0f / 65535.0f);  // low 16 bits of 1369120890
+    EXPECT_EQ(mt.NextInt(), -1184790083);        // 3110177213 - 2^32
 }
 
 TEST(MersenneTwisterTest, ZeroRangeGivesMinAndTakesOneDraw) {

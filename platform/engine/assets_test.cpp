@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/engine/asset_name.h"
+
 #include "platform/engine/application.h"
 #include "platform/engine/files.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/testing/temp_dir.h"
 
@@ -16,6 +21,14 @@ struct GameSettings {
 };
 
 ORVEL_RECORD(GameSettings, scene, orientation)
+
+struct ViewRecord {
+    TemplateName view;
+    std::vector<TemplateName> cells;
+    TextResourceName terms;
+};
+
+ORVEL_RECORD(ViewRecord, view, cells, terms)
 
 class AssetsTest : public ::testing::Test {
 protected:
@@ -82,6 +95,38 @@ TEST_F(AssetsTest, TextResourcesByName) {
     EXPECT_EQ(Resources::LoadText("nothing"), "");
     EXPECT_EQ(Resources::LoadText("../texts/terms"), "");
     EXPECT_EQ(log.Count("no text resource"), 2u);
+}
+
+TEST_F(AssetsTest, FieldsNamingTemplatesAndTextsResolveByName) {
+    Put("view.json", R"({"view": "LoginView", "cells": ["Cell", "Gone", ""], "terms": "texts/terms"})");
+    Put("texts/terms.txt", "Terms");
+    TemplateRegistry::Register("LoginView", [](GameObject&) {});
+    TemplateRegistry::Register("Cell", [](GameObject&) {});
+    ViewRecord& record = Assets::Load<ViewRecord>("view");
+    EXPECT_EQ(record.view.name(), "LoginView");
+    EXPECT_EQ(record.view.Get(), TemplateRegistry::Find("LoginView"));
+    ASSERT_EQ(record.cells.size(), 3u);
+    EXPECT_NE(record.cells[0].Get(), nullptr);
+    EXPECT_EQ(record.terms.Get(), "Terms");
+    {
+        LogCapture log;
+        EXPECT_EQ(record.cells[1].Get(), nullptr);  // named, but nothing registered under it
+        EXPECT_EQ(record.cells[2].Get(), nullptr);  // unset: not an error
+        EXPECT_EQ(TextResourceName("texts/none").Get(), std::nullopt);
+        EXPECT_EQ(log.Count("no template \"Gone\""), 1u);
+        EXPECT_EQ(log.Count("no text resource \"texts/none\""), 1u);
+        EXPECT_EQ(log.Count("Assets:"), 2u);
+    }
+    // Written back as the names it was read from.
+    EXPECT_EQ(DumpRecord(record), R"({"view":"LoginView","cells":["Cell","Gone",""],"terms":"texts/terms"})");
+    TemplateRegistry::Unregister("LoginView");
+    TemplateRegistry::Unregister("Cell");
+    EXPECT_EQ(record.view.Get(), nullptr);  // resolved when asked, not when read
+
+    LogCapture log;
+    Put("wrong.json", R"({"view": 3})");
+    EXPECT_EQ(Assets::Load<ViewRecord>("wrong").view.name(), "");
+    EXPECT_TRUE(log.Contains("view: ")) << "the failure names the field";
 }
 
 }  // namespace

@@ -65,19 +65,29 @@ public:
     }
 };
 
+// Only Start, so the trace shows where Start falls among the frame's steps.
+struct StartProbe : Behaviour {
+    void Start() override {
+        if (Recorder::sink) Recorder::sink->push_back(name() + ":Start");
+    }
+};
+
 TEST_F(ComponentTest, FrameRunsItsStepsInOrder) {
     GameObject::Create("probe")->AddComponent<FrameProbe>();
     Runtime::AddTick([&] { trace.push_back("tick"); });
     Runtime::AddTick([&] { trace.push_back("animation"); }, TickPhase::Animation);
     Runtime::AddTick([&] { trace.push_back("layout"); }, TickPhase::Layout);
-    SceneRegistry::Register("Level", [&](Scene) { trace.push_back("scene"); });
+    SceneRegistry::Register("Level", [&](Scene) {
+        trace.push_back("scene");
+        GameObject::Create("fresh")->AddComponent<StartProbe>();  // enabled at step 2, started at step 4
+    });
     runtime.RunFrame();
     trace.clear();
     MainThreadDispatcher::Enqueue([&] { trace.push_back("dispatcher"); });
     SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
     runtime.RunFrame();  // frame 2: the first with a fixed step (0.02 s)
     SceneRegistry::Unregister("Level");
-    EXPECT_THAT(trace, ElementsAre("dispatcher", "scene", "tick", "probe:FixedUpdate", "probe:Update", "probe:routine",
+    EXPECT_THAT(trace, ElementsAre("dispatcher", "scene", "tick", "fresh:Start", "probe:FixedUpdate", "probe:Update", "probe:routine",
                                    "animation", "probe:LateUpdate", "layout", "probe:end of frame",
                                    "probe:OnDisable", "probe:OnDestroy"));
 }
@@ -327,13 +337,29 @@ TEST_F(ComponentTest, InvokeAndDelayedDestroy) {
 }
 
 TEST_F(ComponentTest, ApplicationNoticesReachActiveEnabledComponents) {
-    GameObject::Create("on")->AddComponent<Recorder>();
+    GameObject* on = GameObject::Create("on");
+    on->AddComponent<Recorder>();
+    GameObject::Create("child")->AddComponent<Recorder>();
+    GameObject::Find("child")->transform()->SetParent(on->transform());
+    GameObject::Create("disabled")->AddComponent<Recorder>()->SetEnabled(false);
     GameObject* off = GameObject::Create("off");
     off->AddComponent<Recorder>();
+    GameObject::Create("under off")->AddComponent<Recorder>();
+    GameObject::Find("under off")->transform()->SetParent(off->transform());
     off->SetActive(false);
+    GameObject::Create("second")->AddComponent<Recorder>();
     trace.clear();
+
     Runtime::SendApplicationPause(true);
-    EXPECT_THAT(trace, ElementsAre("on:Pause"));
+    EXPECT_THAT(trace, ElementsAre("on:Pause", "child:Pause", "second:Pause"));
+    trace.clear();
+    Runtime::SendApplicationFocus(false);
+    Runtime::SendApplicationFocus(true);
+    EXPECT_THAT(trace, ElementsAre("on:Unfocus", "child:Unfocus", "second:Unfocus", "on:Focus", "child:Focus",
+                                   "second:Focus"));
+    trace.clear();
+    Runtime::SendApplicationQuit();
+    EXPECT_THAT(trace, ElementsAre("on:Quit", "child:Quit", "second:Quit"));
 }
 
 }  // namespace

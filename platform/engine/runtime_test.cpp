@@ -197,17 +197,27 @@ TEST(RuntimeRealTime, TheWaitForTheNextFrameGoesToOutstandingIoWaiters) {
 
 struct QuitListener : Behaviour {
     std::vector<std::string>* notes = nullptr;
-    void OnApplicationQuit() override { notes->push_back(Application::isQuitting() ? "quit while quitting" : "quit"); }
+    void Update() override {
+        if (Application::isQuitting()) notes->push_back(name() + ": update while quitting");
+    }
+    void OnApplicationQuit() override {
+        notes->push_back(name() + (Application::isQuitting() ? ": quit while quitting" : ": quit"));
+    }
 };
 
 TEST_F(RuntimeLoopTest, QuitEndsTheLoopAfterTheQuitHooks) {
-    GameObject::Create("listener")->AddComponent<QuitListener>()->notes = &trace;
+    for (const char* name : {"first", "disabled", "second"})
+        GameObject::Create(name)->AddComponent<QuitListener>()->notes = &trace;
+    GameObject::Find("disabled")->GetComponent<QuitListener>()->SetEnabled(false);
     Runtime::AddTick([] {
         if (Time::frameCount() == 2) Application::Quit();
     });
+    EXPECT_FALSE(Application::isQuitting());
     runtime.Run(100);
     EXPECT_EQ(Time::frameCount(), 2);
-    EXPECT_THAT(trace, ElementsAre("quit while quitting"));
+    // Frames ran with the flag clear; every enabled hook saw it set, in object order.
+    EXPECT_THAT(trace, ElementsAre("first: quit while quitting", "second: quit while quitting"));
+    EXPECT_TRUE(Application::isQuitting());  // still set until the Runtime has torn the scenes down
     Application::ResetForTests();
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
+#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 
@@ -34,6 +37,16 @@ std::string Number(float v) {
 
 std::string NameOf(const std::shared_ptr<AudioClip>& clip) { return clip ? clip->name() : "null"; }
 
+struct ClipRegistry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+};
+
+ClipRegistry& Clips() {
+    static ClipRegistry registry;
+    return registry;
+}
+
 }  // namespace
 
 // ---- AudioClip -------------------------------------------------------------------------------
@@ -45,6 +58,29 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
     clip->m_frequency = std::max(frequency, 1);
     clip->m_channels = std::max(channels, 1);
     return clip;
+}
+
+void AudioClip::Register(std::shared_ptr<AudioClip> clip) {
+    if (!clip) return;
+    ClipRegistry& registry = Clips();
+    std::lock_guard lock(registry.mutex);
+    registry.clips[clip->name()] = std::move(clip);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
+    ClipRegistry& registry = Clips();
+    {
+        std::lock_guard lock(registry.mutex);
+        if (auto it = registry.clips.find(name); it != registry.clips.end()) return it->second;
+    }
+    engine::Debug::LogError("Audio: no clip \"" + name + "\"");
+    return nullptr;
+}
+
+void AudioClip::ClearRegistered() {
+    ClipRegistry& registry = Clips();
+    std::lock_guard lock(registry.mutex);
+    registry.clips.clear();
 }
 
 // ---- AudioSource -----------------------------------------------------------------------------

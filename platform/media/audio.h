@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/asset_name.h"
 #include "platform/engine/component.h"
 
 namespace media {
@@ -17,6 +18,11 @@ class AudioClip {
 public:
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
                                              int channels = 2);
+    // Clips that asset fields name: registering a name again replaces its clip. Find gives
+    // null (logged) for a name nobody registered.
+    static void Register(std::shared_ptr<AudioClip> clip);
+    static std::shared_ptr<AudioClip> Find(const std::string& name);
+    static void ClearRegistered();
 
     const std::string& name() const { return m_name; }
     float length() const { return m_length; }
@@ -116,3 +122,11 @@ public:
 };
 
 }  // namespace media
+
+// An asset field naming a clip: engine::AssetName<media::AudioClip>, found among the registered.
+template <>
+struct engine::AssetResolver<media::AudioClip> {
+    static std::shared_ptr<media::AudioClip> Resolve(const std::string& name) {
+        return name.empty() ? nullptr : media::AudioClip::Find(name);
+    }
+};

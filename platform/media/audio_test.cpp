@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/record.h"
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/time.h"
 
@@ -21,6 +23,30 @@ protected:
 
     AudioSource* source = nullptr;
 };
+
+struct Jingle {
+    engine::AssetName<AudioClip> clip;
+};
+
+ORVEL_RECORD(Jingle, clip)
+
+TEST_F(AudioTest, AClipFieldResolvesToTheRegisteredClip) {
+    auto win = AudioClip::Create("Win", 1.5f);
+    AudioClip::Register(win);
+    std::optional<Jingle> jingle = engine::ParseRecord<Jingle>(R"({"clip": "Win"})");
+    ASSERT_TRUE(jingle);
+    EXPECT_EQ(jingle->clip.Get(), win);
+    AudioClip::Register(AudioClip::Create("Win", 2.0f));  // a later registration replaces it
+    EXPECT_FLOAT_EQ(jingle->clip.Get()->length(), 2.0f);
+
+    engine::LogCapture log;
+    EXPECT_EQ(engine::AssetName<AudioClip>("Lose").Get(), nullptr);
+    EXPECT_EQ(engine::AssetName<AudioClip>().Get(), nullptr);
+    EXPECT_EQ(log.Count("no clip \"Lose\""), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    AudioClip::ClearRegistered();
+    EXPECT_EQ(jingle->clip.Get(), nullptr);
+}
 
 TEST_F(AudioTest, PlayingEndsAfterTheClipLength) {
     source->Play();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -143,6 +144,26 @@ std::shared_ptr<Font> Font::Default() {
         return Load(regular, FindFontFile("DejaVuSans-Bold.ttf"));
     }();
     return font;
+}
+
+std::shared_ptr<Font> Font::Named(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;  // null: not found
+    const std::string stem =
+        name.size() > 4 && name.compare(name.size() - 4, 4, ".ttf") == 0 ? name.substr(0, name.size() - 4) : name;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = fonts.find(stem); it != fonts.end()) return it->second;
+    }
+    std::shared_ptr<Font> font;
+    const bool plain = !stem.empty() && stem.find('/') == std::string::npos && stem != "..";
+    if (std::string regular = plain ? FindFontFile(stem + ".ttf") : std::string(); !regular.empty()) {
+        font = Load(regular, FindFontFile(stem + "-Bold.ttf"));
+    } else {
+        engine::Debug::LogError("Font: no font \"" + name + "\" among the bundled fonts");
+    }
+    std::lock_guard lock(mutex);
+    return fonts.emplace(stem, std::move(font)).first->second;
 }
 
 bool Font::HasBoldFace() const { return m_bold != nullptr; }

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/asset_name.h"
+
 namespace uikit {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -29,6 +31,9 @@ public:
     static std::shared_ptr<Font> Load(const std::string& regularPath, const std::string& boldPath = "");
     // DejaVu Sans, the toolkit's bundled font. Null (logged once) only when it is nowhere.
     static std::shared_ptr<Font> Default();
+    // A bundled font by file name, with or without ".ttf" ("DejaVuSans"), its "-Bold" sibling
+    // as the bold face when there is one. Read once and shared; null (logged) when not found.
+    static std::shared_ptr<Font> Named(const std::string& name);
     // Where a bundled font file is: the build's assets, the repository's assets, then the system
     // font folder. Empty when it is in none of them.
     static std::string FindFontFile(std::string_view fileName);
@@ -63,3 +68,11 @@ private:
 };
 
 }  // namespace uikit
+
+// An asset field naming a font: engine::AssetName<uikit::Font>, read through Font::Named.
+template <>
+struct engine::AssetResolver<uikit::Font> {
+    static std::shared_ptr<uikit::Font> Resolve(const std::string& name) {
+        return name.empty() ? nullptr : uikit::Font::Named(name);
+    }
+};

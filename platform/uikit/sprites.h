@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/asset_name.h"
 #include "platform/uikit/sprite.h"
 
 namespace uikit {
@@ -19,3 +20,11 @@ public:
 };
 
 }  // namespace uikit
+
+// An asset field naming a sprite: engine::AssetName<uikit::Sprite>, read through Sprites::Load.
+template <>
+struct engine::AssetResolver<uikit::Sprite> {
+    static std::shared_ptr<uikit::Sprite> Resolve(const std::string& name) {
+        return name.empty() ? nullptr : uikit::Sprites::Load(name);
+    }
+};

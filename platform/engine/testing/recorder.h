@@ -22,6 +22,8 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    void OnApplicationFocus(bool focused) override { Note(focused ? "Focus" : "Unfocus"); }
+    void OnApplicationQuit() override { Note("Quit"); }
 
     void Note(const std::string& what) {
         if (sink) sink->push_back(name() + ":" + what);
