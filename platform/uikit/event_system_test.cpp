@@ -204,6 +204,13 @@ TEST_F(EventSystemTest, HitTestGoesFromTheTopCanvasAndTheLastSibling) {
     lowFirst->SetAsLastSibling();
     lowFirst->GetComponent<Image>()->SetEnabled(true);
     EXPECT_EQ(system->Raycast(centre).gameObject->name(), "InNested");
+
+    // Root canvases of equal order go by hierarchy order, also after one moves among the roots.
+    nestedCanvas->SetOverrideSorting(false);
+    high->SetSortingOrder(0);
+    EXPECT_EQ(system->Raycast(centre).gameObject->name(), "UnderHigh");
+    high->transform()->SetAsFirstSibling();
+    EXPECT_EQ(system->Raycast(centre).gameObject->name(), "LowFirst");
 }
 
 TEST_F(EventSystemTest, HitsFollowRectanglesThatMoveResizeOrTurnBetweenPresses) {
