@@ -89,6 +89,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    Transform::HierarchyChanged();
     if (m_destroying) return;
     if (auto* model = detail::ObjectModel::Current()) model->Touch(*this);
 }
@@ -217,6 +218,7 @@ void ObjectModel::Keep(GameObject& g) {
     roots.erase(it);
     g.m_scene = keptScene;
     keptScene->roots.push_back(std::move(moved));
+    Transform::HierarchyChanged();
 }
 
 }  // namespace detail

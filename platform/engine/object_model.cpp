@@ -97,6 +97,7 @@ GameObject* ObjectModel::CreateObject(std::string name, GameObject* parent) {
         raw->m_scene = SceneForNewRoot();
         raw->m_scene->roots.push_back(std::move(object));
     }
+    Transform::HierarchyChanged();
     Touch(*raw);
     if (parent) NotifyChildrenChanged(parent);
     return raw;
@@ -305,6 +306,7 @@ void ObjectModel::DestroyObjectNow(GameObject& object) {
         siblings.erase(it);
     }
     doomed.reset();
+    Transform::HierarchyChanged();
     NotifyChildrenChanged(parent);
 }
 

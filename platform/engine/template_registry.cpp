@@ -101,6 +101,7 @@ void ObjectModel::CopyInto(const GameObject& source, GameObject& copy) {
     copy.m_name = source.m_name;
     copy.m_tag = source.m_tag;
     copy.m_layer = source.m_layer;
+    if (copy.m_activeSelf != source.m_activeSelf) Transform::HierarchyChanged();
     copy.m_activeSelf = source.m_activeSelf;
 
     // Components pair up by type and by position among those of the same type; ones the copy

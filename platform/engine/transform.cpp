@@ -154,6 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         self->m_scene = scene;  // a root again, in the scene it was in
         scene->roots.push_back(std::move(moving));
     }
+    HierarchyChanged();
 
     if (worldPositionStays) {
         Transform* p = parent();
@@ -190,6 +191,7 @@ void Transform::SetSiblingIndex(int index) {
     } else {
         std::rotate(first + to, first + from, first + from + 1);
     }
+    HierarchyChanged();
     detail::ObjectModel::NotifyChildrenChanged(self->m_parent);
 }
 

@@ -7,6 +7,7 @@
 // object's Transform (keeping its local values and its place in the hierarchy). It hears about
 // changes through OnTransformChanged (local values), OnTransformParentChanged and
 // OnTransformChildrenChanged, and copies its own fields in CopyStateFrom.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/component.h"
@@ -65,6 +66,11 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Bumped by every change of a parent, a sibling order, an activeSelf, or an object made or
+    // destroyed, in any scene: a cache of a walk over the hierarchy is still good while this
+    // reads as it did when the cache was built. Changes that change nothing leave it alone.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+
     void CopyStateFrom(const Component& original) override;
 
 protected:
@@ -72,6 +78,11 @@ protected:
     virtual void OnTransformChanged() {}
 
 private:
+    friend class GameObject;
+    friend class detail::ObjectModel;
+    static void HierarchyChanged() { ++s_hierarchyVersion; }
+    static inline std::uint64_t s_hierarchyVersion = 1;
+
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();

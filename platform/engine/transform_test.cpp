@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,51 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_TRUE(item->activeSelf());
     EXPECT_FALSE(item->activeInHierarchy());
     EXPECT_EQ(GameObject::Find("item"), nullptr);
+}
+
+TEST_F(TransformTest, EveryHierarchyChangeBumpsTheVersionAndNoOpsDoNot) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* other = GameObject::Create("other");
+    GameObject* first = GameObject::Create("first", parent->transform());
+    GameObject* second = GameObject::Create("second", parent->transform());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool bumps;
+    };
+    const Change changes[] = {
+        {"child made", [&] { GameObject::Create("third", parent->transform()); }, true},
+        {"root made", [&] { GameObject::Create("root"); }, true},
+        {"sibling index", [&] { second->transform()->SetSiblingIndex(0); }, true},
+        {"first sibling", [&] { first->transform()->SetAsFirstSibling(); }, true},
+        {"last sibling", [&] { first->transform()->SetAsLastSibling(); }, true},
+        {"root reordered", [&] { other->transform()->SetAsFirstSibling(); }, true},
+        {"reparented", [&] { first->transform()->SetParent(other->transform()); }, true},
+        {"made a root", [&] { first->transform()->SetParent(nullptr); }, true},
+        {"deactivated", [&] { second->SetActive(false); }, true},
+        {"activated", [&] { second->SetActive(true); }, true},
+        {"kept across loads", [&] { Object::DontDestroyOnLoad(other); }, true},
+        {"copied", [&] { Object::Instantiate(parent); }, true},
+        {"destroyed now", [&] { Object::DestroyImmediate(second); }, true},
+        {"same index", [&] { first->transform()->SetSiblingIndex(first->transform()->GetSiblingIndex()); }, false},
+        {"same parent", [&] { first->transform()->SetParent(nullptr); }, false},
+        {"already active", [&] { first->SetActive(true); }, false},
+        {"moved, not reordered", [&] { first->transform()->SetLocalPosition({1, 2, 3}); }, false},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t before = Transform::hierarchyVersion();
+        change.apply();
+        EXPECT_EQ(Transform::hierarchyVersion() != before, change.bumps) << change.what;
+    }
+
+    // A deferred destroy changes the hierarchy when it is carried out, at the end of the frame.
+    Object::Destroy(first);
+    const std::uint64_t before = Transform::hierarchyVersion();
+    runtime.RunFrame();
+    EXPECT_NE(Transform::hierarchyVersion(), before);
+    const std::uint64_t steady = Transform::hierarchyVersion();
+    runtime.RunFrame();
+    EXPECT_EQ(Transform::hierarchyVersion(), steady);
 }
 
 TEST_F(TransformTest, OrthographicCameraMapsWorldToScreen) {

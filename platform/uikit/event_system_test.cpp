@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/uikit/collider.h"
+#include "platform/uikit/renderer.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/testing/ui_fixture.h"
 
@@ -211,6 +213,51 @@ TEST_F(EventSystemTest, HitTestGoesFromTheTopCanvasAndTheLastSibling) {
     EXPECT_EQ(system->Raycast(centre).gameObject->name(), "UnderHigh");
     high->transform()->SetAsFirstSibling();
     EXPECT_EQ(system->Raycast(centre).gameObject->name(), "LowFirst");
+}
+
+// No toolkit component hears of a plain object's children changing order, so the hit-test
+// cache has to learn of it from the engine. The picture drawn must agree with the click.
+TEST_F(EventSystemTest, HitsFollowTheChildrenOfAPlainObjectInACanvas) {
+    Canvas* canvas = MakeCanvas();
+    engine::GameObject* plain = engine::GameObject::Create("Plain", canvas->transform());
+    RectTransform* a = MakeRect("A", plain->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform* b = MakeRect("B", plain->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Add<Image>(a)->SetColor(Color::red());
+    Add<Image>(b)->SetColor(Color::blue());
+    EventSystem* system = EventSystem::current();
+    const Vector2 at = a->worldRect().center();
+    auto clicked = [&] {
+        engine::GameObject* hit = system->Raycast(at).gameObject.Get();
+        return hit ? hit->name() : std::string("nothing");
+    };
+    auto drawnOnTop = [&] {
+        const Color32 p(RenderSurface(nullptr, 108, 192).GetPixel(static_cast<int>(at.x / 10), static_cast<int>(at.y / 10)));
+        return p.r > 200 && p.b < 60 ? "A" : p.b > 200 && p.r < 60 ? "B" : "other";
+    };
+    ASSERT_EQ(clicked(), "B");
+    EXPECT_EQ(drawnOnTop(), std::string("B"));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* top;
+    };
+    engine::GameObject* holder = engine::GameObject::Create("Holder", canvas->transform());
+    const Step steps[] = {
+        {"A last", [&] { a->SetAsLastSibling(); }, "A"},
+        {"A first", [&] { a->SetAsFirstSibling(); }, "B"},
+        {"B to index 0", [&] { b->SetSiblingIndex(0); }, "A"},
+        {"reversed", [&] { ReverseChildren(*plain->transform()); }, "B"},
+        {"B under a plain object drawn after", [&] { b->SetParent(holder->transform()); }, "B"},
+        {"that object moved first", [&] { holder->transform()->SetAsFirstSibling(); }, "A"},
+        {"A's holder hidden", [&] { plain->SetActive(false); }, "B"},
+        {"and shown again", [&] { plain->SetActive(true); }, "A"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(clicked(), step.top) << step.what;
+        EXPECT_EQ(drawnOnTop(), std::string(step.top)) << step.what;
+    }
 }
 
 TEST_F(EventSystemTest, HitsFollowRectanglesThatMoveResizeOrTurnBetweenPresses) {

@@ -112,36 +112,18 @@ void BuildUiTree(const engine::GameObject* root, UiTree& tree) {
     b.Finish();
 }
 
-namespace {
-
-// The sibling indices from each root canvas up to its scene root, one after another. Root
-// canvases of equal sort order go by hierarchy order, and moving one (or a plain ancestor)
-// among its siblings tells no toolkit component, so the shared tree compares these instead.
-void RootPaths(const UiTree& tree, std::vector<int>& paths) {
-    paths.clear();
-    for (const RectTransform* root : tree.roots) {
-        for (const engine::Transform* t = root; t; t = t->parent()) paths.push_back(t->GetSiblingIndex());
-        paths.push_back(-1);
-    }
-}
-
-}  // namespace
-
 const UiTree& SharedUiTree() {
     static UiTree tree;
     static std::uint64_t builtAt = 0;
+    // The draw order also follows plain objects among the canvases, whose moves, reorders and
+    // activations no toolkit component hears of: the engine's hierarchy version covers those.
+    static std::uint64_t builtAtHierarchy = 0;
     static std::uint64_t boxesAt = 0;
-    static std::vector<int> builtPaths;
-    static std::vector<int> paths;
-    if (builtAt == UiStructureEpoch()) {
-        RootPaths(tree, paths);
-        if (paths != builtPaths) builtAt = 0;
-    }
-    if (builtAt != UiStructureEpoch()) {
+    if (builtAt != UiStructureEpoch() || builtAtHierarchy != engine::Transform::hierarchyVersion()) {
         BuildUiTree(nullptr, tree);
         builtAt = UiStructureEpoch();
+        builtAtHierarchy = engine::Transform::hierarchyVersion();
         boxesAt = 0;
-        RootPaths(tree, builtPaths);
     }
     for (RectTransform* root : tree.roots) root->RefreshFromPlainAncestors();
     if (boxesAt != UiGeometryEpoch()) {

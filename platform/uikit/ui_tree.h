@@ -2,8 +2,8 @@
 // The flattened draw order of the canvases, shared by the event system and the renderer:
 // layers (one per canvas that sorts on its own) from the bottom up, each with its graphics in
 // draw order, and the canvas groups and masks above each graphic. The shared tree over every
-// canvas is rebuilt only when a UI structure changed, so hit-testing an unchanged screen walks
-// a flat list. For use inside platform/uikit.
+// canvas is rebuilt only when a UI structure or the engine's hierarchy changed, so hit-testing
+// an unchanged screen walks a flat list. For use inside platform/uikit.
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -61,9 +61,10 @@ struct UiTree {
 // Flattens the tree under `root` (every root canvas when null). Inactive objects, disabled
 // canvases and their subtrees, and disabled graphics are left out.
 void BuildUiTree(const engine::GameObject* root, UiTree& tree);
-// Over every root canvas, rebuilt when the structure changed since the last call, with the
-// nodes' hit boxes refreshed when any rectangle moved or resized: hit tests scan those boxes,
-// packed together, and look at a node itself only when its box holds the point.
+// Over every root canvas, rebuilt when the UI structure or the hierarchy version changed since
+// the last call, with the nodes' hit boxes refreshed when any rectangle moved or resized: hit
+// tests scan those boxes, packed together, and look at a node itself only when its box holds
+// the point.
 const UiTree& SharedUiTree();
 
 struct GroupStates {
