@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/uikit/collider.h"
 #include "platform/uikit/renderer.h"
 #include "platform/uikit/selectable.h"
+#include "platform/uikit/text.h"
 #include "platform/uikit/testing/ui_fixture.h"
 
 namespace uikit {
@@ -258,6 +260,16 @@ TEST_F(EventSystemTest, HitsFollowTheChildrenOfAPlainObjectInACanvas) {
         EXPECT_EQ(clicked(), step.top) << step.what;
         EXPECT_EQ(drawnOnTop(), std::string(step.top)) << step.what;
     }
+
+    // Steady frames of a screen with buttons and labels change nothing in the hierarchy, so
+    // they never cost the shared tree a rebuild.
+    MakeButton(canvas->transform());
+    Add<Text>(Fill("Label", canvas->transform()))->SetText("Play <b>now</b>");
+    runtime.RunFrame();
+    const std::uint64_t steady = engine::Transform::hierarchyVersion();
+    for (int i = 0; i < 3; ++i) runtime.RunFrame();
+    system->Raycast(at);
+    EXPECT_EQ(engine::Transform::hierarchyVersion(), steady);
 }
 
 TEST_F(EventSystemTest, HitsFollowRectanglesThatMoveResizeOrTurnBetweenPresses) {
