@@ -94,8 +94,11 @@ TEST_F(FaultsTest, StallHoldsUntilClearedOrStopped) {
     auto timedOut = GetData(300);
     EXPECT_EQ(timedOut.code, CURLE_OPERATION_TIMEDOUT) << timedOut.error;
 
+    // On a loaded machine the short request can give up before its request line arrives,
+    // so count from what the journal holds now.
+    const std::size_t before = sandbox.Journal().Size();
     auto held = GetDataInBackground();
-    ASSERT_TRUE(sandbox.Journal().WaitForSize(2, 10s));
+    ASSERT_TRUE(sandbox.Journal().WaitForSize(before + 1, 10s));
     sandbox.ClearFault(HostKind::Api);
     auto released = held.get();
     EXPECT_EQ(released.code, CURLE_OK) << released.error;
@@ -103,7 +106,7 @@ TEST_F(FaultsTest, StallHoldsUntilClearedOrStopped) {
 
     sandbox.SetFault(HostKind::Api, "GET", "data", Fault::Stall());
     auto abandoned = GetDataInBackground();
-    ASSERT_TRUE(sandbox.Journal().WaitForSize(3, 10s));
+    ASSERT_TRUE(sandbox.Journal().WaitForSize(before + 2, 10s));
     sandbox.Stop();
     EXPECT_EQ(abandoned.get().code, CURLE_GOT_NOTHING);
 }
