@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/app_settings.h"
-#include "core/pictures.h"
+#include "platform/uikit/sprites.h"
 
 namespace Quinterra {
 
@@ -106,7 +106,7 @@ public:
     }
 
     void Picture(const char* field, std::shared_ptr<uikit::Sprite>& out) {
-        if (auto value = Find(field)) out = LoadPicture(*value);
+        if (auto value = Find(field)) out = value->empty() ? nullptr : uikit::Sprites::Load(*value);
     }
 
 private:
