@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/score_records.h"
+#include "data/testing/shipped_tables.h"
 #include "data/testing/storage_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
@@ -17,31 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PreferencesData AssetTable() {
-    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/preference_data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto table = engine::ParseRecord<PreferencesData>(text.str());
-    EXPECT_TRUE(table);
-    table->FillPreferencesDictionary();
-    return *table;
-}
-
-StorageData AssetBlocks() {
-    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/storage_data.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto blocks = engine::ParseRecord<StorageData>(text.str());
-    EXPECT_TRUE(blocks);
-    return *blocks;
-}
-
 class LocalDataManagerTest : public testing::StorageFixture {
 protected:
     // A new run: fresh assets, everything read back from the files.
     std::unique_ptr<LocalDataManager> Start() {
-        m_table = AssetTable();
-        m_blocks = AssetBlocks();
+        m_table = testing::ShippedPreferences();
+        m_blocks = testing::ShippedBlocks();
         return std::make_unique<LocalDataManager>(&m_table, &m_blocks);
     }
 
@@ -227,7 +209,7 @@ TEST_F(LocalDataManagerTest, WholeSavesWriteEveryPersistentBlockAndEveryEntry) {
 }
 
 TEST_F(LocalDataManagerTest, TheTableSavesItselfUnderASubPath) {
-    PreferencesData table = AssetTable();
+    PreferencesData table = testing::ShippedPreferences();
     table.SetString("TutorialStep", "DONE");
     ASSERT_TRUE(table.SaveDataPreferences("backup"));
     EXPECT_FALSE(HasFile("TutorialStep"));

@@ -1,8 +1,5 @@
 #include "core/testing/startup_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "account/maintenance_popup.h"
 #include "core/orvel_api_launcher.h"
 #include "core/scene_launcher.h"
@@ -16,6 +13,8 @@
 #include "data/data_manager.h"
 #include "data/ranking_records.h"
 #include "data/storage_utilities.h"
+#include "data/testing/shipped_tables.h"
+#include "data/testing/storage_fixture.h"
 #include "platform/crypto/bytes.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
@@ -35,21 +34,6 @@
 namespace Quinterra::testing_support {
 
 namespace {
-
-// Test values only; the app's come from its settings.
-constexpr const char* kKeyHex = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
-constexpr const char* kKeydHex = "0123456789abcdeffedcba9876543210";
-constexpr const char* kIvHex = "000102030405060708090a0b0c0d0e0f";
-
-template <class T>
-T ShippedRecord(const std::string& file) {
-    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto record = engine::ParseRecord<T>(text.str());
-    EXPECT_TRUE(record) << file;
-    return record ? *record : T{};
-}
 
 std::string Describe(const std::any& arg) {
     if (const auto* result = std::any_cast<RankingResultsData>(&arg))
@@ -106,8 +90,9 @@ void StartupTest::SetUp() {
     engine::Debug::SetConsole(false);
     engine::Application::SetPersistentDataPath(dir.path().string());
     std::string error;
-    ASSERT_TRUE(StorageUtilities::Configure(*crypto::FromHex(kKeyHex), *crypto::FromHex(kKeydHex),
-                                            *crypto::FromHex(kIvHex), error))
+    ASSERT_TRUE(StorageUtilities::Configure(*crypto::FromHex(Quinterra::testing::kTestKeyHex),
+                                            *crypto::FromHex(Quinterra::testing::kTestKeydHex),
+                                            *crypto::FromHex(Quinterra::testing::kTestIvHex), error))
         << error;
     ASSERT_TRUE(AppSettings::Shared().Load(
         {AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
@@ -118,9 +103,8 @@ void StartupTest::SetUp() {
     sandbox::SeedConfiguration(sandbox.Content(), AppSettings::Shared().GetString("quinterra.GameID"));
     ASSERT_TRUE(ReadQuinterraSettings(AppSettings::Shared(), settings.GetValue(), error)) << error;
 
-    preferences = ShippedRecord<PreferencesData>("preference_data.json");
-    preferences.FillPreferencesDictionary();
-    blocks = ShippedRecord<StorageData>("storage_data.json");
+    preferences = Quinterra::testing::ShippedPreferences();
+    blocks = Quinterra::testing::ShippedBlocks();
 
     engine::TemplateRegistry::Register("ORVELManager", [this](engine::GameObject& root) {
         auto* manager = root.AddComponent<ORVELManager>();

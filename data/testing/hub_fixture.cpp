@@ -17,27 +17,6 @@
 #include "platform/net/tls.h"
 
 namespace Quinterra::testing {
-namespace {
-
-std::string AssetText(const std::string& name) {
-    return engine::Files::Read(engine::Assets::Resolve(name)).value_or(std::string());
-}
-
-}  // namespace
-
-PreferencesData ShippedPreferences() {
-    auto table = engine::ParseRecord<PreferencesData>(AssetText("preference_data.json"));
-    EXPECT_TRUE(table);
-    if (!table) return {};
-    table->FillPreferencesDictionary();
-    return *table;
-}
-
-StorageData ShippedBlocks() {
-    auto blocks = engine::ParseRecord<StorageData>(AssetText("storage_data.json"));
-    EXPECT_TRUE(blocks);
-    return blocks ? *blocks : StorageData{};
-}
 
 std::string HubTest::ShippedConfiguration() { return AssetText("sandbox/config.json"); }
 

@@ -9,6 +9,7 @@
 
 #include "data/preferences_data.h"
 #include "data/storage_manager.h"
+#include "data/testing/shipped_tables.h"
 #include "data/testing/storage_fixture.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/runtime.h"
@@ -20,10 +21,6 @@ class ORVELManager;
 }  // namespace Quinterra
 
 namespace Quinterra::testing {
-
-// The preference table and the block list as the app ships them.
-PreferencesData ShippedPreferences();
-StorageData ShippedBlocks();
 
 class HubTest : public StorageFixture {
 protected:
