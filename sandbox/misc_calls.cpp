@@ -1,10 +1,8 @@
 #include "sandbox/misc_calls.h"
 
 #include "platform/base/encoding.h"
+#include "platform/engine/files.h"
 #include "sandbox/sandbox.h"
-
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -101,9 +99,8 @@ void MiscCalls::SeedHeadStatus(HostKind host, std::string path, int status) {
 }
 
 std::string DefaultConfiguration() {
-    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/sandbox/config.json", std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return body.empty() ? std::string(kEmptyConfiguration) : body;
+    std::optional<std::string> body = engine::Files::Read(std::string(ORVEL_ASSETS_DIR) + "/sandbox/config.json");
+    return body && !body->empty() ? std::move(*body) : std::string(kEmptyConfiguration);
 }
 
 void SeedConfiguration(ObjectStore& content, std::string_view gameId, const std::string& body) {

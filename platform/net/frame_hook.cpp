@@ -4,6 +4,11 @@
 
 namespace net::detail {
 
+double EngineNow() {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    return runtime ? runtime->clock().Now() : 0.0;
+}
+
 FrameHook::FrameHook(std::function<void()> tick, std::function<bool()> hasOutstanding,
                      std::function<void(std::chrono::microseconds)> waitForActivity)
     : m_tick(std::move(tick)),

@@ -8,6 +8,9 @@
 
 namespace net::detail {
 
+// The current Runtime's clock, which network time-outs are measured on; 0 without a Runtime.
+double EngineNow();
+
 class FrameHook {
 public:
     FrameHook(std::function<void()> tick, std::function<bool()> hasOutstanding,

@@ -78,10 +78,7 @@ constexpr long kBackstopSeconds = 5;
 const std::string kTimeoutText = "Request timeout";
 const std::string kAbortText = "Request aborted";
 
-double EngineNow() {
-    Runtime* runtime = Runtime::Current();
-    return runtime ? runtime->clock().Now() : 0.0;
-}
+using net::detail::EngineNow;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

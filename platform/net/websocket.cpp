@@ -38,11 +38,6 @@ using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 // Beast's own real-time limits sit this far past the engine-clock handshake time-out.
 constexpr double kBackstopSeconds = 5;
 
-double EngineNow() {
-    engine::Runtime* runtime = engine::Runtime::Current();
-    return runtime ? runtime->clock().Now() : 0.0;
-}
-
 struct Endpoint {
     std::string host;        // without IPv6 brackets
     std::string port;
