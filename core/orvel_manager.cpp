@@ -39,7 +39,7 @@ namespace Quinterra {
 
 namespace {
 
-constexpr const char* kOnboardingDone = "DONE";
+constexpr const char* kOnboardingDone = LocalDataManager::TUTORIAL_DONE;
 
 using ManagerAction = engine::Delegate<void()>;
 

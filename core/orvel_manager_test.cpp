@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_settings.h"
+#include "backend/testing/scripted_transport.h"
 #include "core/testing/manager_fixture.h"
 #include "platform/engine/debug.h"
 
@@ -379,11 +380,9 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     config.setup.maintenance = true;
     config.setup.maintenanceMessage = std::vector<Localization>{{"en", "Back at <b>noon</b>"}};
     manager->dataManager->SetConfig(config);
-    int downloads = 0;
-    manager->dataManager->configSource = [&](DataManager::ConfigCallback answer) {
-        ++downloads;
-        answer(true, "{}");
-    };
+    testing::ScriptedTransport& content = testing::UseScripted(*manager->dataManager->ServerManager());
+    content.Answer("GET", "config.json", "{}");
+    auto downloads = [&] { return content.SentTo("GET", "config.json").size(); };
     ORVELManager::AddOnORVELManagerInitializedOneShootListener([] { Events().push_back("initialised"); });
     Events().clear();
 
@@ -396,7 +395,7 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_EQ(second->m_title->text(), "#MAINTENANCE");
     EXPECT_EQ(second->m_acceptLabel->text(), "#ACCEPT");
-    EXPECT_EQ(downloads, 2);
+    EXPECT_EQ(downloads(), 2u);
     EXPECT_EQ(record().action, LaunchAction::None);
     EXPECT_THAT(Events(), IsEmpty());  // the manager's report is not raised again
     runtime.RunFrames(2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "backend/testing/scripted_transport.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
@@ -170,9 +171,8 @@ TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
     const engine::DelegateToken token = DataManager::OnConfigAnswered += [&answers](bool, std::string) {
         // From the second ask on, the hub is answered inside the call that asks.
         if (++answers == 1)
-            ORVELManager::Instance()->dataManager->configSource = [](DataManager::ConfigCallback answer) {
-                answer(false, DataManager::DOWNLOAD_ERROR);
-            };
+            Quinterra::testing::UseScripted(*ORVELManager::Instance()->dataManager->ServerManager())
+                .Fail("GET", "config.json");
     };
     const int code = RunAgainst(backend);
     DataManager::OnConfigAnswered -= token;
