@@ -331,8 +331,11 @@ engine::Routine ServerDataManager::Send(RawRequest request, RawAnswer& answer) {
 engine::Routine ServerDataManager::Run(Call call) {
     const Traits& traits = TraitsOf(call.kind);
 
-    // Connectivity. Only the signed GET may reuse the last status without a new check.
-    if (Quinterra::NetworkController* checker = orvelManager ? orvelManager->NetworkController.Get() : nullptr) {
+    // Connectivity. Only the signed GET may reuse the last status without a new check. The
+    // configuration download has never checked: a transfer that fails answers it.
+    if (call.kind == Kind::Fetch) {
+    } else if (Quinterra::NetworkController* checker =
+                   orvelManager ? orvelManager->NetworkController.Get() : nullptr) {
         engine::Routine check =
             checker->CheckNetworkConnection(this, nullptr, call.kind == Kind::Get && call.skipCheckConnection);
         co_await check;
@@ -341,7 +344,8 @@ engine::Routine ServerDataManager::Run(Call call) {
         NetworkConnectionStatus = static_cast<std::int32_t>(NetworkConnection::NetworkStatus::NONE);
     }
     // The checker writes only ACTIVE or NONE; anything else is answered as NONE.
-    if (NetworkConnectionStatus != static_cast<std::int32_t>(NetworkConnection::NetworkStatus::ACTIVE)) {
+    if (call.kind != Kind::Fetch &&
+        NetworkConnectionStatus != static_cast<std::int32_t>(NetworkConnection::NetworkStatus::ACTIVE)) {
         AnswerOffline(call);
         co_return;
     }

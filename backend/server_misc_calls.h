@@ -44,7 +44,7 @@ public:
     void SetVideoAsWatched(std::string id);
     void SetVideoAdAsWatched();
     // Unsigned GET of the configuration file (the environment's folder); success stores it in
-    // the data hub, then (true, body); any failure, offline included, (false, DOWNLOAD_ERROR).
+    // the data hub, then (true, body); any failure (false, DOWNLOAD_ERROR).
     void GetS3Config(ConfigCallback _callback);
 
 private:

@@ -370,7 +370,9 @@ TEST_F(ScriptedMiscTest, EachCallAnswersSuccessFailureMalformedAndOffline) {
             runtime.RunFrames(3);
             // A reply taken as text (a HEAD reads none) has nothing to misread.
             EXPECT_EQ(call.succeeded(), outcome == Outcome::Success || (outcome == Outcome::Malformed && !call.parsed));
-            EXPECT_EQ(fake->SentTo(call.method, call.pattern).size(), outcome == Outcome::Offline ? 0u : 1u);
+            // Offline, only the configuration download (which never checks first) is sent, and fails.
+            const bool sent = outcome != Outcome::Offline || std::string(call.name) == "configuration";
+            EXPECT_EQ(fake->SentTo(call.method, call.pattern).size(), sent ? 1u : 0u);
             // R5: one line, and no default record passed on as a success.
             EXPECT_EQ(log.Count("Malformed reply to"), outcome == Outcome::Malformed && call.parsed ? 1u : 0u);
             if (std::string(call.name) == "configuration" && outcome != Outcome::Success) {

@@ -381,7 +381,8 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     config.setup.maintenanceMessage = std::vector<Localization>{{"en", "Back at <b>noon</b>"}};
     manager->dataManager->SetConfig(config);
     testing::ScriptedTransport& content = testing::UseScripted(*manager->dataManager->ServerManager());
-    content.Answer("GET", "config.json", "{}");
+    // Each download answers the maintenance again.
+    content.Answer("GET", "config.json", config);
     auto downloads = [&] { return content.SentTo("GET", "config.json").size(); };
     ORVELManager::AddOnORVELManagerInitializedOneShootListener([] { Events().push_back("initialised"); });
     Events().clear();

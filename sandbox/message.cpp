@@ -23,12 +23,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<std::string_view> FindHeader(const Headers& headers, std::string_view name) {
-    for (const auto& [key, value] : headers)
-        if (EqualsNoCase(key, name)) return std::string_view(value);
-    return std::nullopt;
-}
-
 Response Response::Json(int status, std::string body) {
     return Response{status, {{"Content-Type", "application/json"}}, std::move(body)};
 }

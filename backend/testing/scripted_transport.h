@@ -1,8 +1,9 @@
 #pragma once
 // A transport that answers from a script, for data-hub and view tests: per method and path, a
 // record or text with a status, after some frames, or a network failure, or no reply at all
-// (the request then ends by its own time-out, on the engine clock). Every request is
-// journalled as it was handed over. A test helper only; header-only, so any test can use it.
+// (the request then ends by its own time-out, on the engine clock); on a device without a
+// network (engine reachability) every request fails unanswered. Every request is journalled as
+// it was handed over. A test helper only; header-only, so any test can use it.
 //
 //   ScriptedTransport& fake = UseScripted(*transport);
 //   fake.Answer("GET", "player/videos", playlist);
@@ -18,9 +19,11 @@
 
 #include "backend/server_data_manager.h"
 #include "backend/transport.h"
+#include "platform/engine/application.h"
 #include "platform/engine/record.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
+#include "platform/net/url.h"
 
 namespace Quinterra::testing {
 
@@ -89,7 +92,9 @@ public:
     engine::Routine Send(TransportRequest request, TransportReply& reply) override {
         Sent sent{request.method, request.url, PathOf(request.url), request.headers, request.body};
         journal.push_back(sent);
-        Script script{404, R"({"code":"not_found"})"};
+        Script script;
+        script.status = 404;
+        script.body = R"({"code":"not_found"})";
         for (auto it = m_scripts.rbegin(); it != m_scripts.rend(); ++it) {
             if (it->method == sent.method && Matches(it->pattern, sent.path)) {
                 script = it->script;
@@ -97,6 +102,12 @@ public:
             }
         }
         for (int i = 0; i < script.delayFrames; ++i) co_await engine::NextFrame();
+        if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+            // What reaches a device without a network: no reply.
+            reply.result = TransportReply::Result::ConnectionError;
+            reply.error = "Could not resolve host";
+            co_return;
+        }
         if (script.stall) {
             const double start = Now();
             const int limit = request.timeoutSeconds;
@@ -119,11 +130,8 @@ public:
     }
 
     static std::string PathOf(std::string_view url) {
-        const std::size_t scheme = url.find("://");
-        std::string_view rest = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
-        const std::size_t slash = rest.find('/');
-        rest = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
-        return std::string(rest.substr(0, rest.find_first_of("?#")));
+        const std::string_view path = net::SplitUrl(url).path;
+        return path.empty() ? std::string("/") : std::string(path);
     }
 
 private:

@@ -18,7 +18,7 @@
 
 namespace Quinterra::testing {
 
-std::string HubTest::ShippedConfiguration() { return AssetText("sandbox/config.json"); }
+std::string HubTest::ShippedConfiguration() { return sandbox::DefaultConfiguration(); }
 
 HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
 

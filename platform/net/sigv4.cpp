@@ -9,6 +9,7 @@
 
 #include "platform/base/encoding.h"
 #include "platform/crypto/hash.h"
+#include "platform/net/url.h"
 
 namespace net {
 namespace {
@@ -75,44 +76,7 @@ const std::string* FindHeader(const HeaderList& headers, std::string_view name) 
     return nullptr;
 }
 
-struct UriParts {
-    std::string_view scheme;
-    std::string_view host;  // without user info, with the port as written
-    std::string_view port;
-    std::string_view path;
-    std::string_view query;
-};
-
-UriParts SplitUri(std::string_view uri) {
-    UriParts parts;
-    const std::size_t schemeEnd = uri.find("://");
-    std::string_view rest = uri;
-    if (schemeEnd != std::string_view::npos) {
-        parts.scheme = uri.substr(0, schemeEnd);
-        rest = uri.substr(schemeEnd + 3);
-        const std::size_t authorityEnd = rest.find_first_of("/?#");
-        std::string_view authority = rest.substr(0, authorityEnd);
-        rest =
-            authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
-        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            authority.remove_prefix(at + 1);
-        }
-        parts.host = authority;
-        const std::size_t colon = authority.rfind(':');
-        const std::size_t bracket = authority.rfind(']');
-        if (colon != std::string_view::npos &&
-            (bracket == std::string_view::npos || colon > bracket)) {
-            parts.host = authority.substr(0, colon);
-            parts.port = authority.substr(colon + 1);
-        }
-    }
-    if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos)
-        rest = rest.substr(0, hash);
-    const std::size_t question = rest.find('?');
-    parts.path = rest.substr(0, question);
-    if (question != std::string_view::npos) parts.query = rest.substr(question + 1);
-    return parts;
-}
+using UriParts = UrlParts;
 
 std::string HostHeader(const UriParts& uri) {
     std::string host(uri.host);
@@ -388,7 +352,7 @@ std::string ComputeSignature(std::string_view secretKey, std::string_view date,
 
 SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
                          const SigV4Credentials& credentials, const SigV4Options& options) {
-    const UriParts uri = SplitUri(request.uri);
+    const UriParts uri = SplitUrl(request.uri);
     const std::string_view query = request.query.empty() ? uri.query : request.query;
 
     SigV4Signature result;
