@@ -1,6 +1,6 @@
 #include "core/testing/startup_fixture.h"
 
-#include "account/maintenance_popup.h"
+#include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
 #include "core/scene_launcher.h"
 #include "core/app_settings.h"
@@ -106,22 +106,14 @@ void StartupTest::SetUp() {
     preferences = Quinterra::testing::ShippedPreferences();
     blocks = Quinterra::testing::ShippedBlocks();
 
-    engine::TemplateRegistry::Register("ORVELManager", [this](engine::GameObject& root) {
-        auto* manager = root.AddComponent<ORVELManager>();
-        manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
-        manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
-        manager->preferenceData = &preferences;
-        manager->storageData = &blocks;
-        manager->m_maintenancePopupTemplate = "MaintenancePopup";
-    });
-    engine::TemplateRegistry::Register("MaintenancePopup", MaintenancePopup::BuildTemplate);
+    RegisterPlatformTemplates();
 }
 
 void StartupTest::TearDown() {
     // The objects go with the runtime; what outlives it is put back here.
     for (const auto& name : m_scenes) engine::SceneRegistry::Unregister(name);
-    engine::TemplateRegistry::Unregister("ORVELManager");
-    engine::TemplateRegistry::Unregister("MaintenancePopup");
+    engine::TemplateRegistry::Unregister(kManagerTemplate);
+    engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
     ResetStatics();
     net::SetCaFile("");
     engine::Application::ResetForTests();
@@ -129,8 +121,12 @@ void StartupTest::TearDown() {
 }
 
 ORVELManager* StartupTest::MakeManager(engine::Transform* parent) {
-    ORVELManager* manager = engine::Object::Instantiate<ORVELManager>("ORVELManager", parent);
-    if (manager) manager->SetSettings(&settings);
+    ORVELManager* manager = engine::Object::Instantiate<ORVELManager>(kManagerTemplate, parent);
+    if (!manager) return nullptr;
+    manager->SetSettings(&settings);
+    manager->preferenceData = &preferences;
+    manager->storageData = &blocks;
+    manager->SetParts(parts);
     return manager;
 }
 
