@@ -1,5 +1,6 @@
 #include "core/testing/startup_fixture.h"
 
+#include "app/app_scenes.h"
 #include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
 #include "core/scene_launcher.h"
@@ -112,6 +113,7 @@ void StartupTest::SetUp() {
 void StartupTest::TearDown() {
     // The objects go with the runtime; what outlives it is put back here.
     for (const auto& name : m_scenes) engine::SceneRegistry::Unregister(name);
+    if (m_appScenes) App::UnregisterScenesAndTemplates();
     engine::TemplateRegistry::Unregister(kManagerTemplate);
     engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
     ResetStatics();
@@ -156,6 +158,12 @@ bool StartupTest::IsLoaded(const std::string& name) const {
 }
 
 void StartupTest::RegisterAppScenes(bool launcherInFirstScene) {
+    // The app's own scenes ("Launcher" among them); the first scene and "orVelUI" are replaced
+    // below, the first by one on the fixture's settings asset.
+    std::string error;
+    ASSERT_TRUE(LoadSettingsAsset(AppSettings::Shared(), error)) << error;
+    App::RegisterScenesAndTemplates();
+    m_appScenes = true;
     const QuinterraSettings& names = record();
     RegisterScene(names.InitialScene, [this, launcherInFirstScene](engine::GameObject& root) {
         if (!launcherInFirstScene) return;
@@ -165,11 +173,6 @@ void StartupTest::RegisterAppScenes(bool launcherInFirstScene) {
         launcher->m_modulesSettings = &modules;
         engine::GameObject* background = engine::GameObject::Create("Background", root.transform());
         launcher->m_launcherBackground = background->AddComponent<uikit::Image>();
-    });
-    RegisterScene(SceneLauncher::LAUNCHER_SCENE, [](engine::GameObject& root) {
-        auto* camera = root.AddComponent<engine::Camera>();
-        root.AddComponent<uikit::Image>();
-        root.AddComponent<SceneLauncher>()->camera = camera;
     });
     RegisterScene(SceneLauncher::UI_SCENE, [](engine::GameObject& root) { root.AddComponent<RecordingUIManager>(); });
     RegisterScene(SceneLauncher::TUTORIAL_SCENE);

@@ -83,8 +83,8 @@ protected:
     bool IsLoaded(const std::string& name) const;
 
     // The app's scenes from the settings: the first scene (with a launcher when asked, under a
-    // background image), "Launcher" (camera, background image, scene launcher), "orVelUI"
-    // (the recording UI root), "Tutorial", the game and its rules scene.
+    // background image), the app's own "Launcher", "orVelUI" (the recording UI root),
+    // "Tutorial", the game and its rules scene.
     void RegisterAppScenes(bool launcherInFirstScene);
     // From now on every scene load and unload is an event: "load <name>" / "unload <name>",
     // with " (landscape)" while the screen is wider than high.
@@ -110,6 +110,7 @@ protected:
 
 private:
     std::vector<std::string> m_scenes;
+    bool m_appScenes = false;
 };
 
 }  // namespace Quinterra::testing_support
