@@ -23,12 +23,15 @@ function(_orvel_sources dir out_srcs out_tests)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
 
-# orvel_library(name dir [ONLY stems...] [EXCEPT stems...] [NO_TESTS] DEPS libs... [TEST_DEPS libs...])
+# orvel_library(name dir [ONLY stems...] [EXCEPT stems...] [NO_TESTS] [LAYER_CHECK]
+#               DEPS libs... [TEST_DEPS libs...])
 # ONLY / EXCEPT take a folder's sources by file stem, for a folder split into two libraries by
 # layer; NO_TESTS leaves the folder's tests to its other library. The test executable links the
 # library (and so its DEPS) plus TEST_DEPS: fixtures from a higher layer a test may need.
+# LAYER_CHECK links every object of the library with its DEPS alone (orvel_<name>_layer_check),
+# so a call into a layer above that is not a DEPS fails the build.
 function(orvel_library name dir)
-  cmake_parse_arguments(A "NO_TESTS" "" "DEPS;TEST_DEPS;ONLY;EXCEPT" ${ARGN})
+  cmake_parse_arguments(A "NO_TESTS;LAYER_CHECK" "" "DEPS;TEST_DEPS;ONLY;EXCEPT" ${ARGN})
   _orvel_sources(${dir} srcs tests)
   if(A_ONLY OR A_EXCEPT)
     set(picked)
@@ -50,6 +53,14 @@ function(orvel_library name dir)
   target_compile_definitions(orvel_${name} PUBLIC ${ORVEL_DEFS})
   orvel_existing(deps ${A_DEPS})
   target_link_libraries(orvel_${name} PUBLIC ${deps})
+  if(A_LAYER_CHECK)
+    set(check_main ${CMAKE_BINARY_DIR}/generated/layer_check_main.cpp)
+    if(NOT EXISTS ${check_main})
+      file(WRITE ${check_main} "int main() { return 0; }\n")
+    endif()
+    add_executable(orvel_${name}_layer_check ${check_main})
+    target_link_libraries(orvel_${name}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,orvel_${name}>")
+  endif()
   if(tests AND ORVEL_BUILD_TESTS AND NOT A_NO_TESTS)
     list(JOIN A_TEST_DEPS "," test_deps)
     set_property(GLOBAL APPEND PROPERTY ORVEL_PENDING_TESTS "${name}|${dir}|orvel_${name}|${test_deps}")

@@ -2,6 +2,7 @@
 // Ownership of an object whose class belongs to a layer above the owner. The owner only names
 // the class; the deleter is taken where the object is made (from std::make_unique's pointer), so
 // the owner never needs the class's definition to destroy it.
+#include <cassert>
 #include <memory>
 
 namespace Quinterra {
@@ -15,6 +16,8 @@ struct LateDelete {
     LateDelete(std::default_delete<U>) noexcept : destroy([](T* p) { delete static_cast<U*>(p); }) {}
 
     void operator()(T* p) const {
+        // Only a pointer that came from a std::unique_ptr of its class knows how to go.
+        assert(destroy && "Owned<T> takes its object from a std::unique_ptr");
         if (destroy) destroy(p);
     }
 };
