@@ -652,6 +652,34 @@ TEST_F(ManagerStartupTest, GoTocOpensOnlyAnHttpsSite) {
     EXPECT_EQ(log.Count("Link refused"), 3u);
 }
 
+// A manager whose template gave no parts still starts, opens and hears the device, as if it had
+// no data hub; it never reports itself initialised, since no data hub does.
+TEST_F(ManagerStartupTest, WithoutPartsInitBuildsOnlyWhatCoreHolds) {
+    testing_support::ScopedManager bare;
+    bare->AnalyticsConnector = "AnalyticsFront";
+    bare->Init();
+    EXPECT_NE(bare->errorManager, nullptr);
+    EXPECT_NE(bare->versionUpdater(), nullptr);
+    ASSERT_NE(bare->stateMachine(), nullptr);
+    EXPECT_FALSE(bare->NetworkController);
+    EXPECT_EQ(bare->WebsocketsWrapper(), nullptr);
+    EXPECT_EQ(bare->dataManager, nullptr);
+    EXPECT_EQ(bare->mediador(), nullptr);
+    EXPECT_FALSE(bare->analytics);
+    EXPECT_TRUE(log.Contains("the analytics template has no analytics front"));
+
+    bare->ShowOrvel();
+    bare->LaunchUI();
+    EXPECT_TRUE(bare->isOrvelOpen());
+    EXPECT_EQ(bare->validator, nullptr);
+    bare->OnNetworkConnectionTurnedOff();
+    engine::Runtime::SendApplicationPause(false);
+    EventsManager::UserLogged();
+    bare->GamePushPartialScoreToServer(5);
+    runtime.RunFrames(3);
+    EXPECT_FALSE(ORVELManager::IsInitialized());
+}
+
 TEST_F(ManagerStartupTest, AccessorsAnswerWithoutADataHub) {
     {
         testing_support::ScopedManager bare;
