@@ -29,7 +29,7 @@ namespace Quinterra {
 
 namespace {
 
-constexpr const char* kOnboardingDone = LocalDataManager::TUTORIAL_DONE;
+constexpr const char* kOnboardingDone = "DONE";
 
 using ManagerAction = engine::Delegate<void()>;
 
