@@ -1,6 +1,7 @@
 #include "app/platform_templates.h"
 
 #include "app/app_templates.h"
+#include "app/manager_parts.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
 #include "core/error_translator.h"
@@ -31,6 +32,7 @@ SO::SO_StringVariable& VersionAsset() {
 
 void BuildManagerTemplate(engine::GameObject& root) {
     auto* manager = root.AddComponent<ORVELManager>();
+    manager->SetParts(App::MakeManagerParts());
     manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
     manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
     manager->SetLocalizationManager(&LocalizationManager::LoadAsset("localization/localization_manager"));
