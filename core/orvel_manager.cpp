@@ -47,6 +47,7 @@ using ManagerAction = engine::Delegate<void()>;
 
 ORVELManager* ORVELManager::s_instance = nullptr;
 bool ORVELManager::m_initialized = false;
+const bool kResetRegistered = engine::OnProcessReset(&ORVELManager::ResetForTests);
 
 engine::Event<>& ORVELManager::InitializedEvent() {
     static engine::Event<> event;
@@ -104,6 +105,7 @@ ORVELManager::~ORVELManager() { Release(); }
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
 void ORVELManager::ResetForTests() {
+    s_instance = nullptr;
     m_initialized = false;
     InitializedEvent().Clear();
 }

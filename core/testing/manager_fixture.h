@@ -30,7 +30,7 @@ private:
 
 class ManagerTest : public ::testing::Test {
 protected:
-    engine::Runtime runtime{std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)};
+    engine::Runtime runtime{std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)};
     ScopedManager manager;
 };
 

@@ -20,7 +20,7 @@ namespace Quinterra::testing {
 
 std::string HubTest::ShippedConfiguration() { return AssetText("sandbox/config.json"); }
 
-HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
 
 HubTest::~HubTest() = default;
 

@@ -18,6 +18,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/system_info.h"
 #include "platform/engine/testing/temp_dir.h"
@@ -34,29 +35,15 @@ using sandbox::HostKind;
 
 constexpr const char* kConfigPath = "games/zb21/conf/sand_box/config.json";
 
-void ResetApp() {
-    ORVELManager::ResetForTests();
-    ::OrvelEvents::ResetForTests();
-    EventsManager::ResetForTests();
-    UIEvents::ResetForTests();
-    engine::Assets::ResetForTests();
-    engine::Application::ResetForTests();
-    engine::SystemInfo::ResetForTests();
-    engine::Screen::ResetForTests();
-    net::SetCaFile("");
-}
-
 class OrvelStartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetApp(); }
-    void TearDown() override {
-        ResetApp();
-        engine::Debug::SetEnabled(true);  // a PRODUCTION start switches logging off
-    }
+    void TearDown() override { engine::ResetProcessState(); }
 
-    // orvel with a fresh data folder and the given arguments; its printed lines.
+    // orvel with a fresh data folder and the given arguments; its printed lines. The process
+    // is put back afterwards, all but the logging switch (a PRODUCTION start turns it off),
+    // which stays to be looked at.
     int Run(std::vector<std::string> arguments) {
-        engine::testing::TempDir folder;
+        orvel::testing::TempDir folder;
         arguments.push_back("--data.folder=" + folder.path().string());
         std::ostringstream out;
         err.str("");
@@ -64,7 +51,9 @@ protected:
         lines.clear();
         std::istringstream printed(out.str());
         for (std::string line; std::getline(printed, line);) lines.push_back(line);
-        ResetApp();
+        const bool logging = engine::Debug::IsEnabled();
+        engine::ResetProcessState();
+        engine::Debug::SetEnabled(logging);
         return code;
     }
 
