@@ -1,7 +1,7 @@
 #pragma once
 // The second rung of the test fixtures: RuntimeTest with a UI root (an overlay canvas and an
-// event system), helpers that build UI objects in a line, a driver that presses and types, and
-// the text a label shows.
+// event system), helpers that build UI objects in a line (on the view kit's builders), a driver
+// that presses and types, and the text a label shows.
 #include <string>
 #include <string_view>
 
@@ -12,6 +12,7 @@
 #include "platform/uikit/sprites.h"
 #include "platform/uikit/text.h"
 #include "platform/uikit/ui_driver.h"
+#include "platform/uikit/view_kit.h"
 
 namespace orvel::testing {
 
@@ -20,8 +21,7 @@ protected:
     // An overlay canvas covering the screen, and an event system.
     uikit::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         engine::GameObject* object = uikit::CreateUIObject(name);
-        auto* canvas = object->AddComponent<uikit::Canvas>();
-        canvas->SetSortingOrder(sortingOrder);
+        uikit::Canvas* canvas = uikit::MakeOverlay(*object, sortingOrder, std::nullopt);
         if (!uikit::EventSystem::current())
             engine::GameObject::Create("EventSystem")->AddComponent<uikit::EventSystem>();
         return canvas;
@@ -32,17 +32,12 @@ protected:
                                           engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                                           engine::Vector2 position, engine::Vector2 sizeDelta,
                                           engine::Vector2 pivot = {0.5f, 0.5f}) {
-        uikit::RectTransform* rect = uikit::RectOf(uikit::CreateUIObject(name, parent));
-        rect->SetAnchors(anchorMin, anchorMax);
-        rect->SetPivot(pivot);
-        rect->SetSizeDelta(sizeDelta);
-        rect->SetAnchoredPosition(position);
-        return rect;
+        return uikit::Place(name, parent, anchorMin, anchorMax, position, sizeDelta, pivot);
     }
 
     // A rectangle stretched over its parent.
     static uikit::RectTransform* Fill(const std::string& name, engine::Transform* parent) {
-        return MakeRect(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        return uikit::Stretch(name, parent);
     }
 
     template <class T>
