@@ -90,7 +90,7 @@ public:
     // Raised by any hub for each configuration answer, just before OnInitialized: (true, the
     // environment's name in lower case) or (false, the failure's text). For observers that
     // exist before any hub does; it does not depend on logging being on.
-    static inline engine::Event<bool, std::string> OnConfigAnswered;
+    static inline engine::StaticEvent<bool, std::string> OnConfigAnswered;
 
     // Asks the content host for the remote configuration, OnGotS3Config answering. Without a
     // transport or a manager to run on, the default is installed at once.

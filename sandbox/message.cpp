@@ -1,5 +1,7 @@
 #include "sandbox/message.h"
 
+#include "platform/base/strings.h"
+
 #include <nlohmann/json.hpp>
 
 namespace sandbox {
@@ -14,14 +16,7 @@ std::string_view HostKindName(HostKind host) {
     return "unknown";
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return base::AsciiEqualsIgnoreCase(a, b); }
 
 Response Response::Json(int status, std::string body) {
     return Response{status, {{"Content-Type", "application/json"}}, std::move(body)};

@@ -25,7 +25,7 @@
 
 namespace Quinterra::testing {
 
-TransportTest::TransportTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+TransportTest::TransportTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
 
 TransportTest::~TransportTest() = default;
 

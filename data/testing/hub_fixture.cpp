@@ -20,7 +20,7 @@ namespace Quinterra::testing {
 
 std::string HubTest::ShippedConfiguration() { return sandbox::DefaultConfiguration(); }
 
-HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
 
 HubTest::~HubTest() = default;
 

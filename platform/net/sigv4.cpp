@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/base/encoding.h"
+#include "platform/base/strings.h"
 #include "platform/crypto/hash.h"
 #include "platform/net/url.h"
 
@@ -16,15 +17,7 @@ namespace {
 
 constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
+using base::AsciiEqualsIgnoreCase;
 
 // One allocation for the whole text.
 std::string Concat(std::initializer_list<std::string_view> parts) {
@@ -48,9 +41,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string LowerName(std::string_view name) {
     name = Trim(name);
-    std::string out(name.size(), '\0');
-    std::transform(name.begin(), name.end(), out.begin(), LowerAscii);
-    return out;
+    return base::AsciiLower(name);
 }
 
 // Appends the value trimmed, with each inner run of white space (folded lines included) as one
@@ -71,7 +62,7 @@ void AppendCollapsed(std::string& out, std::string_view value) {
 
 const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& [n, v] : headers) {
-        if (EqualsIgnoreCase(Trim(n), name)) return &v;
+        if (AsciiEqualsIgnoreCase(Trim(n), name)) return &v;
     }
     return nullptr;
 }
@@ -82,8 +73,8 @@ std::string HostHeader(const UriParts& uri) {
     std::string host(uri.host);
     if (uri.port.empty()) return host;
     const bool secure =
-        EqualsIgnoreCase(uri.scheme, "https") || EqualsIgnoreCase(uri.scheme, "wss");
-    const bool plain = EqualsIgnoreCase(uri.scheme, "http") || EqualsIgnoreCase(uri.scheme, "ws");
+        AsciiEqualsIgnoreCase(uri.scheme, "https") || AsciiEqualsIgnoreCase(uri.scheme, "wss");
+    const bool plain = AsciiEqualsIgnoreCase(uri.scheme, "http") || AsciiEqualsIgnoreCase(uri.scheme, "ws");
     if ((secure && uri.port == "443") || (plain && uri.port == "80")) return host;
     host += ':';
     host += uri.port;
@@ -215,7 +206,7 @@ std::string AmzDate(const base::DateTime& time) {
 
 void SetHeader(HeaderList& headers, std::string_view name, std::string value) {
     for (auto& [n, v] : headers) {
-        if (EqualsIgnoreCase(Trim(n), name)) {
+        if (AsciiEqualsIgnoreCase(Trim(n), name)) {
             v = std::move(value);
             return;
         }
@@ -451,7 +442,7 @@ SigV4Check VerifySigV4(std::string_view method, std::string_view rawTarget,
     SigV4Check check;
     const std::string* authorization = nullptr;
     for (const auto& [name, value] : headers) {
-        if (!EqualsIgnoreCase(Trim(name), "authorization")) continue;
+        if (!AsciiEqualsIgnoreCase(Trim(name), "authorization")) continue;
         if (authorization) {
             check.reason = "more than one Authorization header";
             return check;
