@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/sigv4.h"
+
 namespace sandbox {
 
 std::string_view HostKindName(HostKind host) {
@@ -26,6 +28,19 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 std::optional<std::string_view> FindHeader(const Headers& headers, std::string_view name) {
     for (const auto& [key, value] : headers)
         if (EqualsNoCase(key, name)) return std::string_view(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> Request::QueryParameter(std::string_view name) const {
+    std::string_view rest = query;
+    while (!rest.empty()) {
+        const std::size_t amp = rest.find('&');
+        const std::string_view piece = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        const std::size_t eq = piece.find('=');
+        if (net::DecodeQueryComponent(piece.substr(0, eq)) != name) continue;
+        return eq == std::string_view::npos ? std::string() : net::DecodeQueryComponent(piece.substr(eq + 1));
+    }
     return std::nullopt;
 }
 
