@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "analytics/so_third_party_trackers.h"
 #include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
 #include "core/quinterra_settings.h"
 #include "core/scene_launcher.h"
+#include "core/so_third_party_trackers.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"

@@ -1,6 +1,7 @@
 #include "app/platform_templates.h"
 
 #include "account/maintenance_popup.h"
+#include "app/manager_parts.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
 #include "core/error_translator.h"
@@ -29,6 +30,7 @@ SO::SO_StringVariable& VersionAsset() {
 
 void BuildManager(engine::GameObject& root) {
     auto* manager = root.AddComponent<ORVELManager>();
+    manager->SetParts(App::MakeManagerParts());
     manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
     manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
     manager->SetLocalizationManager(&LocalizationManager::LoadAsset("localization/localization_manager"));
