@@ -7,6 +7,7 @@
 
 #include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/net/testing/websocket_recorder.h"
 #include "platform/net/tls.h"
 #include "platform/net/websocket.h"
 #include "tests/interop/testing/peer.h"
@@ -20,39 +21,8 @@ using net::HandshakeState;
 using net::WebSocket;
 using net::WebSocketError;
 
-struct Recorder {
-    explicit Recorder(WebSocket& socket) {
-        // As the realtime layer does: a channel that waits for the peer holds the frames, so
-        // virtual time keeps pace with the peer.
-        socket.OnOpen += [this, &socket] {
-            events.push_back("open");
-            socket.SetAwaitingReply(true);
-        };
-        socket.OnMessage += [this](const std::string& text) {
-            events.push_back("text");
-            texts.push_back(text);
-        };
-        socket.OnBinary += [this](const std::vector<std::uint8_t>& bytes) {
-            events.push_back("binary");
-            binaries.push_back(bytes);
-        };
-        socket.OnError += [this](const WebSocketError& e) {
-            events.push_back("error");
-            errors.push_back(e);
-        };
-        socket.OnClose += [this](std::uint16_t c, const std::string& r) {
-            events.push_back("closed");
-            code = c;
-            reason = r;
-        };
-    }
-    bool Saw(std::string_view what) const { return std::find(events.begin(), events.end(), what) != events.end(); }
-    std::vector<std::string> events;
-    std::vector<std::string> texts;
-    std::vector<std::vector<std::uint8_t>> binaries;
-    std::vector<WebSocketError> errors;
-    std::uint16_t code = 0;
-    std::string reason;
+struct Recorder : net::testing::Recorder {
+    explicit Recorder(WebSocket& socket) : net::testing::Recorder(socket, true) {}
 };
 
 class WebSocketInteropTest : public engine::testing::RuntimeTest {
@@ -108,7 +78,7 @@ TEST_F(WebSocketInteropTest, AgainstPythonWebsockets) {
             EXPECT_EQ(socket.permessageDeflate(), mode == "deflate");
             EXPECT_THAT(rec.events, ElementsAre("open", "text", "closed"));
             EXPECT_EQ(rec.texts.at(0), "hello there, hello there");
-            EXPECT_EQ(rec.code, 1000);
+            EXPECT_EQ(rec.closeCode, 1000);
             EXPECT_TRUE(peer->WaitForLine("SEEN /echo closed 1000 bye")) << peer->Output();
         }
         for (int code : {4001, 1014, 1001}) {
@@ -118,8 +88,8 @@ TEST_F(WebSocketInteropTest, AgainstPythonWebsockets) {
             Recorder rec(socket);
             RunToClose(socket, rec);
             EXPECT_THAT(rec.events, ElementsAre("open", "closed"));
-            EXPECT_EQ(rec.code, code);
-            EXPECT_EQ(rec.reason, "closing " + std::to_string(code));
+            EXPECT_EQ(rec.closeCode, code);
+            EXPECT_EQ(rec.closeReason, "closing " + std::to_string(code));
             EXPECT_TRUE(peer->WaitForLine("SEEN " + path + " closed " + std::to_string(code))) << peer->Output();
         }
         {
@@ -147,7 +117,7 @@ TEST_F(WebSocketInteropTest, AgainstPythonWebsockets) {
             RunToClose(socket, rec);
             ASSERT_EQ(rec.texts.size(), 1u);
             EXPECT_TRUE(rec.texts[0] == big);
-            EXPECT_EQ(rec.code, 1000);
+            EXPECT_EQ(rec.closeCode, 1000);
             EXPECT_TRUE(peer->WaitForLine("SEEN /big received 1048576")) << peer->Output();
         }
     }
@@ -178,8 +148,8 @@ TEST_F(WebSocketInteropTest, HandFramedEndings) {
         Recorder rec(socket);
         RunToClose(socket, rec);
         EXPECT_THAT(rec.events, ElementsAre("open", "closed"));
-        EXPECT_EQ(rec.code, c.code);
-        EXPECT_EQ(rec.reason, c.reason);
+        EXPECT_EQ(rec.closeCode, c.code);
+        EXPECT_EQ(rec.closeReason, c.reason);
         if (c.echoSeen)
             EXPECT_TRUE(peer->WaitForLine(std::string("SEEN ") + c.path + " client-close " + c.echoSeen)) << peer->Output();
     }
@@ -190,7 +160,7 @@ TEST_F(WebSocketInteropTest, HandFramedEndings) {
         socket.OnOpen += [&] { socket.Close(1000, "bye"); };
         RunToClose(socket, rec);
         EXPECT_THAT(rec.events, ElementsAre("open", "closed"));
-        EXPECT_EQ(rec.code, 1005);
+        EXPECT_EQ(rec.closeCode, 1005);
         EXPECT_TRUE(peer->WaitForLine("SEEN /answers-close-empty client-close 1000")) << peer->Output();
     }
     {
@@ -198,7 +168,7 @@ TEST_F(WebSocketInteropTest, HandFramedEndings) {
         Recorder rec(socket);
         RunToClose(socket, rec);
         EXPECT_THAT(rec.events, ElementsAre("open", "text", "error", "closed"));
-        EXPECT_EQ(rec.code, WebSocket::kAbnormalClosure);
+        EXPECT_EQ(rec.closeCode, WebSocket::kAbnormalClosure);
         EXPECT_EQ(rec.errors.at(0).handshake, HandshakeState::None);
     }
 }
@@ -227,7 +197,7 @@ TEST_F(WebSocketInteropTest, HandshakeRepliesRefused) {
         Recorder rec(socket);
         RunToClose(socket, rec);
         EXPECT_THAT(rec.events, ElementsAre("error", "closed"));
-        EXPECT_EQ(rec.code, WebSocket::kAbnormalClosure);
+        EXPECT_EQ(rec.closeCode, WebSocket::kAbnormalClosure);
         ASSERT_EQ(rec.errors.size(), 1u);
         EXPECT_EQ(rec.errors[0].handshake, c.handshake);
         EXPECT_THAT(rec.errors[0].message, HasSubstr(c.message));
@@ -238,7 +208,7 @@ TEST_F(WebSocketInteropTest, HandshakeRepliesRefused) {
     socket.OnOpen += [&] { socket.Close(); };
     RunToClose(socket, rec);
     EXPECT_THAT(rec.events, ElementsAre("open", "closed"));
-    EXPECT_EQ(rec.code, 1000);
+    EXPECT_EQ(rec.closeCode, 1000);
 }
 
 }  // namespace
