@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/sigv4.h"
+
 namespace sandbox {
 
 std::string_view HostKindName(HostKind host) {
@@ -17,6 +19,19 @@ std::string_view HostKindName(HostKind host) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) { return base::AsciiEqualsIgnoreCase(a, b); }
+
+std::optional<std::string> Request::QueryParameter(std::string_view name) const {
+    std::string_view rest = query;
+    while (!rest.empty()) {
+        const std::size_t amp = rest.find('&');
+        const std::string_view piece = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        const std::size_t eq = piece.find('=');
+        if (net::DecodeQueryComponent(piece.substr(0, eq)) != name) continue;
+        return eq == std::string_view::npos ? std::string() : net::DecodeQueryComponent(piece.substr(eq + 1));
+    }
+    return std::nullopt;
+}
 
 Response Response::Json(int status, std::string body) {
     return Response{status, {{"Content-Type", "application/json"}}, std::move(body)};

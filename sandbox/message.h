@@ -41,6 +41,9 @@ struct Request {
     std::optional<std::string_view> Header(std::string_view name) const {
         return FindHeader(headers, name);
     }
+    // The first value of a query parameter, decoded as the service reads it ("+" is a space);
+    // "" for a name without "=", nullopt when absent.
+    std::optional<std::string> QueryParameter(std::string_view name) const;
 };
 
 struct Response {

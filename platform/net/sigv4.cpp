@@ -283,6 +283,12 @@ std::string CanonicalPath(std::string_view rawPath, SigV4PathStyle pathStyle) {
     return base::PercentEncodePath(path);
 }
 
+std::string DecodeQueryComponent(std::string_view raw) {
+    std::string plusAsSpace(raw);
+    std::replace(plusAsSpace.begin(), plusAsSpace.end(), '+', ' ');
+    return base::PercentDecode(plusAsSpace);
+}
+
 std::string CanonicalQuery(std::string_view rawQuery) {
     std::vector<std::pair<std::string, std::string>> parameters;
     while (!rawQuery.empty()) {
@@ -294,9 +300,9 @@ std::string CanonicalQuery(std::string_view rawQuery) {
         const std::string_view name = piece.substr(0, eq);
         const std::string_view value =
             eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
-        // Decoded once, then encoded: "a%20b" and "a b" sign alike.
-        parameters.emplace_back(base::PercentEncode(base::PercentDecode(name)),
-                                base::PercentEncode(base::PercentDecode(value)));
+        // Decoded once as the service reads it, then encoded: "a%20b", "a+b" and "a b" sign alike.
+        parameters.emplace_back(base::PercentEncode(DecodeQueryComponent(name)),
+                                base::PercentEncode(DecodeQueryComponent(value)));
     }
     std::sort(parameters.begin(), parameters.end());
     std::string out;
