@@ -15,7 +15,7 @@ namespace interop {
 namespace {
 
 TEST(HttpInterop, RepliesFromOpensslServer) {
-    engine::testing::TempDir dir;
+    orvel::testing::TempDir dir;
     auto tls = WriteTlsFiles(dir.path());
     ASSERT_TRUE(tls);
     struct Case {
@@ -46,7 +46,7 @@ TEST(HttpInterop, RepliesFromOpensslServer) {
     const std::string origin = "https://127.0.0.1:" + *accept + "/";
 
     engine::LogCapture log;
-    engine::Runtime runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks));
+    engine::Runtime runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks));
     net::SetCaFile(tls->ca);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

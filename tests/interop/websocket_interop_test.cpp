@@ -25,7 +25,7 @@ struct Recorder : net::testing::Recorder {
     explicit Recorder(WebSocket& socket) : net::testing::Recorder(socket, true) {}
 };
 
-class WebSocketInteropTest : public engine::testing::RuntimeTest {
+class WebSocketInteropTest : public orvel::testing::RuntimeTest {
 protected:
     void SetUp() override {
         auto files = WriteTlsFiles(dir.path());
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return rec.Saw("closed"); })) << ::testing::PrintToString(rec.events);
     }
 
-    engine::testing::TempDir dir;
+    orvel::testing::TempDir dir;
     TlsFiles tls;
 };
 
