@@ -64,7 +64,12 @@ std::string MaskText(std::string_view text, int depth);
 
 // Every rule starts at one of these (a JSON value, a quoted name's colon, an element, a header or
 // a pair).
-bool MayHoldSecret(std::string_view text) { return text.find_first_of(":=<{[\"") != std::string_view::npos; }
+bool MayHoldSecret(std::string_view text) {
+    for (char c : text) {
+        if (c == ':' || c == '=' || c == '<' || c == '{' || c == '[' || c == '"') return true;
+    }
+    return false;
+}
 
 // Reads one strict JSON value and copies it with every secret member's value replaced whole.
 class JsonMasker {
@@ -190,13 +195,15 @@ private:
     bool String(std::string& decoded) {
         ++m_at;
         while (!AtEnd()) {
+            const std::size_t run = m_at;
+            while (!AtEnd() && m_text[m_at] != '"' && m_text[m_at] != '\\' &&
+                   static_cast<unsigned char>(m_text[m_at]) >= 0x20)
+                ++m_at;
+            decoded.append(m_text.substr(run, m_at - run));
+            if (AtEnd()) return false;
             const char c = m_text[m_at++];
             if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) return false;
-            if (c != '\\') {
-                decoded += c;
-                continue;
-            }
+            if (c != '\\') return false;
             if (AtEnd()) return false;
             const char e = m_text[m_at++];
             switch (e) {
@@ -527,7 +534,7 @@ bool IsSecretName(std::string_view name) {
     std::string folded;
     for (char c : name) {
         if (c == '-' || c == '_' || c == '.' || c == ' ') continue;
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     for (std::string_view exact : kSecretNames)
         if (folded == exact) return true;
