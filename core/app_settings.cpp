@@ -84,6 +84,10 @@ bool AppSettings::LoadText(std::string_view json, const std::filesystem::path& b
         // The parser's own message quotes the text it read, which may hold a secret.
         error = "malformed JSON at byte " + std::to_string(e.byte);
         return false;
+    } catch (const Json::exception&) {
+        // The only other error the parser raises: a number no double holds (1e400).
+        error = "a number out of range";
+        return false;
     }
     if (!root.is_object()) {
         error = "the settings must be a JSON object";

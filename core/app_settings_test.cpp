@@ -134,6 +134,7 @@ TEST_F(AppSettingsTest, BadFilesAreOneClearError) {
     } cases[] = {
         {R"({"a": "secret-value", )", {}, "malformed JSON at byte"},
         {R"({"k": {"value": "secret-value", "secret": true} "x": 1})", {}, "malformed JSON at byte"},
+        {R"({"secret-value": 1e400})", {}, "a number out of range"},
         {R"(["secret-value"])", {}, "must be a JSON object"},
         {R"({"a.b": 1, "a": {"b": 2}})", {}, "share the name"},
         {R"({"a-b": 1, "a_b": 2})", {}, "share the name"},
