@@ -15,10 +15,10 @@ namespace {
 
 class MaintenancePopupTest : public engine::testing::RuntimeTest {
 protected:
-    MaintenancePopupTest() { engine::TemplateRegistry::Register("MaintenancePopup", MaintenancePopup::BuildTemplate); }
-    ~MaintenancePopupTest() override { engine::TemplateRegistry::Unregister("MaintenancePopup"); }
+    MaintenancePopupTest() { MaintenancePopupTemplate.Register(); }
+    ~MaintenancePopupTest() override { MaintenancePopupTemplate.Unregister(); }
 
-    MaintenancePopup* Open() { return engine::Object::Instantiate<MaintenancePopup>("MaintenancePopup"); }
+    MaintenancePopup* Open() { return MaintenancePopupTemplate.Instantiate(); }
 };
 
 TEST_F(MaintenancePopupTest, WithoutDataItClosesAtOnce) {

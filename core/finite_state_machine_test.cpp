@@ -12,6 +12,7 @@
 #include "core/orvel_manager.h"
 #include "core/orvel_states.h"
 #include "core/testing/manager_fixture.h"
+#include "core/testing/recording_parts.h"
 #include "platform/engine/debug.h"
 
 namespace Quinterra {
@@ -124,7 +125,12 @@ private:
     Trace& m_trace;
 };
 
-using ManagerStatesTest = testing_support::ManagerTest;
+// The manager with the app's parts, recording the partial scores they are handed.
+class ManagerStatesTest : public testing_support::ManagerTest {
+protected:
+    void SetUp() override { manager->SetParts(parts); }
+    std::shared_ptr<testing_support::RecordingParts> parts = std::make_shared<testing_support::RecordingParts>();
+};
 
 TEST_F(ManagerStatesTest, WithoutAMachineTheOperationsDoNothing) {
     OrvelStateless idle(manager.get());
@@ -148,7 +154,7 @@ TEST_F(ManagerStatesTest, TheIdleStatePushesScoresAsPartialScores) {
     manager->NotifyReloginSuccess();
     manager->NotifyReloginError();
     manager->OrvelLoaded();
-    EXPECT_THAT(manager->pushedPartialScores(), ElementsAre(120.5f, 300.0f));
+    EXPECT_THAT(parts->pushedPartialScores, ElementsAre(120.5f, 300.0f));
 }
 
 TEST_F(ManagerStatesTest, TheManagerForwardsToTheCurrentState) {
@@ -167,7 +173,7 @@ TEST_F(ManagerStatesTest, TheManagerForwardsToTheCurrentState) {
     manager->GoToStateLess();
     EXPECT_EQ(manager->GetCurrentState()->GetID(), OrvelStateless::ID);
     EXPECT_THAT(trace, ElementsAre("enter", "relogin ok", "relogin error", "game finished", "save 7", "exit"));
-    EXPECT_THAT(manager->pushedPartialScores(), IsEmpty());
+    EXPECT_THAT(parts->pushedPartialScores, IsEmpty());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "core/localization.h"
 
+#include "core/language_codes.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_manager.h"
 #include "platform/engine/application.h"
-#include "ui/converters.h"
 
 namespace Quinterra {
 namespace {
@@ -13,7 +13,7 @@ std::string PlayerLanguageCode() {
     ORVELManager* manager = ORVELManager::Instance();
     if (manager && manager->localizationManager()) return manager->localizationManager()->GetPlayerLanguageCode();
     Log::Show("Localization: no platform localization; using the system language", Log::LogType::WARNING);
-    return Converters::FromISOToLanguageCode(Converters::FromSystemLanguageToISO(engine::Application::systemLanguage()));
+    return ISOToLanguageCode(SystemLanguageToISO(engine::Application::systemLanguage()));
 }
 
 }  // namespace

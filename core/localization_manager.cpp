@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/events_manager.h"
+#include "core/language_codes.h"
 #include "core/log.h"
 #include "core/texts_localization.h"
 #include "platform/base/strings.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/record.h"
 #include "platform/uikit/sprites.h"
-#include "ui/converters.h"
 
 namespace Quinterra {
 namespace {
@@ -45,7 +45,7 @@ std::string PlayerLanguageNow() {
     return accessor ? accessor() : std::string();
 }
 
-std::string SystemLanguageISO() { return Converters::FromSystemLanguageToISO(engine::Application::systemLanguage()); }
+std::string SystemLanguageISO() { return SystemLanguageToISO(engine::Application::systemLanguage()); }
 
 const std::string& Cell(const std::vector<std::string>& row, int column) {
     static const std::string empty;
@@ -149,18 +149,18 @@ void LocalizationManager::UpdateLanguage() {
 std::string LocalizationManager::GetPlayerLanguageCode() const {
     const std::string language = PlayerLanguageNow();
     if (m_currentLanguageIndex == -1 || language.empty()) return GetSystemLanguageCode();
-    std::string code = Converters::FromISOToLanguageCode(language);
-    return HasLanguage(code) ? code : Converters::FromISOToLanguageCode(fallbackISO);
+    std::string code = ISOToLanguageCode(language);
+    return HasLanguage(code) ? code : ISOToLanguageCode(fallbackISO);
 }
 
 std::string LocalizationManager::GetSystemLanguageCode() const {
-    std::string code = Converters::FromISOToLanguageCode(SystemLanguageISO());
-    return HasLanguage(code) ? code : Converters::FromISOToLanguageCode(fallbackISO);
+    std::string code = ISOToLanguageCode(SystemLanguageISO());
+    return HasLanguage(code) ? code : ISOToLanguageCode(fallbackISO);
 }
 
 std::string LocalizationManager::GetSystemLanguageISO() const {
     std::string iso = SystemLanguageISO();
-    return HasLanguage(Converters::FromISOToLanguageCode(iso)) ? iso : fallbackISO;
+    return HasLanguage(ISOToLanguageCode(iso)) ? iso : fallbackISO;
 }
 
 std::shared_ptr<uikit::Sprite> LocalizationManager::GetCountryFlag(std::string_view iso) const {

@@ -1,7 +1,7 @@
 #include "core/orvel_api_launcher.h"
 
-#include "analytics/imodule.h"
-#include "analytics/so_third_party_trackers.h"
+#include "core/imodule.h"
+#include "core/so_third_party_trackers.h"
 #include "core/log.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"

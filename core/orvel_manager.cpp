@@ -3,10 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "account/maintenance_popup.h"
-#include "analytics/analytics_connector.h"
-#include "analytics/mediador.h"
-#include "backend/realtime/websockets_wrapper.h"
 #include "core/app_settings.h"
 #include "core/error_manager.h"
 #include "core/error_translator.h"
@@ -22,18 +18,12 @@
 #include "core/safe_links.h"
 #include "core/scene_routines.h"
 #include "core/version_updater.h"
-#include "data/data_manager.h"
-#include "data/geo_localization.h"
-#include "data/network_controller.h"
-#include "lobby/validator.h"
-#include "onboarding/tutorial_base.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
 #include "platform/uikit/event_system.h"
-#include "ui/ui_manager.h"
 
 namespace Quinterra {
 
@@ -53,7 +43,7 @@ engine::Event<>& ORVELManager::InitializedEvent() {
     return event;
 }
 
-ORVELManager::ORVELManager() : m_mediador(std::make_unique<Quinterra::Mediador>()) {}
+ORVELManager::ORVELManager() = default;
 
 void ORVELManager::Awake() {
     if (!s_instance) {
@@ -147,25 +137,20 @@ void ORVELManager::Init() {
         engine::Debug::SetEnabled(false);
     InitStepDone(2);
 
-    engine::GameObject* checkerObject = engine::GameObject::Create("NetworkController", transform());
-    NetworkController = checkerObject->AddComponent<Quinterra::NetworkController>();
-    checkerObject->transform()->SetLocalPosition(engine::Vector3());
-    NetworkController->Initialize();
-    NetworkController->InjectDependencies(this);
+    MakeFromParts(&ManagerParts::MakeChecker);
     InitStepDone(3);
 
     errorManager = std::make_unique<ErrorManager>(errorDatabase, errorTranslator);
     InitStepDone(4);
     network = std::make_unique<Quinterra::NetworkStatus>();
     InitStepDone(5);
-    websocketsWrapper = std::make_unique<Quinterra::WebSockets::WebsocketsWrapper>();
+    MakeFromParts(&ManagerParts::MakeRealtime);
     InitStepDone(6);
 
-    dataManager = std::make_unique<DataManager>(this);
-    dataManager->Init(preferenceData, storageData);
+    MakeFromParts(&ManagerParts::MakeDataHub);
     InitStepDone(7);
 
-    geoLocalization = gameObject()->AddComponent<Quinterra::GeoLocalization>();
+    MakeFromParts(&ManagerParts::MakeLocation);
     InitStepDone(8);
     isOrvelGame = false;
     InitStepDone(9);
@@ -173,6 +158,7 @@ void ORVELManager::Init() {
     ErrorManager::OnServerError += ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this);
     InitStepDone(10);
     m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>();
+    if (m_parts) m_mediador = m_parts->MakeMediador();
     InitStepDone(11);
 
     ::OrvelEvents::OnOrvelExit += ManagerAction::From<&ORVELManager::OrvelClosed>(this);
@@ -189,13 +175,13 @@ void ORVELManager::Init() {
     InitStepDone(14);
 
     if (!AnalyticsConnector.empty()) {
-        if (engine::GameObject* front = engine::Object::Instantiate(AnalyticsConnector, transform()))
-            analytics = front->GetComponent<Quinterra::AnalyticsConnector>();
-        if (!analytics) Log::Show("ORVELManager: the analytics template has no analytics front", Log::LogType::ERROR);
+        engine::GameObject* front = engine::Object::Instantiate(AnalyticsConnector, transform());
+        if (!front || !m_parts || !m_parts->TakeAnalytics(*this, *front))
+            Log::Show("ORVELManager: the analytics template has no analytics front", Log::LogType::ERROR);
     }
     InitStepDone(15);
 
-    dataManager->AddOnDataManagerInitialized(ManagerAction::From<&ORVELManager::FinishInitialization>(this));
+    if (m_parts) m_parts->AddOnHubInitialized(*this, ManagerAction::From<&ORVELManager::FinishInitialization>(this));
     InitStepDone(16);
 
     m_stateMachine.reset();
@@ -207,7 +193,11 @@ void ORVELManager::Init() {
 }
 
 void ORVELManager::InitStepDone(int step) {
-    if (onInitStep) onInitStep(step);
+    if (m_parts) m_parts->InitStepDone(*this, step);
+}
+
+void ORVELManager::MakeFromParts(void (ManagerParts::*make)(ORVELManager&)) {
+    if (m_parts) (m_parts.get()->*make)(*this);
 }
 
 void ORVELManager::AddOnORVELManagerInitializedOneShootListener(Action action) {
@@ -231,8 +221,8 @@ void ORVELManager::NotifyAddOnORVELManagerInitialized() {
 bool ORVELManager::IsInitialized() { return m_initialized; }
 
 void ORVELManager::FinishInitialization() {
-    if (dataManager)
-        dataManager->RemoveOnDataManagerInitialized(ManagerAction::From<&ORVELManager::FinishInitialization>(this));
+    if (m_parts)
+        m_parts->RemoveOnHubInitialized(*this, ManagerAction::From<&ORVELManager::FinishInitialization>(this));
     NotifyAddOnORVELManagerInitialized();
 }
 
@@ -240,16 +230,14 @@ void ORVELManager::FinishInitialization() {
 
 void ORVELManager::ShowOrvel() {
     if (IsMaintenanceServerStatus()) {
-        engine::Transform* parent = transform()->parent();
-        engine::GameObject* notice =
-            m_maintenancePopupTemplate.empty() ? nullptr : engine::Object::Instantiate(m_maintenancePopupTemplate, parent);
-        m_maintenancePopup = notice ? notice->GetComponent<Quinterra::MaintenancePopup>() : nullptr;
-        if (m_maintenancePopup) m_maintenancePopup->Init(&dataManager->GetConfig());
-        else Log::Show("ORVELManager: no maintenance notice to show", Log::LogType::ERROR);
-        dataManager->DownloadConfig();
+        m_maintenancePopup.Reset();
+        if (!m_maintenancePopupTemplate.empty())
+            m_maintenancePopup = m_parts->ShowMaintenanceNotice(*this, m_maintenancePopupTemplate, transform()->parent());
+        if (!m_maintenancePopup) Log::Show("ORVELManager: no maintenance notice to show", Log::LogType::ERROR);
+        m_parts->DownloadConfig(*this);
         return;
     }
-    if (analytics && TutorialStep() != kOnboardingDone) analytics->SendCustomStringEvent("1_First_Open");
+    if (m_parts && TutorialStep() != kOnboardingDone) m_parts->SendAnalyticsEvent(*this, "1_First_Open");
     RequestLaunch(LaunchAction::EnterOrvel);
 }
 
@@ -312,7 +300,7 @@ void ORVELManager::SetUI() {
     const engine::Scene scene = engine::SceneManager::GetSceneByName(UI_SCENE);
     if (!scene.isLoaded()) return;
     for (engine::GameObject* root : scene.GetRootGameObjects()) {
-        if (Quinterra::UIManager* found = root->GetComponent<Quinterra::UIManager>()) {
+        if (PlatformUIRoot* found = root->GetComponent<PlatformUIRoot>()) {
             m_uIManager = found;
             return;
         }
@@ -327,7 +315,7 @@ void ORVELManager::LaunchUI() {
     orvelIsOpen = true;
     ::OrvelEvents::OrvelMode();
     if (!m_uIManager) return;
-    validator = std::make_unique<Quinterra::Validator>(Instance());
+    MakeFromParts(&ManagerParts::MakeValidator);
     OpenPendingRankingEnds();
 }
 
@@ -336,10 +324,6 @@ void ORVELManager::Clean() {
     m_uIManager.Reset();
     Log::Show("UI Manager destroid");
 }
-
-UIManager* ORVELManager::uIManager() const { return m_uIManager.Get(); }
-
-MaintenancePopup* ORVELManager::maintenancePopup() const { return m_maintenancePopup.Get(); }
 
 engine::Routine ORVELManager::LoadAsyncScene(std::string sceneName, engine::LoadSceneMode mode,
                                              std::function<void()> finished) {
@@ -353,27 +337,14 @@ engine::Routine ORVELManager::UnloadAsyncScene(std::string sceneName, std::funct
 // ---- realtime and season end
 
 void ORVELManager::InitWebSocket() {
-    if (!dataManager || !dataManager->userIsLogged) return;
-    if (websocketsWrapper) websocketsWrapper->Disconnect();
-    else websocketsWrapper = std::make_unique<Quinterra::WebSockets::WebsocketsWrapper>();
-
-    Quinterra::WebSockets::WebsocketsWrapper::Headers headers;
-    const auto& session = dataManager->GetServerSessionData();
-    headers["Auth"] = session ? session->Auth : std::string();
-
-    const auto connected = ManagerAction::From<&ORVELManager::OnWebSocketConnected>(this);
-    websocketsWrapper->RemoveOnConnectedListener(connected);
-    websocketsWrapper->AddOnConnectedListener(connected);
-    websocketsWrapper->SocketReconnected -= connected;
-    websocketsWrapper->SocketReconnected += connected;
-
-    websocketsWrapper->Connect(std::move(headers));
+    if (!m_parts || !m_parts->UserIsLogged(*this)) return;
+    m_parts->ConnectRealtime(*this, ManagerAction::From<&ORVELManager::OnWebSocketConnected>(this));
 }
 
 void ORVELManager::LoadRankingEnd() {
-    if (!dataManager) return;
+    if (!m_parts) return;
     engine::Ref<ORVELManager> self(this);
-    dataManager->LoadEndRanking([self](const std::optional<RankingEndData>& data) {
+    m_parts->LoadEndRanking(*this, [self](const std::optional<RankingEndData>& data) {
         if (self) self->RankingEndResult(data);
     });
 }
@@ -407,66 +378,61 @@ void ORVELManager::OpenPendingRankingEnds() {
 }
 
 void ORVELManager::OpenRankingEndPopups(const RankingEndData& data) {
-    PopsManager* pops = m_uIManager->popsManager();
+    PopupOpener* pops = m_uIManager->popsManager();
     if (data.real && data.real->amount > 0) {
-        pops->OpenPopup(PopsManager::Type::END_SEASON_REAL, true);
+        pops->OpenPopup(PopupOpener::Type::END_SEASON_REAL, true);
         pops->Populate({*data.real});
     }
     if (data.fake && data.fake->amount > 0) {
-        pops->OpenPopup(PopsManager::Type::END_SEASON_FAKE, true);
+        pops->OpenPopup(PopupOpener::Type::END_SEASON_FAKE, true);
         pops->Populate({*data.fake});
     }
 }
 
 // ---- connectivity
 
-std::string ORVELManager::TutorialStep() const {
-    return dataManager && dataManager->localDataManager ? dataManager->localDataManager->GetTutorialStep()
-                                                        : std::string();
-}
+std::string ORVELManager::TutorialStep() const { return m_parts ? m_parts->TutorialStep(*this) : std::string(); }
 
 namespace {
 
-TutorialBase* FindTutorial() {
+OnboardingTutorial* FindTutorial() {
     engine::GameObject* host = engine::GameObject::Find("TutorialManager");
-    return host ? host->GetComponentInChildren<TutorialBase>() : nullptr;
+    return host ? host->GetComponentInChildren<OnboardingTutorial>() : nullptr;
 }
 
 }  // namespace
 
 void ORVELManager::OnNetworkConnectionTurnedOn() {
     if (TutorialStep() != kOnboardingDone) {
-        if (TutorialBase* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOn();
+        if (OnboardingTutorial* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOn();
         return;
     }
     if (OrvelBaseState* state = GetCurrentState()) state->OnNetworkConnectionTurnedOn();
     if (m_uIManager) m_uIManager->OnNetworkConnectionTurnedOn();
-    if (dataManager) dataManager->OnNetworkConnectionTurnedOn();
+    if (m_parts) m_parts->HubConnectivity(*this, true);
 }
 
 void ORVELManager::OnNetworkConnectionTurnedOff() {
     if (TutorialStep() != kOnboardingDone) {
-        if (TutorialBase* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOff();
+        if (OnboardingTutorial* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOff();
         return;
     }
     if (OrvelBaseState* state = GetCurrentState()) state->OnNetworkConnectionTurnedOff();
     if (m_uIManager) m_uIManager->OnNetworkConnectionTurnedOff();
-    if (dataManager) dataManager->OnNetworkConnectionTurnedOff();
+    if (m_parts) m_parts->HubConnectivity(*this, false);
 }
 
 // ---- pause and quit
 
 void ORVELManager::OnApplicationPause(bool paused) {
-    if (!dataManager) return;
-    dataManager->OnAppPause(paused);
+    if (!m_parts) return;
+    m_parts->HubPause(*this, paused);
     if (paused) return;
-    if (websocketsWrapper && websocketsWrapper->IsClosed() && !websocketsWrapper->IsOpenning() &&
-        dataManager->userIsLogged)
-        InitWebSocket();
+    if (m_parts->RealtimeDown(*this) && m_parts->UserIsLogged(*this)) InitWebSocket();
 }
 
 void ORVELManager::OnApplicationQuit() {
-    if (analytics) analytics->SendCustomStringEvent("X_App_Closed");
+    if (m_parts) m_parts->SendAnalyticsEvent(*this, "X_App_Closed");
     EventsManager::OnUserLogged -= ManagerAction::From<&ORVELManager::InitWebSocket>(this);
     if (m_versionUpdater) m_versionUpdater->OnAppQuit();
 }
@@ -483,11 +449,11 @@ void ORVELManager::ShowError(const FullLocalizedError& e) {
 void ORVELManager::GoToc() { OpenSafeLink(AppSettings::Shared().GetString("web.site") + "/legal"); }
 
 bool ORVELManager::IsMaintenanceServerStatus() const {
-    return dataManager && dataManager->GetConfig().setup.maintenance;
+    return m_parts && m_parts->IsMaintenance(*this);
 }
 
 std::string ORVELManager::GetLocalPlayerId() const {
-    return dataManager ? dataManager->GetLocalPlayerId() : std::string();
+    return m_parts ? m_parts->LocalPlayerId(*this) : std::string();
 }
 
 std::string ORVELManager::Language() const {
@@ -524,16 +490,18 @@ int ORVELManager::GetASeed(bool force) {
     return CurrentSeed;
 }
 
-void ORVELManager::GamePushPartialScoreToServer(float score) { m_pushedPartialScores.push_back(score); }
+void ORVELManager::GamePushPartialScoreToServer(float score) {
+    if (m_parts) m_parts->PushPartialScore(*this, score);
+}
 
 bool ORVELManager::HasGamesRulesAvailable() const { return Settings().GetValue().HasGameRules(); }
 
 bool ORVELManager::QuickTutorialAvailable() const {
-    return HasGamesRulesAvailable() && !(dataManager && dataManager->IsQTShown());
+    return HasGamesRulesAvailable() && !(m_parts && m_parts->IsQTShown(*this));
 }
 
 void ORVELManager::SetSeenQuickTutorial() {
-    if (dataManager) dataManager->SetQTShown(true);
+    if (m_parts) m_parts->SetQTShown(*this, true);
 }
 
 // ---- the manager's states

@@ -4,7 +4,9 @@
 // from its template, hands it the settings asset and calls Init; from then on it owns the data
 // hub, the error chain, the connectivity checker, the realtime wrapper, the analytics front,
 // the version updater and the state machine, shows and hides the platform through the scene
-// launcher, and is the object every platform routine runs on.
+// launcher, and is the object every platform routine runs on. What it makes from the layers
+// above (the data hub, the UI's play gate, the realtime wrapper, ...) comes through its parts
+// (core/manager_parts.h), which the app's template gives.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include "core/launch_action.h"
+#include "core/manager_parts.h"
+#include "core/owned.h"
+#include "core/platform_ui.h"
 #include "core/quinterra_settings.h"
 #include "data/network_connection.h"
 #include "data/ranking_records.h"
@@ -55,6 +60,7 @@ class OrvelStateless;
 class PreferencesData;
 class StorageData;
 class UIManager;
+class PopsManager;
 class Validator;
 class VersionUpdater;
 struct FullLocalizedError;
@@ -128,10 +134,13 @@ public:
 
     // ---- start-up
 
+    // What the manager makes from the layers above; the template sets them before Init.
+    void SetParts(std::shared_ptr<ManagerParts> parts) { m_parts = std::move(parts); }
+    ManagerParts* parts() const { return m_parts.get(); }
+
     // Builds everything, strictly in order; nothing on a duplicate. Called once by the launcher.
+    // The parts hear each of its steps (1 to 17) as it is done.
     void Init();
-    // Told after each of Init's steps (1 to 17) is done; start-up tracing listens here.
-    std::function<void(int step)> onInitStep;
 
     // Runs the action at once when the manager is initialised; otherwise adds it to the
     // initialised event (whose listeners remove themselves).
@@ -171,7 +180,11 @@ public:
     void LaunchUI();
     // Destroys the UI root and forgets it ("UI Manager destroid").
     void Clean();
-    UIManager* uIManager() const;
+    // The UI root as the UI framework's class (read where that class is known).
+    template <class Root = UIManager>
+    Root* uIManager() const {
+        return static_cast<Root*>(m_uIManager.Get());
+    }
 
     // Routines on the manager: start the load or unload, check each frame whether it is done,
     // then run `finished`.
@@ -227,7 +240,7 @@ public:
     Quinterra::WebSockets::WebsocketsWrapper* WebsocketsWrapper() const { return websocketsWrapper.get(); }
     Quinterra::Mediador* mediador() const { return m_mediador.get(); }
     Quinterra::VersionUpdater* versionUpdater() const { return m_versionUpdater.get(); }
-    Quinterra::MaintenancePopup* maintenancePopup() const;
+    Quinterra::MaintenancePopup* maintenancePopup() const { return m_maintenancePopup.Get(); }
     bool isOrvelOpen() const { return orvelIsOpen; }
     // The placeholder status object's answer.
     std::int32_t networStatus() const;
@@ -240,10 +253,8 @@ public:
     // Where GetASeed takes the current match's token and token date (the data hub's seed data).
     using SeedDataAccessor = std::function<SeedData()>;
     void SetSeedDataAccessor(SeedDataAccessor accessor);
-    // The data hub saves the score and sends it as the game's partial score. Until the data
-    // hub does, the scores are only kept, in order.
+    // The data hub saves the score and sends it as the game's partial score.
     void GamePushPartialScoreToServer(float score);
-    const std::vector<float>& pushedPartialScores() const { return m_pushedPartialScores; }
     // The listener of OrvelEvents::OnStartGame; its steps come with the game bridge.
     void GameStarted() {}
     // A rules scene is configured.
@@ -274,10 +285,10 @@ public:
 
     // ---- fields
 
-    std::unique_ptr<DataManager> dataManager;
+    Owned<DataManager> dataManager;
     std::unique_ptr<ErrorManager> errorManager;
     // The play gate: exists while the platform is open with a UI root.
-    std::unique_ptr<Quinterra::Validator> validator;
+    Owned<Quinterra::Validator> validator;
     // A platform competition game (match, challenge, tournament turn, bracket match) is under
     // way. The event hubs' game start and end raises set it.
     bool isOrvelGame = false;
@@ -287,7 +298,7 @@ public:
     bool timeWarningShown = false;
     std::unique_ptr<ORVELCrypto> orvelCrypto;
     std::unique_ptr<Quinterra::NetworkStatus> network;
-    std::unique_ptr<Quinterra::WebSockets::WebsocketsWrapper> websocketsWrapper;
+    Owned<Quinterra::WebSockets::WebsocketsWrapper> websocketsWrapper;
     bool orvelIsOpen = false;
     int CurrentSeed = 0;
     // The analytics front; empty when the manager has none (callers test it first).
@@ -316,6 +327,7 @@ private:
     void EnableLocalization();
     void DisableLocalization();
     void OnWebSocketConnected() {}
+    void MakeFromParts(void (ManagerParts::*make)(ORVELManager&));
     void OpenRankingEndPopups(const RankingEndData& data);
     void OpenPendingRankingEnds();
     bool LauncherBusy() const;
@@ -325,15 +337,15 @@ private:
     Quinterra::Customization* m_customizationSettings = nullptr;
     SO::SO_QuinterraSettings* m_settings = nullptr;
     SO::SO_QuinterraSettings m_ownSettings;
-    engine::Ref<Quinterra::UIManager> m_uIManager;
+    std::shared_ptr<ManagerParts> m_parts;
+    engine::Ref<PlatformUIRoot> m_uIManager;
     engine::Ref<Quinterra::MaintenancePopup> m_maintenancePopup;
     std::unique_ptr<Quinterra::VersionUpdater> m_versionUpdater;
     bool m_destroying = false;
-    std::unique_ptr<Quinterra::Mediador> m_mediador;
+    Owned<Quinterra::Mediador> m_mediador;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;
     bool m_localizationEnabled = false;
-    std::vector<float> m_pushedPartialScores;
     // Awards that came while there was no UI root, oldest first.
     std::deque<RankingEndData> m_pendingRankingEnds;
     std::deque<LaunchAction> m_pendingLaunches;

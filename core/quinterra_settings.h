@@ -65,8 +65,9 @@ struct QuinterraSettings {
     bool HasGameRules() const { return !GameRulesScene.empty(); }
 };
 
-// Pictures are not part of the asset's record form: asset data names them by file.
-ORVEL_RECORD(QuinterraSettings, action, Environment, BuildType, InitialScene, GameScene, GameRulesScene,
+// Pictures (GameIcon, LayoutBackground) are not part of the asset's record form: asset data
+// names them by file.
+ORVEL_RECORD_UNCOUNTED(QuinterraSettings, action, Environment, BuildType, InitialScene, GameScene, GameRulesScene,
              EnterOrvelAutomatically, GameOrientation, GameID, VideoFrameRate, ApplePayMerchantId, InGameZBBanner)
 
 // Fills the record from the settings group "quinterra", whose keys are the record's field names

@@ -54,6 +54,7 @@ private:
     bool AddKey(const std::vector<std::string>& row);
 };
 ORVEL_RECORD(TextsLocalization::LocalizationTextData, Data)
-ORVEL_RECORD(TextsLocalization, LanguageCodes, Data)
+// KeyValues is built from Data on load, never stored.
+ORVEL_RECORD_UNCOUNTED(TextsLocalization, LanguageCodes, Data)
 
 }  // namespace Quinterra

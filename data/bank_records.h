@@ -111,7 +111,8 @@ struct TransactionDataFiltered {
                             TransactionData::Type type);
 };
 
-ORVEL_RECORD(TransactionDataFiltered, items)
+// Not an aggregate: it is built by filtering.
+ORVEL_RECORD_UNCOUNTED(TransactionDataFiltered, items)
 
 // Deposit bonus rules.
 struct BonusData {

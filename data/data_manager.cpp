@@ -29,7 +29,9 @@ constexpr const char* kGamesPageSetting = "web.games-page";
 
 }  // namespace
 
-DataManager::DataManager(ORVELManager* manager) : m_manager(manager ? manager : ORVELManager::Instance()) {}
+DataManager::DataManager(ORVELManager* manager) : m_manager(manager ? manager : ORVELManager::Instance()) {
+    m_config.Set(ConfigData{});
+}
 
 DataManager::~DataManager() {
     *m_alive = false;
@@ -53,7 +55,7 @@ void DataManager::Init(PreferencesData* preferences, StorageData* storageData) {
     localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
     m_serverManager = std::make_unique<ServerDataManager>(this, m_manager);
     m_imageCache = std::make_unique<Quinterra::ImageCache>();
-    m_bonusData.emplace();
+    m_bonusData.Set(Quinterra::BonusData{});
     m_socialFacade = std::make_unique<Quinterra::SocialFacade>(m_serverManager.get());
     m_playFacade = std::make_unique<Quinterra::PlayFacade>(m_serverManager.get());
     m_gamesFacade = std::make_unique<Quinterra::GamesFacade>(m_serverManager.get());
@@ -124,7 +126,7 @@ void DataManager::OnGotS3Config(bool succes, const std::string& text) {
         ConfigData fallback;
         fallback.marketsURL.android = AppSettings::Shared().GetString(kGamesPageSetting);
         fallback.marketsURL.ios = fallback.marketsURL.android;
-        m_config = std::move(fallback);
+        m_config.Set(std::move(fallback));
         OnConfigAnswered(false, text);
     }
     SetInitialized();
@@ -137,28 +139,13 @@ void DataManager::SetInitialized() {
 
 // ---- cached records
 
-PlayerData& DataManager::GetPlayerData() {
-    if (!m_playerData) m_playerData.emplace();
-    return *m_playerData;
-}
-
-void DataManager::SetPlayerData(PlayerData data, bool notify) {
-    m_playerData = std::move(data);
-    if (notify) EventsManager::PlayerDataLoaded();
-}
-
-void DataManager::SetWalletData(Quinterra::WalletData data, bool notify) {
-    m_walletData = std::move(data);
-    if (notify) EventsManager::WalletDataLoaded();
-}
-
 PlayerBalance* DataManager::GetBalance() {
     if (!m_playerBalance && m_playerData) SetPlayerBalance(PlayerBalance{}, *m_playerData, false);
-    return m_playerBalance ? &*m_playerBalance : nullptr;
+    return m_playerBalance.Get();
 }
 
 void DataManager::SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) {
-    m_playerBalance = std::move(balance);
+    m_playerBalance.Set(std::move(balance));
     if (&data != &GetPlayerData()) {
         PlayerData& held = GetPlayerData();
         held.cards = data.cards;
@@ -168,24 +155,14 @@ void DataManager::SetPlayerBalance(PlayerBalance balance, const PlayerData& data
     if (notify) EventsManager::BalanceUpdated();
 }
 
-void DataManager::SetMatchData(std::optional<MatchBeginData> match, bool notify) {
-    m_matchData = std::move(match);
-    if (notify) ::OrvelEvents::MatchAdquired(m_matchData.has_value());
-}
-
-void DataManager::SetTransactions(TransactionFeed feed, bool notify) {
-    m_transactions = std::move(feed);
-    if (notify) EventsManager::TransactionsLoaded();
-}
-
 TransactionDataFiltered DataManager::GetTransactionsFiltered(TransactionData::Type type) const {
     if (!m_transactions) return {};
     return TransactionDataFiltered(m_transactions->transactions, type);
 }
 
 void DataManager::InitRanking() {
-    if (!m_ranking) m_ranking.emplace();
-    for (RankingData::Type type : {RankingData::Type::REAL, RankingData::Type::FAKE}) (*m_ranking)[type] = RankingData{};
+    auto& ranking = m_ranking.GetOrMake();
+    for (RankingData::Type type : {RankingData::Type::REAL, RankingData::Type::FAKE}) ranking[type] = RankingData{};
 }
 
 RankingData& DataManager::GetRankingData(bool real) {
@@ -309,25 +286,8 @@ void DataManager::OnAppPause(bool paused) {
 }
 
 void DataManager::ClearAllData() {
-    m_playerData.reset();
-    m_walletData.reset();
-    m_playerBalance.reset();
-    m_serverSessionData.reset();
-    m_transactions.reset();
-    m_ranking.reset();
-    playData.reset();
-    bracketData.reset();
-    m_bonusData.reset();
+    m_cached.ClearAll();
     userIsLogged = false;
-
-    m_playerData.emplace();
-    m_walletData.emplace();
-    m_playerBalance.emplace();
-    m_playerStats.emplace();
-    m_serverSessionData = std::make_shared<ServerSessionData>();
-    m_transactions.emplace();
-    m_bonusData.emplace();
-
     FirstTimeInGame = false;
 }
 

@@ -5,7 +5,8 @@
 // start-up and reports itself initialised once that has arrived or the built-in default has
 // taken its place.
 //
-// Cached records are replaced as wholes. A getter that can find nothing answers nullptr.
+// Cached records are replaced as wholes, each in a Cached slot that says what ClearAllData does
+// to it (data/cached.h). A getter that can find nothing answers nullptr.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,8 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/events_manager.h"
+#include "core/orvel_events.h"
 #include "data/bank_records.h"
 #include "data/bracket_records.h"
+#include "data/cached.h"
 #include "data/config_records.h"
 #include "data/device_ids.h"
 #include "data/local_data_manager.h"
@@ -42,6 +46,10 @@ class ServerDataManager;
 class SocialFacade;
 
 class DataManager {
+    // Every cached record joins this list as it is made (so it comes first); ClearAllData walks
+    // it.
+    CachedRecords m_cached;
+
 public:
     // The currency of the competition being played.
     enum class GameMode : std::int32_t { REAL = 0, ZB = 1 };
@@ -94,42 +102,43 @@ public:
     // (the setting "web.games-page"), an empty setup, no promos. Then the hub is initialised and
     // says so.
     void OnGotS3Config(bool succes, const std::string& text);
-    void SetConfig(ConfigData configData) { m_config = std::move(configData); }
-    const ConfigData& GetConfig() const { return m_config; }
+    void SetConfig(ConfigData configData) { m_config.Set(std::move(configData)); }
+    // Never missing: the slot holds an empty record from the start.
+    const ConfigData& GetConfig() const { return *m_config; }
 
     // ---- cached records
 
     // Never missing: an empty record (level 1, one nickname change) is made on first use.
-    PlayerData& GetPlayerData();
+    PlayerData& GetPlayerData() { return m_playerData.GetOrMake(); }
     // With notify, EventsManager::PlayerDataLoaded.
-    void SetPlayerData(PlayerData data, bool notify = false);
-    Quinterra::WalletData* GetWalletData() { return m_walletData ? &*m_walletData : nullptr; }
+    void SetPlayerData(PlayerData data, bool notify = false) { m_playerData.Set(std::move(data), notify); }
+    Quinterra::WalletData* GetWalletData() { return m_walletData.Get(); }
     // With notify, EventsManager::WalletDataLoaded.
-    void SetWalletData(Quinterra::WalletData data, bool notify);
-    const Quinterra::WithdrawData* WithdrawData() const { return m_withdrawData ? &*m_withdrawData : nullptr; }
-    void SetWithdrawData(Quinterra::WithdrawData data) { m_withdrawData = std::move(data); }
+    void SetWalletData(Quinterra::WalletData data, bool notify) { m_walletData.Set(std::move(data), notify); }
+    const Quinterra::WithdrawData* WithdrawData() const { return m_withdrawData.Get(); }
+    void SetWithdrawData(Quinterra::WithdrawData data) { m_withdrawData.Set(std::move(data)); }
     // The held balance. With none held but a player record, an empty one is stored first
     // (SetPlayerBalance, no notice); with neither, nullptr and nothing is made.
     PlayerBalance* GetBalance();
     // Holds the balance, copies cards, rank and multi of `data` into the held player record,
     // and with notify raises EventsManager::BalanceUpdated. `data` may be the held record.
     void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify);
-    const Stats* PlayerStats() const { return m_playerStats ? &*m_playerStats : nullptr; }
+    const Stats* PlayerStats() const { return m_playerStats.Get(); }
     // A plain store for now; the level and milestone checks come with the progress commands.
-    void SetStats(Stats stats) { m_playerStats = std::move(stats); }
-    MatchBeginData* GetMatchData() { return m_matchData ? &*m_matchData : nullptr; }
+    void SetStats(Stats stats) { m_playerStats.Set(std::move(stats)); }
+    MatchBeginData* GetMatchData() { return m_matchData.Get(); }
     // None clears it. With notify, OrvelEvents::MatchAdquired (whether a match was given).
-    void SetMatchData(std::optional<MatchBeginData> match, bool notify);
+    void SetMatchData(std::optional<MatchBeginData> match, bool notify) { m_matchData.Set(std::move(match), notify); }
     // The same object as the transport's record.
-    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) { m_serverSessionData = std::move(session); }
-    const std::shared_ptr<ServerSessionData>& GetServerSessionData() const { return m_serverSessionData; }
-    const TransactionFeed* GetTransactions() const { return m_transactions ? &*m_transactions : nullptr; }
+    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) { m_serverSessionData.Set(std::move(session)); }
+    const std::shared_ptr<ServerSessionData>& GetServerSessionData() const { return m_serverSessionData.Held(); }
+    const TransactionFeed* GetTransactions() const { return m_transactions.Get(); }
     // With notify, EventsManager::TransactionsLoaded.
-    void SetTransactions(TransactionFeed feed, bool notify);
+    void SetTransactions(TransactionFeed feed, bool notify) { m_transactions.Set(std::move(feed), notify); }
     // The held transactions of that type (all of them for ALL); empty when none are held.
     TransactionDataFiltered GetTransactionsFiltered(TransactionData::Type type) const;
-    Quinterra::BonusData* GetBonusData() { return m_bonusData ? &*m_bonusData : nullptr; }
-    void SetBonusData(Quinterra::BonusData data) { m_bonusData = std::move(data); }
+    Quinterra::BonusData* GetBonusData() { return m_bonusData.Get(); }
+    void SetBonusData(Quinterra::BonusData data) { m_bonusData.Set(std::move(data)); }
     // The league table of one currency; the map is made on first use with an empty record of
     // each type (still marked dirty).
     RankingData& GetRankingData(bool real);
@@ -137,7 +146,7 @@ public:
     void SetRanking(RankingData ranking, bool real);
     void InitRanking();
     void SetRankingDirty();
-    const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash; }
+    const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
     const std::string& RandomNickname() const { return m_randomNickname; }
     void SetRandomNickname(std::string nickname) { m_randomNickname = std::move(nickname); }
     // An Apple sign-in connector is registered.
@@ -230,9 +239,10 @@ public:
     // written to its file. Resume on iOS with no upload running restores a waiting upload.
     void OnAppPause(bool paused);
 
-    // Before every sign-in and at sign-out: drops the player's records and holds fresh empty
-    // ones; the match, the payout information, the configuration, the device ids, what the hub
-    // owns and the preferences stay. Raises nothing.
+    // Before every sign-in and at sign-out: each cached record as its slot says (the player's
+    // records dropped or held fresh and empty; the match, the payout information and the
+    // configuration kept); signed-in and first-time flags off. The device ids, what the hub owns
+    // and the preferences stay. Raises nothing.
     void ClearAllData();
 
     // ---- handlers subscribed in Init; their commands come with the match, video and realtime
@@ -265,9 +275,9 @@ public:
     bool respondingChallenge = false;
     bool errorEndingTournament = false;
     // The competition being played: a TournamentModeData whenever tournamentId is set.
-    std::unique_ptr<PlayBaseModeData> playData;
+    Cached<PlayBaseModeData, std::unique_ptr> playData{m_cached, OnClearAll::Drop};
     // The bracket as the last finished bracket match returned it.
-    std::optional<BracketData> bracketData;
+    Cached<BracketData> bracketData{m_cached, OnClearAll::Drop};
     // The account is new to this game (a federated sign-in's reply).
     bool FirstTimeInGame = false;
     // The onboarding variant in force.
@@ -278,19 +288,30 @@ private:
     void Unsubscribe();
 
     ORVELManager* m_manager;
-    std::optional<PlayerData> m_playerData;
-    std::optional<Quinterra::WalletData> m_walletData;
-    std::optional<Quinterra::WithdrawData> m_withdrawData;
-    std::optional<PlayerBalance> m_playerBalance;
-    std::optional<Stats> m_playerStats;
+
+    // ---- the cached records: one slot line each
+    Cached<PlayerData> m_playerData{m_cached, OnClearAll::Renew, EventsManager::PlayerDataLoaded};
+    Cached<Quinterra::WalletData> m_walletData{m_cached, OnClearAll::Renew, EventsManager::WalletDataLoaded};
+    // Payout information outlives a sign-in.
+    Cached<Quinterra::WithdrawData> m_withdrawData{m_cached, OnClearAll::Keep};
+    // Its notice comes after SetPlayerBalance's copy into the player record.
+    Cached<PlayerBalance> m_playerBalance{m_cached, OnClearAll::Renew};
+    Cached<Stats> m_playerStats{m_cached, OnClearAll::Renew};
+    // Renewed as a new object: the transport's record is not touched.
+    Cached<ServerSessionData, std::shared_ptr> m_serverSessionData{m_cached, OnClearAll::Renew};
+    // The match being played outlives a sign-in.
+    Cached<MatchBeginData> m_matchData{m_cached, OnClearAll::Keep, ::OrvelEvents::MatchAdquired};
+    Cached<TransactionFeed> m_transactions{m_cached, OnClearAll::Renew, EventsManager::TransactionsLoaded};
+    // Made again on first use.
+    Cached<std::map<RankingData::Type, RankingData>> m_ranking{m_cached, OnClearAll::Drop};
+    Cached<Quinterra::BonusData> m_bonusData{m_cached, OnClearAll::Renew};
+    // Dropped by its own sign-in and sign-out handlers.
+    Cached<RedeemCodeDataResult> m_friendCodeBonushCash{m_cached, OnClearAll::Keep};
+    // Not the player's.
+    Cached<ConfigData> m_config{m_cached, OnClearAll::Keep};
+
     std::unique_ptr<ServerDataManager> m_serverManager;
-    std::shared_ptr<ServerSessionData> m_serverSessionData;
-    std::optional<MatchBeginData> m_matchData;
-    std::optional<TransactionFeed> m_transactions;
-    std::optional<std::map<RankingData::Type, RankingData>> m_ranking;
-    std::optional<Quinterra::BonusData> m_bonusData;
     std::unique_ptr<Quinterra::SocialFacade> m_socialFacade;
-    std::optional<RedeemCodeDataResult> m_friendCodeBonushCash;
     std::unique_ptr<Quinterra::PlayFacade> m_playFacade;
     std::unique_ptr<Quinterra::GamesFacade> m_gamesFacade;
     std::unique_ptr<Quinterra::NotificationManager> m_notificationManager;
@@ -301,7 +322,6 @@ private:
     std::string m_randomNickname;
     LoginCallback m_loginCallback;
     Quinterra::DeviceIds m_deviceIds;
-    ConfigData m_config;
     bool m_initialized = false;
     SocialConnector m_loginFacebookConnector;
     SocialConnector m_loginGoogleConnector;

@@ -355,8 +355,8 @@ TEST_F(HubTest, ClearAllDataDropsThePlayersRecordsAndKeepsTheRest) {
     data.SetServerSessionData(session);
     data.SetTransactions(TransactionFeed{{TransactionData{}}, 1}, false);
     data.SetRanking(RankingData{}, true);
-    data.playData = std::make_unique<TournamentModeData>();
-    data.bracketData.emplace();
+    data.playData.Set(std::make_unique<TournamentModeData>());
+    data.bracketData.Set(BracketData{});
     BonusData bonus;
     bonus.bonus.code = "B1";
     data.SetBonusData(bonus);
@@ -390,7 +390,7 @@ TEST_F(HubTest, ClearAllDataDropsThePlayersRecordsAndKeepsTheRest) {
     EXPECT_TRUE(data.GetTransactions()->transactions.empty());
     ASSERT_NE(data.GetBonusData(), nullptr);
     EXPECT_EQ(data.GetBonusData()->bonus.code, "");
-    EXPECT_EQ(data.playData, nullptr);
+    EXPECT_EQ(data.playData.Get(), nullptr);
     EXPECT_FALSE(data.bracketData);
     EXPECT_TRUE(data.GetRankingData(true).isDirty);
     EXPECT_FALSE(data.userIsLogged);

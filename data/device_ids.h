@@ -16,6 +16,7 @@ struct DeviceIds {
     bool DevicesIdsRefreshed = false;
 };
 
-ORVEL_RECORD(DeviceIds, idfa, idfv, gpsadid, adid)
+// DevicesIdsRefreshed is run state, not part of the form.
+ORVEL_RECORD_UNCOUNTED(DeviceIds, idfa, idfv, gpsadid, adid)
 
 }  // namespace Quinterra

@@ -68,7 +68,8 @@ struct PlayBaseModeData {
     std::string topicId;
 };
 
-ORVEL_RECORD(PlayBaseModeData, id, title, subtitle, img, imgUrl, fee, pot, bannerInfo, topicId)
+// Not an aggregate: the base of the competition records (virtual destructor).
+ORVEL_RECORD_UNCOUNTED(PlayBaseModeData, id, title, subtitle, img, imgUrl, fee, pot, bannerInfo, topicId)
 
 // Tournaments, events and bracket configurations.
 struct TournamentModeData : PlayBaseModeData {
@@ -107,9 +108,10 @@ struct TournamentModeData : PlayBaseModeData {
     std::vector<Player> players;
 };
 
-ORVEL_RECORD_DERIVED(TournamentModeData, PlayBaseModeData, group, token, date, tokenDate, type,
-                     minPlayers, minFees, numFees, maxPlayers, curPlayers, start, end, rewards, rules,
-                     live, state, result, created, url, code, fastId, players)
+// Not an aggregate: its base has a virtual destructor.
+ORVEL_RECORD_DERIVED_UNCOUNTED(TournamentModeData, PlayBaseModeData, group, token, date, tokenDate, type,
+                               minPlayers, minFees, numFees, maxPlayers, curPlayers, start, end, rewards,
+                               rules, live, state, result, created, url, code, fastId, players)
 
 // One bet the server offers for versus matches.
 struct BetDefinition {

@@ -96,7 +96,8 @@ struct PlayerData {
     void SetAvatar(const uikit::Texture2D& texture) { avatarImage = AvatarImages(texture); }
 };
 
-ORVEL_RECORD(AvatarImages, small, big)
+// Not an aggregate: it is also made from a texture.
+ORVEL_RECORD_UNCOUNTED(AvatarImages, small, big)
 ORVEL_RECORD(PlayerData::Prizes, code, lastDate)
 ORVEL_RECORD(PlayerData::PlayerRank, realCrowns, fakeCrowns)
 ORVEL_RECORD(PlayerData::Ad, mediation, rewardFrequency, rewardCurrency, rewardAmount, minMatches)

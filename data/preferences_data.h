@@ -98,8 +98,10 @@ public:
 
 using PreferenceValue = PreferencesData::PreferenceValue;
 
-ORVEL_RECORD(PreferencesData::PreferenceValue, Id, Value, ValueType, Editor)
-ORVEL_RECORD(PreferencesData, PreferencesItems, Editor)
+// Not an aggregate: its copy drops Editor.
+ORVEL_RECORD_UNCOUNTED(PreferencesData::PreferenceValue, Id, Value, ValueType, Editor)
+// PreferencesDictionary is rebuilt from the list, never stored.
+ORVEL_RECORD_UNCOUNTED(PreferencesData, PreferencesItems, Editor)
 
 }  // namespace Quinterra
 

@@ -11,6 +11,7 @@
 #include "platform/base/encoding.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/record.h"
+#include "platform/engine/testing/record_sample.h"
 #include "platform/uikit/texture.h"
 
 namespace Quinterra {
@@ -223,24 +224,7 @@ TEST(PlayerRecords, FreshUserGameWritesItsKeysInOrder) {
 }
 
 TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
-    const auto game = engine::ParseRecord<UserGame>(R"({
-        "playerId": "p-7", "nickname": "neo", "email": "n@x.io", "birthDate": "2000-01-02",
-        "avatarIdx": 3, "avatar": "a", "avatarUrl": "av/7.png",
-        "repoAvatar": {"big": "b", "small": "s", "xsmall": "x"}, "repoEvents": "ev/",
-        "city": "Rome", "country": "IT", "countryFull": "it_IT", "language": "it", "level": 4,
-        "real": 12.5, "fake": 300, "bonus": 2.5, "totalGems": 9000000000, "gems": 1,
-        "created": "2024", "victories": 8, "victoriesInARow": 2, "changes": 0,
-        "address": "via", "phone": "1", "firstName": "N", "lastName": "O", "province": "RM",
-        "zip": "00100", "gender": "m", "cardId": "c1", "depositDone": true, "bonusViewed": "",
-        "friendShareCode": "FR1", "gameId": "g",
-        "realBets": [{"id": "b1", "amount": 1.5, "total": 2.7, "type": "R"}], "fakeBets": [],
-        "modes": [1, 2],
-        "payments": [{"id": "pay1", "amount": 10, "currency": "EUR"}],
-        "offers": [{"id": "off1", "type": "IO"}],
-        "prizes": [{"code": "pz", "lastDate": "d"}], "multi": 2, "cards": ["4242"],
-        "rank": {"realCrowns": 5, "fakeCrowns": 6},
-        "stats": {"ftdMatchesZB": 3}, "ad": {"mediation": true, "minMatches": 9}
-    })");
+    const auto game = engine::testing::ParseSample<UserGame>("data/testdata/user_game.json");
     ASSERT_TRUE(game);
 
     const PlayerData player = game->playerData();
@@ -281,11 +265,7 @@ TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
 }
 
 TEST(ConfigRecords, AbsentPartsStayAbsent) {
-    const auto config = engine::ParseRecord<ConfigData>(
-        R"({"marketsURL":{"android":"https://a","ios":"https://i"},
-            "setup":{"maintenance":true,"maintenanceMessage":[{"lang":"en","name":"Soon"}],
-                     "levels":[{"LevelId":1,"MatchesWin":0},{"LevelId":2,"MatchesWin":5}],
-                     "rankingConf":{}}})");
+    const auto config = engine::testing::ParseSample<ConfigData>("data/testdata/config_maintenance.json");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->marketsURL.ios, "https://i");
     EXPECT_TRUE(config->setup.maintenance);
@@ -319,9 +299,7 @@ TEST(PlayRecords, KeysInOrderAndNestedRecords) {
     EXPECT_FALSE(engine::ParseRecord<UserGame>(R"({"stats":{"ftdMatchesZB":"3"}})"));
     EXPECT_FALSE(engine::ParseRecord<ConfigData>(R"({"setup":{"maintenance":1}})"));
 
-    const auto bracket = engine::ParseRecord<BracketData>(
-        R"({"id":"b","config":{"numFees":4,"fee":{"amount":1}},"matches":[{"round":1,"table":2,
-            "players":[{"playerId":"me","score":7.5,"state":"W"}]}],"state":"O"})");
+    const auto bracket = engine::testing::ParseSample<BracketData>("data/testdata/bracket.json");
     ASSERT_TRUE(bracket);
     ASSERT_TRUE(bracket->config);
     EXPECT_EQ(bracket->config->numFees, 4);

@@ -1,21 +1,15 @@
 #pragma once
 // The UI root of the platform UI scene, in the form the platform manager calls so far. The
 // view, popup, layout and side-menu managers and the start-up choice come with the UI framework.
-#include "platform/engine/component.h"
+#include "core/platform_ui.h"
 #include "ui/pops_manager.h"
 
 namespace Quinterra {
 
-class UIManager : public engine::Behaviour {
+class UIManager : public PlatformUIRoot {
 public:
-    // Builds the managers, once per UI root.
-    virtual void Init() {}
-    // Passed on to the open view and the side menus.
-    virtual void OnNetworkConnectionTurnedOn() {}
-    virtual void OnNetworkConnectionTurnedOff() {}
-
     // The popup manager; none until the UI framework provides one.
-    virtual Quinterra::PopsManager* popsManager() { return nullptr; }
+    Quinterra::PopsManager* popsManager() override { return nullptr; }
 };
 
 }  // namespace Quinterra

@@ -4,16 +4,25 @@
 
 namespace Quinterra::WebSockets {
 
+WebsocketsWrapper::WebsocketsWrapper(std::unique_ptr<RealtimeChannel> channel) : m_channel(std::move(channel)) {}
+
+WebsocketsWrapper::~WebsocketsWrapper() = default;
+
 void WebsocketsWrapper::Connect(Headers _headers) {
-    m_connectRequests.push_back(std::move(_headers));
-    Log::Show("[Sockets WebsocketsWrapper] the realtime channel is not available yet");
+    if (!m_channel) {
+        Log::Show("[Sockets WebsocketsWrapper] the realtime channel is not available yet");
+        return;
+    }
+    m_channel->Open(std::move(_headers));
 }
 
-void WebsocketsWrapper::Disconnect() { ++m_disconnectCount; }
+void WebsocketsWrapper::Disconnect() {
+    if (m_channel) m_channel->Close();
+}
 
-bool WebsocketsWrapper::IsClosed() const { return true; }
+bool WebsocketsWrapper::IsClosed() const { return !m_channel || m_channel->IsClosed(); }
 
-bool WebsocketsWrapper::IsOpenning() const { return false; }
+bool WebsocketsWrapper::IsOpenning() const { return m_channel && m_channel->IsOpening(); }
 
 void WebsocketsWrapper::AddOnConnectedListener(Action _action) {
     if (IsClosed()) {

@@ -1,23 +1,23 @@
 #pragma once
-// The app's one door to the realtime channel. In this form the channel never opens: Connect
-// keeps the handshake headers it was given, the connection events exist for their listeners,
-// and the channel stays closed. The socket manager and the message dispatch replace the inside
-// later; the operations below and their meaning stay.
+// The app's one door to the realtime channel. Without a channel (this form: the socket manager
+// comes later) the channel never opens: Connect says so, the connection events exist for their
+// listeners, and the channel stays closed. The operations below and their meaning stay.
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "backend/realtime/realtime_channel.h"
 #include "platform/engine/event.h"
 
 namespace Quinterra::WebSockets {
 
 class WebsocketsWrapper {
 public:
-    using Headers = std::map<std::string, std::string>;
+    using Headers = RealtimeChannel::Headers;
     using Action = engine::Delegate<void()>;
 
-    WebsocketsWrapper() = default;
-    virtual ~WebsocketsWrapper() = default;
+    explicit WebsocketsWrapper(std::unique_ptr<RealtimeChannel> channel = nullptr);
+    virtual ~WebsocketsWrapper();
     WebsocketsWrapper(const WebsocketsWrapper&) = delete;
     WebsocketsWrapper& operator=(const WebsocketsWrapper&) = delete;
 
@@ -36,10 +36,6 @@ public:
     void AddOnConnectedListener(Action _action);
     void RemoveOnConnectedListener(const Action& _action);
 
-    // The handshake headers of every Connect, in order, and the Disconnect calls.
-    const std::vector<Headers>& connectRequests() const { return m_connectRequests; }
-    int disconnectCount() const { return m_disconnectCount; }
-
     engine::Event<> SocketConnected;
     engine::Event<> SocketConnecting;
     engine::Event<> SocketError;
@@ -49,8 +45,7 @@ public:
     engine::Event<> ConnectSocketError;
 
 private:
-    std::vector<Headers> m_connectRequests;
-    int m_disconnectCount = 0;
+    std::unique_ptr<RealtimeChannel> m_channel;
 };
 
 }  // namespace Quinterra::WebSockets

@@ -1,6 +1,7 @@
 #include "core/testing/startup_fixture.h"
 
-#include "account/maintenance_popup.h"
+#include "app/app_scenes.h"
+#include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
 #include "core/scene_launcher.h"
 #include "core/app_settings.h"
@@ -106,22 +107,15 @@ void StartupTest::SetUp() {
     preferences = Quinterra::testing::ShippedPreferences();
     blocks = Quinterra::testing::ShippedBlocks();
 
-    engine::TemplateRegistry::Register("ORVELManager", [this](engine::GameObject& root) {
-        auto* manager = root.AddComponent<ORVELManager>();
-        manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
-        manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
-        manager->preferenceData = &preferences;
-        manager->storageData = &blocks;
-        manager->m_maintenancePopupTemplate = "MaintenancePopup";
-    });
-    engine::TemplateRegistry::Register("MaintenancePopup", MaintenancePopup::BuildTemplate);
+    RegisterPlatformTemplates();
 }
 
 void StartupTest::TearDown() {
     // The objects go with the runtime; what outlives it is put back here.
     for (const auto& name : m_scenes) engine::SceneRegistry::Unregister(name);
-    engine::TemplateRegistry::Unregister("ORVELManager");
-    engine::TemplateRegistry::Unregister("MaintenancePopup");
+    if (m_appScenes) App::UnregisterScenesAndTemplates();
+    engine::TemplateRegistry::Unregister(kManagerTemplate);
+    engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
     ResetStatics();
     net::SetCaFile("");
     engine::Application::ResetForTests();
@@ -129,8 +123,12 @@ void StartupTest::TearDown() {
 }
 
 ORVELManager* StartupTest::MakeManager(engine::Transform* parent) {
-    ORVELManager* manager = engine::Object::Instantiate<ORVELManager>("ORVELManager", parent);
-    if (manager) manager->SetSettings(&settings);
+    ORVELManager* manager = engine::Object::Instantiate<ORVELManager>(kManagerTemplate, parent);
+    if (!manager) return nullptr;
+    manager->SetSettings(&settings);
+    manager->preferenceData = &preferences;
+    manager->storageData = &blocks;
+    manager->SetParts(parts);
     return manager;
 }
 
@@ -160,6 +158,12 @@ bool StartupTest::IsLoaded(const std::string& name) const {
 }
 
 void StartupTest::RegisterAppScenes(bool launcherInFirstScene) {
+    // The app's own scenes ("Launcher" among them); the first scene and "orVelUI" are replaced
+    // below, the first by one on the fixture's settings asset.
+    std::string error;
+    ASSERT_TRUE(LoadSettingsAsset(AppSettings::Shared(), error)) << error;
+    App::RegisterScenesAndTemplates();
+    m_appScenes = true;
     const QuinterraSettings& names = record();
     RegisterScene(names.InitialScene, [this, launcherInFirstScene](engine::GameObject& root) {
         if (!launcherInFirstScene) return;
@@ -169,11 +173,6 @@ void StartupTest::RegisterAppScenes(bool launcherInFirstScene) {
         launcher->m_modulesSettings = &modules;
         engine::GameObject* background = engine::GameObject::Create("Background", root.transform());
         launcher->m_launcherBackground = background->AddComponent<uikit::Image>();
-    });
-    RegisterScene(SceneLauncher::LAUNCHER_SCENE, [](engine::GameObject& root) {
-        auto* camera = root.AddComponent<engine::Camera>();
-        root.AddComponent<uikit::Image>();
-        root.AddComponent<SceneLauncher>()->camera = camera;
     });
     RegisterScene(SceneLauncher::UI_SCENE, [](engine::GameObject& root) { root.AddComponent<RecordingUIManager>(); });
     RegisterScene(SceneLauncher::TUTORIAL_SCENE);

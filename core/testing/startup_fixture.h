@@ -1,9 +1,9 @@
 #pragma once
 // Start-up under test: a Runtime on a virtual clock, a fresh data folder with test cipher
 // values, the shipped settings with the content host on a loopback sandbox that serves the
-// shipped configuration, the shipped preference and storage tables, a settings asset, the
-// manager's template, and recording stand-ins of the UI root, its popup manager, the tutorial
-// and a module.
+// shipped configuration, the shipped preference and storage tables, a settings asset, the app's
+// own manager and maintenance notice templates (the manager's parts recording what a test must
+// see), and recording stand-ins of the UI root, its popup manager, the tutorial and a module.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "analytics/imodule.h"
-#include "analytics/so_third_party_trackers.h"
+#include "core/imodule.h"
+#include "core/so_third_party_trackers.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
+#include "core/testing/recording_parts.h"
 #include "data/preferences_data.h"
 #include "data/storage_manager.h"
 #include "onboarding/tutorial_base.h"
@@ -70,8 +71,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A manager made from its template under `parent`, with the fixture's settings asset; not
-    // initialised.
+    // A manager made from the app's template under `parent`, with the fixture's settings asset,
+    // tables and parts; not initialised.
     ORVELManager* MakeManager(engine::Transform* parent = nullptr);
     // MakeManager, `configure`, Init, then frames until the manager reports itself initialised.
     ORVELManager* StartManager(const std::function<void(ORVELManager&)>& configure = {});
@@ -82,8 +83,8 @@ protected:
     bool IsLoaded(const std::string& name) const;
 
     // The app's scenes from the settings: the first scene (with a launcher when asked, under a
-    // background image), "Launcher" (camera, background image, scene launcher), "orVelUI"
-    // (the recording UI root), "Tutorial", the game and its rules scene.
+    // background image), the app's own "Launcher", "orVelUI" (the recording UI root),
+    // "Tutorial", the game and its rules scene.
     void RegisterAppScenes(bool launcherInFirstScene);
     // From now on every scene load and unload is an event: "load <name>" / "unload <name>",
     // with " (landscape)" while the screen is wider than high.
@@ -102,12 +103,14 @@ protected:
     PreferencesData preferences;
     StorageData blocks;
     SO::SO_ThirdPartyTrackers modules;
+    std::shared_ptr<RecordingParts> parts = std::make_shared<RecordingParts>();
     engine::LogCapture log;
     sandbox::Sandbox sandbox;
     engine::Runtime runtime;
 
 private:
     std::vector<std::string> m_scenes;
+    bool m_appScenes = false;
 };
 
 }  // namespace Quinterra::testing_support

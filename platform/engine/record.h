@@ -13,6 +13,12 @@
 // std::string, std::optional, std::vector, std::map<std::string, ...> and JSON values.
 // A float goes out in its shortest round-trip text (25.1f is written 25.1).
 //
+// ORVEL_RECORD fails to compile unless it names every field of the type, each once (the
+// fields of a plain aggregate are counted); ORVEL_RECORD_DERIVED checks the derived record's
+// own fields the same way. A record that cannot be counted (it has constructors or virtual
+// functions) or that leaves a field out on purpose uses ORVEL_RECORD_UNCOUNTED or
+// ORVEL_RECORD_DERIVED_UNCOUNTED, with a comment beside it saying why.
+//
 // ParseRecord / FillRecord / DumpRecord below are the only entry points the app needs: they
 // never throw, so nothing else catches JSON exceptions.
 #include <charconv>
@@ -102,6 +108,62 @@ void OrvelRecordRead() = delete;
 
 template <class T>
 concept Record = requires(Json& j, const T& record) { OrvelRecordWrite(j, record); };
+
+// ---- the completeness check of ORVEL_RECORD
+//
+// A plain aggregate's fields are counted the way Boost.PFR counts them: T{x1, ..., xN} compiles
+// exactly when T has at least N fields, each xi converting to whatever its field is (a named
+// base is passed first). The macro knows N, the names it lists, so two probes (N and N + 1)
+// settle it. boost::pfr::tuple_size_v searches for the count from sizeof(T) * 8 down and refuses
+// bases; in every file that includes a record it cost several times as much.
+
+// Converts to whatever field it initialises; only in unevaluated probes.
+struct AnyField {
+    template <class F>
+    operator F&() const&& noexcept;
+};
+
+// Converts only to a base of T: T{BaseOf<T>{}} compiles when T's first element is a base.
+template <class T>
+struct BaseOf {
+    template <class F>
+        requires(std::is_base_of_v<F, T> && !std::is_same_v<F, T>)
+    operator F&() const&& noexcept;
+};
+
+// Base is void for a record without one.
+template <class T, class Base, std::size_t... I>
+consteval bool TakesFields(std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<Base>) {
+        return requires { T{((void)I, AnyField{})...}; };
+    } else {
+        return requires { T{std::declval<const Base&>(), ((void)I, AnyField{})...}; };
+    }
+}
+
+template <class T, class Base>
+inline constexpr bool Countable =
+    std::is_aggregate_v<T> && !std::is_polymorphic_v<T> &&
+    (std::is_void_v<Base> ? !requires { T{BaseOf<T>{}}; } : TakesFields<T, Base>(std::index_sequence<>()));
+
+template <class T, class Base, std::size_t Listed>
+consteval bool ListsEveryField() {
+    // Not countable: the assert on Countable has already said so; no second error.
+    if constexpr (Countable<T, Base>) {
+        return TakesFields<T, Base>(std::make_index_sequence<Listed>()) &&
+               !TakesFields<T, Base>(std::make_index_sequence<Listed + 1>());
+    } else {
+        return true;
+    }
+}
+
+template <std::size_t N>
+consteval bool NamesDistinct(const std::string_view (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (names[i] == names[j]) return false;
+    return true;
+}
 
 // ---- writing
 
@@ -442,13 +504,47 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
         ::engine::record_detail::ReadRecord(orvelJson, orvelRecord);                 \
     }
 
-#define ORVEL_RECORD(Type, ...) ORVEL_RECORD_FUNCTIONS(Type, , , __VA_ARGS__)
+#define ORVEL_RECORD_PLUS_ONE(field) +1
+#define ORVEL_RECORD_NAME(field) std::string_view(#field),
+#define ORVEL_RECORD_CHECK_NAMES(Type, ...)                                  \
+    static_assert(::engine::record_detail::NamesDistinct(                  \
+                      {ORVEL_PP_FOR_EACH(ORVEL_RECORD_NAME, __VA_ARGS__)}), \
+                  "ORVEL_RECORD(" #Type ", ...) names a field twice");
+#define ORVEL_RECORD_CHECK_COUNT(Type, Base, ...)                                            \
+    static_assert(::engine::record_detail::Countable<Type, Base>,                            \
+                  "ORVEL_RECORD(" #Type ", ...): its fields cannot be counted (not a plain " \
+                  "aggregate, or a base the macro does not name): use the _UNCOUNTED form "  \
+                  "and say why beside it");                                                  \
+    static_assert(::engine::record_detail::ListsEveryField<                                  \
+                      Type, Base, 0 ORVEL_PP_FOR_EACH(ORVEL_RECORD_PLUS_ONE, __VA_ARGS__)>(), \
+                  "ORVEL_RECORD(" #Type ", ...) leaves out a field: list it, or use the "    \
+                  "_UNCOUNTED form and say why it is not written");                           \
+    ORVEL_RECORD_CHECK_NAMES(Type, __VA_ARGS__)
 
 #define ORVEL_RECORD_BASE_WRITE(Base) \
     OrvelRecordWrite(orvelJson, static_cast<const Base&>(orvelRecord));
 #define ORVEL_RECORD_BASE_READ(Base) \
     OrvelRecordRead(orvelJson, static_cast<Base&>(orvelRecord), orvelCursor);
 
+// Every field of a plain aggregate, each once, or the build fails.
+#define ORVEL_RECORD(Type, ...)                           \
+    ORVEL_RECORD_CHECK_COUNT(Type, void, __VA_ARGS__) \
+    ORVEL_RECORD_FUNCTIONS(Type, , , __VA_ARGS__)
+
+// A record with one base: the base's fields first (its own macro checks them), then every field
+// of its own.
 #define ORVEL_RECORD_DERIVED(Type, Base, ...)                                               \
+    ORVEL_RECORD_CHECK_COUNT(Type, Base, __VA_ARGS__)                                       \
+    ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_WRITE(Base), ORVEL_RECORD_BASE_READ(Base), \
+                           __VA_ARGS__)
+
+// The same without the field count, for a record whose fields cannot be counted (it has
+// constructors or virtual functions) or that leaves one out on purpose; a comment beside it
+// says which.
+#define ORVEL_RECORD_UNCOUNTED(Type, ...)        \
+    ORVEL_RECORD_CHECK_NAMES(Type, __VA_ARGS__) \
+    ORVEL_RECORD_FUNCTIONS(Type, , , __VA_ARGS__)
+#define ORVEL_RECORD_DERIVED_UNCOUNTED(Type, Base, ...)                                     \
+    ORVEL_RECORD_CHECK_NAMES(Type, __VA_ARGS__)                                             \
     ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_WRITE(Base), ORVEL_RECORD_BASE_READ(Base), \
                            __VA_ARGS__)

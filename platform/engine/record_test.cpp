@@ -1,10 +1,12 @@
 #include "platform/engine/record.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/testing/record_sample.h"
 
 namespace recordtest {
 
@@ -286,6 +288,19 @@ TEST(Record, ReadsParsedValuesAndWholeArrays) {
     ASSERT_TRUE(cards);
     EXPECT_EQ(cards->size(), 2u);
     EXPECT_EQ((*cards)[1].suit, Suit::Spades);
+}
+
+TEST(RecordSample, ComparesTheDumpWithTheSample) {
+    const auto seat = engine::testing::ParseSample<TableSeat>("platform/engine/testdata/table_seat.json");
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(seat->seat, 3);
+    EXPECT_EQ(seat->bets.size(), 3u);
+    // A key the record does not keep is a failure of the record, not of the sample.
+    EXPECT_NONFATAL_FAILURE(
+        engine::testing::ParseSample<TableSeat>("platform/engine/testdata/table_seat_unknown_key.json"),
+        "/tip: not written back");
+    EXPECT_NONFATAL_FAILURE(engine::testing::ParseSample<TableSeat>("platform/engine/testdata/absent.json"),
+                            "no sample");
 }
 
 }  // namespace

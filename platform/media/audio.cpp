@@ -85,9 +85,26 @@ void AudioClip::ClearRegistered() {
 
 // ---- AudioSource -----------------------------------------------------------------------------
 
-void AudioSource::Record(std::string call) {
-    Log().push_back((gameObject() ? gameObject()->name() : std::string()) + ": " + call);
-    m_calls.push_back(std::move(call));
+namespace {
+
+std::string Written(const services::Call& call) {
+    std::string text = call.name + "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i) text += (i ? "," : "") + call.args[i];
+    return text + ")";
+}
+
+}  // namespace
+
+void AudioSource::Record(std::string name, std::vector<std::string> args) {
+    services::Call call{std::move(name), std::move(args)};
+    Log().push_back((gameObject() ? gameObject()->name() : std::string()) + ": " + Written(call));
+    StandIn::Record(std::move(call.name), std::move(call.args));
+}
+
+std::vector<std::string> AudioSource::calls() const {
+    std::vector<std::string> written;
+    for (const services::Call& call : StandIn::calls()) written.push_back(Written(call));
+    return written;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -96,7 +113,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::Play() {
-    Record("Play(" + NameOf(m_clip) + ")");
+    Record("Play", {NameOf(m_clip)});
     if (!m_clip || !isActiveAndEnabled()) return;
     m_playing = true;
     m_paused = false;
@@ -105,7 +122,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayDelayed(float delay) {
-    Record("PlayDelayed(" + NameOf(m_clip) + "," + Number(delay) + ")");
+    Record("PlayDelayed", {NameOf(m_clip), Number(delay)});
     if (!m_clip || !isActiveAndEnabled()) return;
     m_playing = true;
     m_paused = false;
@@ -114,14 +131,14 @@ void AudioSource::PlayDelayed(float delay) {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
-    Record("PlayOneShot(" + NameOf(clip) + "," + Number(volumeScale) + ")");
+    Record("PlayOneShot", {NameOf(clip), Number(volumeScale)});
     if (!clip || !isActiveAndEnabled()) return;
     const float length = clip->length();
     m_oneShots.push_back({std::move(clip), volumeScale, length});
 }
 
 void AudioSource::Stop() {
-    Record("Stop()");
+    Record("Stop");
     m_playing = false;
     m_paused = false;
     m_delay = 0.0f;
@@ -130,12 +147,12 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    Record("Pause()");
+    Record("Pause");
     if (m_playing || !m_oneShots.empty()) m_paused = true;
 }
 
 void AudioSource::UnPause() {
-    Record("UnPause()");
+    Record("UnPause");
     m_paused = false;
 }
 

@@ -4,13 +4,15 @@
 // stops and loops, and isPlaying turns false once a clip that does not loop has played its
 // length. Playback runs on unscaled time, as the engine's audio did (a time scale of 0 does not
 // stop a sound), faster or slower with the pitch; AudioListener.pause holds every source that
-// does not ignore it. Every call is recorded, per source and in one log, for tests.
+// does not ignore it. A source is a stand-in of platform/services: every call is recorded, per
+// source (calls(), CallsTo) and in one log, for tests.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/asset_name.h"
 #include "platform/engine/component.h"
+#include "platform/services/stand_in.h"
 
 namespace media {
 
@@ -38,8 +40,10 @@ private:
     int m_channels = 2;
 };
 
-class AudioSource : public engine::Behaviour {
+class AudioSource : public engine::Behaviour, public services::StandIn {
 public:
+    AudioSource() : StandIn("AudioSource") {}
+
     const std::shared_ptr<AudioClip>& clip() const { return m_clip; }
     void SetClip(std::shared_ptr<AudioClip> clip);
 
@@ -75,9 +79,8 @@ public:
     float EffectiveVolume() const;
 
     // "Play(Click)", "PlayDelayed(Click,0.5)", "PlayOneShot(Coin,0.8)", "Stop()", "Pause()",
-    // "UnPause()", in call order.
-    const std::vector<std::string>& calls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); }
+    // "UnPause()", in call order (the stand-in's calls, written out).
+    std::vector<std::string> calls() const;
     // Every source's calls as "<object>: <call>".
     static const std::vector<std::string>& log();
     static void ClearLog();
@@ -93,7 +96,7 @@ private:
         float volumeScale = 1.0f;
         float remaining = 0.0f;
     };
-    void Record(std::string call);
+    void Record(std::string name, std::vector<std::string> args = {});
     void Advance(float seconds);
 
     std::shared_ptr<AudioClip> m_clip;
@@ -108,7 +111,6 @@ private:
     bool m_playOnAwake = true;
     bool m_ignoreListenerPause = false;
     std::vector<OneShot> m_oneShots;
-    std::vector<std::string> m_calls;
 };
 
 // The ears of the scene: a global volume and a global pause.

@@ -1,6 +1,6 @@
 #pragma once
 // A virtual-clock Runtime with a fresh screen, input and event system, and helpers that build
-// UI objects in a line, for the toolkit's tests.
+// UI objects in a line (on the view kit's builders), for the toolkit's tests.
 #include <string>
 
 #include "platform/engine/input.h"
@@ -11,6 +11,7 @@
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/sprites.h"
 #include "platform/uikit/ui_driver.h"
+#include "platform/uikit/view_kit.h"
 
 namespace uikit::testing {
 
@@ -26,8 +27,7 @@ protected:
     // An overlay canvas covering the screen, and an event system.
     Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         engine::GameObject* object = CreateUIObject(name);
-        auto* canvas = object->AddComponent<Canvas>();
-        canvas->SetSortingOrder(sortingOrder);
+        Canvas* canvas = MakeOverlay(*object, sortingOrder, std::nullopt);
         if (!EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         return canvas;
     }
@@ -36,18 +36,11 @@ protected:
     static RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
                                    engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 sizeDelta,
                                    engine::Vector2 pivot = {0.5f, 0.5f}) {
-        RectTransform* rect = RectOf(CreateUIObject(name, parent));
-        rect->SetAnchors(anchorMin, anchorMax);
-        rect->SetPivot(pivot);
-        rect->SetSizeDelta(sizeDelta);
-        rect->SetAnchoredPosition(position);
-        return rect;
+        return Place(name, parent, anchorMin, anchorMax, position, sizeDelta, pivot);
     }
 
     // A rectangle stretched over its parent.
-    static RectTransform* Fill(const std::string& name, engine::Transform* parent) {
-        return MakeRect(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    }
+    static RectTransform* Fill(const std::string& name, engine::Transform* parent) { return Stretch(name, parent); }
 
     template <class T>
     static T* Add(RectTransform* rect) {

@@ -1,0 +1,139 @@
+#include "app/manager_parts.h"
+
+#include "account/maintenance_popup.h"
+#include "analytics/analytics_connector.h"
+#include "analytics/mediador.h"
+#include "backend/realtime/websockets_wrapper.h"
+#include "core/orvel_manager.h"
+#include "data/data_manager.h"
+#include "data/geo_localization.h"
+#include "data/network_controller.h"
+#include "lobby/validator.h"
+#include "platform/engine/game_object.h"
+
+namespace Quinterra::App {
+
+void AppManagerParts::MakeChecker(ORVELManager& manager) {
+    engine::GameObject* checkerObject = engine::GameObject::Create("NetworkController", manager.transform());
+    manager.NetworkController = checkerObject->AddComponent<Quinterra::NetworkController>();
+    checkerObject->transform()->SetLocalPosition(engine::Vector3());
+    manager.NetworkController->Initialize();
+    manager.NetworkController->InjectDependencies(&manager);
+}
+
+void AppManagerParts::MakeRealtime(ORVELManager& manager) {
+    manager.websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>();
+}
+
+void AppManagerParts::MakeDataHub(ORVELManager& manager) {
+    manager.dataManager = std::make_unique<DataManager>(&manager);
+    manager.dataManager->Init(manager.preferenceData, manager.storageData);
+}
+
+void AppManagerParts::MakeLocation(ORVELManager& manager) {
+    manager.geoLocalization = manager.gameObject()->AddComponent<GeoLocalization>();
+}
+
+Owned<Mediador> AppManagerParts::MakeMediador() { return std::make_unique<Mediador>(); }
+
+bool AppManagerParts::TakeAnalytics(ORVELManager& manager, engine::GameObject& front) {
+    manager.analytics = front.GetComponent<AnalyticsConnector>();
+    return static_cast<bool>(manager.analytics);
+}
+
+void AppManagerParts::MakeValidator(ORVELManager& manager) {
+    manager.validator = std::make_unique<Validator>(&manager);
+}
+
+void AppManagerParts::AddOnHubInitialized(ORVELManager& manager, const Action& action) {
+    if (manager.dataManager) manager.dataManager->AddOnDataManagerInitialized(action);
+}
+
+void AppManagerParts::RemoveOnHubInitialized(ORVELManager& manager, const Action& action) {
+    if (manager.dataManager) manager.dataManager->RemoveOnDataManagerInitialized(action);
+}
+
+bool AppManagerParts::IsMaintenance(const ORVELManager& manager) const {
+    return manager.dataManager && manager.dataManager->GetConfig().setup.maintenance;
+}
+
+void AppManagerParts::DownloadConfig(ORVELManager& manager) {
+    if (manager.dataManager) manager.dataManager->DownloadConfig();
+}
+
+bool AppManagerParts::UserIsLogged(const ORVELManager& manager) const {
+    return manager.dataManager && manager.dataManager->userIsLogged;
+}
+
+void AppManagerParts::LoadEndRanking(ORVELManager& manager, RankingEndReply reply) {
+    if (manager.dataManager) manager.dataManager->LoadEndRanking(std::move(reply));
+}
+
+std::string AppManagerParts::TutorialStep(const ORVELManager& manager) const {
+    const DataManager* hub = manager.dataManager.get();
+    return hub && hub->localDataManager ? hub->localDataManager->GetTutorialStep() : std::string();
+}
+
+void AppManagerParts::HubConnectivity(ORVELManager& manager, bool on) {
+    if (!manager.dataManager) return;
+    if (on) manager.dataManager->OnNetworkConnectionTurnedOn();
+    else manager.dataManager->OnNetworkConnectionTurnedOff();
+}
+
+void AppManagerParts::HubPause(ORVELManager& manager, bool paused) {
+    if (manager.dataManager) manager.dataManager->OnAppPause(paused);
+}
+
+std::string AppManagerParts::LocalPlayerId(const ORVELManager& manager) const {
+    return manager.dataManager ? manager.dataManager->GetLocalPlayerId() : std::string();
+}
+
+bool AppManagerParts::IsQTShown(const ORVELManager& manager) const {
+    return manager.dataManager && manager.dataManager->IsQTShown();
+}
+
+void AppManagerParts::SetQTShown(ORVELManager& manager, bool shown) {
+    if (manager.dataManager) manager.dataManager->SetQTShown(shown);
+}
+
+// The data hub's partial-score call comes with the game bridge; until then the score goes nowhere.
+void AppManagerParts::PushPartialScore(ORVELManager&, float) {}
+
+void AppManagerParts::ConnectRealtime(ORVELManager& manager, const Action& connected) {
+    auto& wrapper = manager.websocketsWrapper;
+    if (wrapper) wrapper->Disconnect();
+    else wrapper = std::make_unique<WebSockets::WebsocketsWrapper>();
+
+    WebSockets::WebsocketsWrapper::Headers headers;
+    const auto& session = manager.dataManager->GetServerSessionData();
+    headers["Auth"] = session ? session->Auth : std::string();
+
+    wrapper->RemoveOnConnectedListener(connected);
+    wrapper->AddOnConnectedListener(connected);
+    wrapper->SocketReconnected -= connected;
+    wrapper->SocketReconnected += connected;
+
+    wrapper->Connect(std::move(headers));
+}
+
+bool AppManagerParts::RealtimeDown(const ORVELManager& manager) const {
+    const auto& wrapper = manager.websocketsWrapper;
+    return wrapper && wrapper->IsClosed() && !wrapper->IsOpenning();
+}
+
+void AppManagerParts::SendAnalyticsEvent(ORVELManager& manager, const std::string& name) {
+    if (manager.analytics) manager.analytics->SendCustomStringEvent(name);
+}
+
+engine::Ref<MaintenancePopup> AppManagerParts::ShowMaintenanceNotice(ORVELManager& manager,
+                                                                     const std::string& templateName,
+                                                                     engine::Transform* parent) {
+    engine::GameObject* notice = engine::Object::Instantiate(templateName, parent);
+    engine::Ref<MaintenancePopup> popup = notice ? notice->GetComponent<MaintenancePopup>() : nullptr;
+    if (popup) popup->Init(&manager.dataManager->GetConfig());
+    return popup;
+}
+
+std::shared_ptr<ManagerParts> MakeManagerParts() { return std::make_shared<AppManagerParts>(); }
+
+}  // namespace Quinterra::App

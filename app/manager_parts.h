@@ -1,0 +1,46 @@
+#pragma once
+// The platform manager's parts from the app's layers: the checker, the realtime wrapper and the
+// data hub, the location component, the analytics front, the play gate and the maintenance
+// notice, each the real class. The manager's template gives them (platform_templates.cpp);
+// tests derive from AppManagerParts to replace one piece.
+#include <memory>
+
+#include "core/manager_parts.h"
+
+namespace Quinterra::App {
+
+class AppManagerParts : public ManagerParts {
+public:
+    void MakeChecker(ORVELManager& manager) override;
+    void MakeRealtime(ORVELManager& manager) override;
+    void MakeDataHub(ORVELManager& manager) override;
+    void MakeLocation(ORVELManager& manager) override;
+    Owned<Mediador> MakeMediador() override;
+    bool TakeAnalytics(ORVELManager& manager, engine::GameObject& front) override;
+    void MakeValidator(ORVELManager& manager) override;
+
+    void AddOnHubInitialized(ORVELManager& manager, const Action& action) override;
+    void RemoveOnHubInitialized(ORVELManager& manager, const Action& action) override;
+    bool IsMaintenance(const ORVELManager& manager) const override;
+    void DownloadConfig(ORVELManager& manager) override;
+    bool UserIsLogged(const ORVELManager& manager) const override;
+    void LoadEndRanking(ORVELManager& manager, RankingEndReply reply) override;
+    std::string TutorialStep(const ORVELManager& manager) const override;
+    void HubConnectivity(ORVELManager& manager, bool on) override;
+    void HubPause(ORVELManager& manager, bool paused) override;
+    std::string LocalPlayerId(const ORVELManager& manager) const override;
+    bool IsQTShown(const ORVELManager& manager) const override;
+    void SetQTShown(ORVELManager& manager, bool shown) override;
+    void PushPartialScore(ORVELManager& manager, float score) override;
+
+    void ConnectRealtime(ORVELManager& manager, const Action& connected) override;
+    bool RealtimeDown(const ORVELManager& manager) const override;
+
+    void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) override;
+    engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
+                                                        engine::Transform* parent) override;
+};
+
+std::shared_ptr<ManagerParts> MakeManagerParts();
+
+}  // namespace Quinterra::App

@@ -1,0 +1,82 @@
+#pragma once
+// What the platform manager makes and asks of the layers above it: the connectivity checker,
+// the realtime wrapper, the data hub, the location component, the analytics front, the play
+// gate and the maintenance notice. The manager's own template (app/) gives the real ones; a
+// manager without parts builds only what core holds and answers as if it had no data hub.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/owned.h"
+#include "data/ranking_records.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Quinterra {
+
+class MaintenancePopup;
+class Mediador;
+class ORVELManager;
+
+class ManagerParts {
+public:
+    using Action = engine::Delegate<void()>;
+    using RankingEndReply = std::function<void(const std::optional<RankingEndData>&)>;
+
+    virtual ~ManagerParts() = default;
+
+    // ---- what Init makes, each on the manager's own field
+
+    virtual void MakeChecker(ORVELManager& manager) = 0;
+    virtual void MakeRealtime(ORVELManager& manager) = 0;
+    // The data hub, initialised with the manager's preference table and storage blocks.
+    virtual void MakeDataHub(ORVELManager& manager) = 0;
+    virtual void MakeLocation(ORVELManager& manager) = 0;
+    virtual Owned<Mediador> MakeMediador() = 0;
+    // Takes the analytics front of `front`; false when it has none.
+    virtual bool TakeAnalytics(ORVELManager& manager, engine::GameObject& front) = 0;
+    virtual void MakeValidator(ORVELManager& manager) = 0;
+    // Told after each of Init's steps is done (start-up tracing listens here).
+    virtual void InitStepDone(ORVELManager& manager, int step) {}
+
+    // ---- the data hub; without one: nothing happens and the answers are empty
+
+    virtual void AddOnHubInitialized(ORVELManager& manager, const Action& action) = 0;
+    virtual void RemoveOnHubInitialized(ORVELManager& manager, const Action& action) = 0;
+    virtual bool IsMaintenance(const ORVELManager& manager) const = 0;
+    virtual void DownloadConfig(ORVELManager& manager) = 0;
+    virtual bool UserIsLogged(const ORVELManager& manager) const = 0;
+    virtual void LoadEndRanking(ORVELManager& manager, RankingEndReply reply) = 0;
+    virtual std::string TutorialStep(const ORVELManager& manager) const = 0;
+    virtual void HubConnectivity(ORVELManager& manager, bool on) = 0;
+    virtual void HubPause(ORVELManager& manager, bool paused) = 0;
+    virtual std::string LocalPlayerId(const ORVELManager& manager) const = 0;
+    virtual bool IsQTShown(const ORVELManager& manager) const = 0;
+    virtual void SetQTShown(ORVELManager& manager, bool shown) = 0;
+    // The game's partial score, saved and sent by the data hub.
+    virtual void PushPartialScore(ORVELManager& manager, float score) = 0;
+
+    // ---- realtime
+
+    // Disconnects the wrapper (or makes one), registers `connected` once on its connected
+    // events and connects with "Auth" = the session's realtime token.
+    virtual void ConnectRealtime(ORVELManager& manager, const Action& connected) = 0;
+    // A wrapper whose channel is closed and not opening.
+    virtual bool RealtimeDown(const ORVELManager& manager) const = 0;
+
+    // ---- analytics and the maintenance notice
+
+    // Sent through the analytics front when the manager has one.
+    virtual void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) = 0;
+    // The notice from `templateName` under `parent`, given the configuration; empty when the
+    // template makes none.
+    virtual engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
+                                                                engine::Transform* parent) = 0;
+};
+
+}  // namespace Quinterra

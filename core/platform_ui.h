@@ -1,0 +1,84 @@
+#pragma once
+// The platform UI as the platform manager reaches it: the UI root of "orVelUI", its popup
+// manager and the onboarding's tutorial. The UI framework and the onboarding derive their
+// classes from these, so the manager finds them by type without knowing their layers.
+#include <any>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/component.h"
+
+namespace Quinterra {
+
+class PopupOpener {
+public:
+    enum class Type : std::int32_t {
+        NONE = 0,
+        ALERT = 1,
+        CONFIRM = 2,
+        INPUT = 3,
+        INPUT_MESSAGE = 4,
+        CHANGE_NICKNAME = 5,
+        CHANGE_PASS = 6,
+        CHANGE_ACCOUNT = 7,
+        CHANGE_AVATAR = 8,
+        FAST_PROFILE = 9,
+        DATE_PICKER = 10,
+        EXPERIENCE = 11,
+        GIFT_DETAIL = 12,
+        PENDING_CONFIRM_ALERT = 13,
+        EXPERIENCE_MORE_INFO = 14,
+        FRIEND_REQUESTS = 15,
+        ADD_FRIEND = 16,
+        GIFT_CODE = 17,
+        TOURNAMENT_RULES = 18,
+        ALERT_LARGE = 19,
+        CONFIRM_LARGE = 20,
+        ONECLICK = 21,
+        BONUSCASH = 22,
+        END_SEASON_REAL = 23,
+        END_SEASON_FAKE = 24,
+        LOGIN = 25,
+        REGISTER = 26,
+        BONUS_OFFER = 27,
+        ALERT_GRAD = 28,
+        WITHDRAW_SUCCESFULL = 29,
+        CANCEL_WITHDRAW = 30,
+        USER_PREVIEW = 31,
+        INPUT_RRSS = 32,
+        PRE_PUSH_NOTIFICATIONS = 33,
+        WATCH_AD = 34,
+        PRE_PUSH_NOTIFICATIONS004 = 35,
+        FIRST_WIN = 36,
+        LEVELUP = 37,
+        STARTER_PACK = 38,
+    };
+
+    virtual ~PopupOpener() = default;
+
+    // Shows the popup of that type (a new history entry when isNew) and makes it current.
+    virtual void OpenPopup(Type type, bool isNew) {}
+    // Hands the arguments to the current popup.
+    virtual void Populate(std::vector<std::any> args) {}
+};
+
+class PlatformUIRoot : public engine::Behaviour {
+public:
+    // Builds the managers, once per UI root.
+    virtual void Init() {}
+    // Passed on to the open view and the side menus.
+    virtual void OnNetworkConnectionTurnedOn() {}
+    virtual void OnNetworkConnectionTurnedOff() {}
+    // The popup manager; none until the UI framework provides one.
+    virtual PopupOpener* popsManager() { return nullptr; }
+};
+
+// Found under the object named "TutorialManager"; hears connectivity while the onboarding is
+// unfinished.
+class OnboardingTutorial : public engine::Behaviour {
+public:
+    virtual void OnNetworkConnectionTurnedOn() {}
+    virtual void OnNetworkConnectionTurnedOff() {}
+};
+
+}  // namespace Quinterra
