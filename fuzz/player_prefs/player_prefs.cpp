@@ -1,5 +1,5 @@
 // PlayerPrefs reading any file: nothing crashes, and what it then saves reads back the same.
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,10 +11,12 @@
 #include "platform/engine/player_prefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A folder of its own: the shared temporary folder is no place for an owner-only file.
     static const std::string path = [] {
         engine::Debug::SetConsole(false);
-        return (std::filesystem::temp_directory_path() / ("orvel-fuzz-prefs-" + std::to_string(getpid()) + ".json"))
-            .string();
+        std::string folder = (std::filesystem::temp_directory_path() / "orvel-fuzz-prefs-XXXXXX").string();
+        FUZZ_CHECK(mkdtemp(folder.data()) != nullptr);
+        return folder + "/playerprefs.json";
     }();
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
