@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_settings.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
@@ -13,6 +14,7 @@
 #include "core/texts_localization.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 
 namespace {
@@ -75,9 +77,19 @@ void BM_EventsManagerRaise20(benchmark::State& state) {
             engine::Delegate<void()>::From<&BalanceView::OnBalance>(views.back().get());
     }
     for (auto _ : state) Quinterra::EventsManager::BalanceUpdated();
-    Quinterra::EventsManager::ResetForTests();
+    engine::ResetProcessState();
 }
 BENCHMARK(BM_EventsManagerRaise20);
+
+// The reset tests run between cases: every static event, singleton, cache and settable of the
+// process put back (the handlers and settings a case leaves cost little more than the walk).
+void BM_ProcessReset(benchmark::State& state) {
+    Quinterra::AppSettings::Shared().Set("hosts.content", "127.0.0.1:4443");
+    for (int i = 0; i < 20; ++i) Quinterra::EventsManager::OnBalanceLoaded += [] {};
+    for (auto _ : state) engine::ResetProcessState();
+    state.counters["slots"] = static_cast<double>(engine::ProcessResetCount());
+}
+BENCHMARK(BM_ProcessReset);
 
 }  // namespace
 

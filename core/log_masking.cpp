@@ -1,5 +1,7 @@
 #include "core/log_masking.h"
 
+#include "platform/base/strings.h"
+
 #include <cctype>
 
 namespace Quinterra {
@@ -170,7 +172,7 @@ bool IsSecretName(std::string_view name) {
     std::string folded;
     for (char c : name) {
         if (c == '-' || c == '_' || c == '.' || c == ' ') continue;
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        folded += base::AsciiToLower(c);
     }
     if (folded == "auth") return true;
     for (std::string_view part : kSecretParts)

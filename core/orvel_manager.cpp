@@ -37,6 +37,7 @@ using ManagerAction = engine::Delegate<void()>;
 
 ORVELManager* ORVELManager::s_instance = nullptr;
 bool ORVELManager::m_initialized = false;
+const bool kResetRegistered = engine::OnProcessReset(&ORVELManager::ResetForTests);
 
 engine::Event<>& ORVELManager::InitializedEvent() {
     static engine::Event<> event;
@@ -94,6 +95,7 @@ ORVELManager::~ORVELManager() { Release(); }
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
 void ORVELManager::ResetForTests() {
+    s_instance = nullptr;
     m_initialized = false;
     InitializedEvent().Clear();
 }

@@ -313,7 +313,8 @@ public:
     // The last status the checker wrote: 0 none, 3 active.
     std::int32_t NetworkConnectionStatus = 0;
 
-    // Drops the initialised flag and the event's listeners. For tests only.
+    // Forgets the instance, drops the initialised flag and the event's listeners (a process
+    // reset does it).
     static void ResetForTests();
 
 private:

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/base/culture.h"
+#include "platform/base/strings.h"
 
 namespace base {
 
@@ -410,8 +411,8 @@ public:
             char a = m_text[m_at + k];
             char b = s[k];
             if (ignoreCase) {
-                if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-                if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+                a = AsciiToLower(a);
+                b = AsciiToLower(b);
             }
             if (a != b) return false;
         }

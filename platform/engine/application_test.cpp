@@ -11,6 +11,7 @@
 #include "platform/base/culture.h"
 #include "platform/base/number_format.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
 
 namespace engine {
@@ -18,8 +19,7 @@ namespace {
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Application::ResetForTests(); }
-    void TearDown() override { Application::ResetForTests(); }
+    orvel::testing::ProcessStateReset reset;
 };
 
 TEST_F(ApplicationTest, PlatformFlagsAndNames) {
@@ -104,7 +104,7 @@ TEST_F(ApplicationTest, DeviceCultureIsTheCultureFormatsFollow) {
 }
 
 TEST_F(ApplicationTest, PersistentDataFolderIsMadeOwnerOnly) {
-    testing::TempDir tmp;
+    orvel::testing::TempDir tmp;
     std::string fresh = tmp / "new/data";
     std::string loose = tmp / "loose";
     ASSERT_EQ(::mkdir(loose.c_str(), 0755), 0);
@@ -120,7 +120,7 @@ TEST_F(ApplicationTest, PersistentDataFolderIsMadeOwnerOnly) {
 }
 
 TEST_F(ApplicationTest, MissingParentsOfTheDefaultDataFolderAreOwnerOnly) {
-    testing::TempDir tmp;
+    orvel::testing::TempDir tmp;
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     const std::string xdg = tmp / "home/.local/share";
@@ -137,7 +137,7 @@ TEST_F(ApplicationTest, MissingParentsOfTheDefaultDataFolderAreOwnerOnly) {
 }
 
 TEST_F(ApplicationTest, UnusableDataFolderIsReportedOnce) {
-    testing::TempDir tmp;
+    orvel::testing::TempDir tmp;
     const std::string file = tmp / "a-file";
     std::ofstream(file) << "not a folder";
     const std::string theirs = tmp / "theirs";

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/engine/process_state.h"
+
 namespace net {
 namespace {
 
@@ -58,5 +60,9 @@ const std::string& SystemCaDirectory() {
     }();
     return directory;
 }
+
+namespace {
+const bool kReset = engine::OnProcessReset([] { SetCaFile(""); });
+}  // namespace
 
 }  // namespace net

@@ -221,7 +221,7 @@ TEST_F(WebRequestTest, TheCaFileAddsATrustAnchor) {
 }
 
 TEST_F(WebRequestTest, CaFileThatCannotBeUsedIsToldInOneLine) {
-    engine::testing::TempDir tmp;
+    orvel::testing::TempDir tmp;
     std::ofstream(tmp / "empty.pem");
     struct Case {
         std::string path;
