@@ -9,6 +9,7 @@
 
 #include "platform/engine/debug.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 #include "platform/net/frame_hook.h"
 #include "platform/net/tls.h"
@@ -103,6 +104,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 std::atomic<std::size_t> g_maxReplyBytes{WebRequest::kDefaultMaxReplyBytes};
+const bool kMaxReplyReset =
+    engine::OnProcessReset([] { g_maxReplyBytes.store(WebRequest::kDefaultMaxReplyBytes); });
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& s = *static_cast<WebRequestState*>(user);
