@@ -117,10 +117,22 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     return (p - (a + ab * t)).magnitude();
 }
 
+// Color32(Color)'s rounding, inline: adding and taking away 2^23 rounds a float in [0, 255] to
+// the nearest whole number, ties to even, as std::nearbyint does in the default rounding mode,
+// without a library call per channel (a whole screen is eight million of them).
+std::uint8_t ToByte(float channel) {
+    const float scaled = (channel > 0.0f ? (channel < 1.0f ? channel : 1.0f) : 0.0f) * 255.0f;
+    constexpr float kTwo23 = 8388608.0f;
+    return static_cast<std::uint8_t>(static_cast<int>((scaled + kTwo23) - kTwo23));
+}
+
+// Without a branch on alpha in the divisions, so the compiler keeps the four channels together.
 Color32 ToStraight32(Color premultiplied) {
-    if (premultiplied.a <= 0.0f) return Color32();
-    return Color32(Color(premultiplied.r / premultiplied.a, premultiplied.g / premultiplied.a,
-                         premultiplied.b / premultiplied.a, premultiplied.a));
+    const bool visible = premultiplied.a > 0.0f;
+    const float alpha = visible ? premultiplied.a : 1.0f;
+    const Color32 straight(ToByte(premultiplied.r / alpha), ToByte(premultiplied.g / alpha),
+                           ToByte(premultiplied.b / alpha), ToByte(premultiplied.a));
+    return visible ? straight : Color32();
 }
 
 }  // namespace
@@ -370,15 +382,22 @@ Color RasterSurface::GetPixel(int x, int y) const {
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
-Texture2D RasterSurface::ToTexture() const {
-    Texture2D texture(m_width, m_height);
+std::vector<Color32> RasterSurface::StraightPixels() const {
     std::vector<Color32> pixels(m_pixels.size());
     std::transform(m_pixels.begin(), m_pixels.end(), pixels.begin(), ToStraight32);
-    texture.SetPixels32(pixels);
+    return pixels;
+}
+
+Texture2D RasterSurface::ToTexture() const {
+    Texture2D texture(m_width, m_height);
+    texture.SetPixels32(StraightPixels());
     return texture;
 }
 
-std::vector<std::uint8_t> RasterSurface::EncodeToPNG() const { return ToTexture().EncodeToPNG(); }
+// Straight from the converted pixels: a texture in between would copy the picture twice more.
+std::vector<std::uint8_t> RasterSurface::EncodeToPNG() const {
+    return EncodePng(StraightPixels().data(), m_width, m_height);
+}
 
 bool RasterSurface::WritePNG(const std::string& path, std::string* error) const {
     std::vector<std::uint8_t> png = EncodeToPNG();
