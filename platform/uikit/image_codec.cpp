@@ -158,8 +158,9 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 
 // Only trivially destructible locals live between setjmp and longjmp here; the caller owns the
-// rows and the output.
-bool EncodePngInto(png_bytep* rows, int width, int height, std::vector<std::uint8_t>& out) {
+// row buffer and the output.
+bool EncodePngInto(const PngRowSource& source, int width, int height, Color32* scratch,
+                   std::vector<std::uint8_t>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -180,28 +181,33 @@ bool EncodePngInto(png_bytep* rows, int width, int height, std::vector<std::uint
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, reinterpret_cast<png_const_bytep>(source(y, scratch)));
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height) {
+std::vector<std::uint8_t> EncodePngRows(int width, int height, const PngRowSource& row) {
     if (width <= 0 || height <= 0) return {};
     static_assert(sizeof(Color32) == 4, "RGBA8 rows are written as they are stored");
-    // PNG rows go top first; the pixels are stored bottom row first.
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(
-            const_cast<Color32*>(pixels + static_cast<std::size_t>(height - 1 - y) * width));
-    }
+    std::vector<Color32> scratch(static_cast<std::size_t>(width));
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(width) * height / 4 + 4096);
-    if (!EncodePngInto(rows.data(), width, height, out)) return {};
+    if (!EncodePngInto(row, width, height, scratch.data(), out)) return {};
     out.shrink_to_fit();
     return out;
+}
+
+std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height) {
+    // PNG rows go top first; the pixels are stored bottom row first.
+    return EncodePngRows(width, height, [&](int y, Color32*) {
+        return pixels + static_cast<std::size_t>(height - 1 - y) * width;
+    });
 }
 
 namespace {
