@@ -3,6 +3,7 @@
 // configuration says the service is under maintenance: a title, the server's message and an
 // accept button that closes it.
 #include "platform/engine/component.h"
+#include "platform/engine/template_registry.h"
 
 namespace engine {
 class GameObject;
@@ -39,5 +40,8 @@ public:
 private:
     void OnAccept();
 };
+
+inline constexpr engine::TemplateHandle<MaintenancePopup> MaintenancePopupTemplate{"MaintenancePopup",
+                                                                             &MaintenancePopup::BuildTemplate};
 
 }  // namespace Quinterra

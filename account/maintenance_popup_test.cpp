@@ -13,12 +13,12 @@
 namespace Quinterra {
 namespace {
 
-class MaintenancePopupTest : public engine::testing::RuntimeTest {
+class MaintenancePopupTest : public orvel::testing::RuntimeTest {
 protected:
-    MaintenancePopupTest() { engine::TemplateRegistry::Register("MaintenancePopup", MaintenancePopup::BuildTemplate); }
-    ~MaintenancePopupTest() override { engine::TemplateRegistry::Unregister("MaintenancePopup"); }
+    MaintenancePopupTest() { MaintenancePopupTemplate.Register(); }
+    ~MaintenancePopupTest() override { MaintenancePopupTemplate.Unregister(); }
 
-    MaintenancePopup* Open() { return engine::Object::Instantiate<MaintenancePopup>("MaintenancePopup"); }
+    MaintenancePopup* Open() { return MaintenancePopupTemplate.Instantiate(); }
 };
 
 TEST_F(MaintenancePopupTest, WithoutDataItClosesAtOnce) {

@@ -11,6 +11,7 @@
 
 #include "app/app_startup.h"
 #include "app/main_road.h"
+#include "app/screen_pictures.h"
 #include "app/startup_report.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
@@ -64,22 +65,26 @@ std::optional<int> PositiveNumber(const std::string& text) {
     return number;
 }
 
-engine::Routine Walk(OrvelRoad road, bool stay) {
+engine::Routine Walk(OrvelRoad road, bool stay, const App::ScreenPictures* pictures) {
     engine::Routine walk = road();
     co_await walk;
+    // The last screen's picture is still written before the app ends.
+    while (pictures && pictures->pending() > 0 && !engine::Application::quitRequested()) co_await engine::NextFrame();
     // A road that ended the app itself keeps its exit code.
     if (!stay && !engine::Application::quitRequested()) engine::Application::Quit(0);
 }
 
 // Without a road of a test's own, the platform starts before the app's road. The frame loop's
 // clock starts first, so the first frame does not wait on the start-up's own work.
-int RunFrameLoop(const OrvelOptions& options, OrvelRoad road, AppSettings& settings, std::ostream& out,
+int RunFrameLoop(const OrvelOptions& options, OrvelRun& run, AppSettings& settings, std::ostream& out,
                  std::ostream& err) {
     QuitSignals signals;
     // Outlives the frame loop: its sandbox still answers while the objects are torn down.
     App::AppStartUp startUp;
-    engine::Runtime runtime(std::make_unique<engine::RealClock>());
+    engine::Runtime runtime(run.clock ? std::move(run.clock) : std::make_unique<engine::RealClock>());
     std::unique_ptr<App::StartupReport> report;
+    std::unique_ptr<App::ScreenPictures> pictures;
+    OrvelRoad road = std::move(run.road);
     if (!road) {
         std::string error;
         if (!startUp.Prepare(settings, !options.noSandbox, out, error)) {
@@ -87,6 +92,13 @@ int RunFrameLoop(const OrvelOptions& options, OrvelRoad road, AppSettings& setti
             return 1;
         }
         report = std::make_unique<App::StartupReport>(out);
+        if (!options.screens.empty()) {
+            pictures = std::make_unique<App::ScreenPictures>(options.screens);
+            if (!pictures->Ready(error)) {
+                err << "orvel: " << error << std::endl;
+                return 1;
+            }
+        }
         startUp.LoadFirstScene();
         road = [&out] { return MainRoad(out); };
     }
@@ -95,7 +107,9 @@ int RunFrameLoop(const OrvelOptions& options, OrvelRoad road, AppSettings& setti
             if (engine::Time::frameCount() >= frames) engine::Application::Quit(0);
         });
     }
-    engine::Runtime::StartCoroutine(Walk(std::move(road), options.stay || options.frames > 0));
+    engine::Runtime::StartCoroutine(Walk(std::move(road), options.stay || options.frames > 0, pictures.get()));
+    if (run.drive) run.drive(runtime);
+    // After a drive that saw the road end, one more frame runs and the quit is carried out.
     runtime.Run();
     return engine::Application::quitExitCode();
 }
@@ -116,7 +130,14 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
             name = argument.substr(0, eq);
             value = argument.substr(eq + 1);
         }
-        if (name == "--help" || name == "--version" || name == "--stay" || name == "--no-sandbox") {
+        if (name == "--screens") {
+            if (!value && i + 1 < arguments.size()) value = arguments[++i];
+            if (!value || value->empty()) {
+                fail("option --screens needs a folder");
+                continue;
+            }
+            options.screens = *value;
+        } else if (name == "--help" || name == "--version" || name == "--stay" || name == "--no-sandbox") {
             if (value) {
                 fail("option " + name + " takes no value");
                 continue;
@@ -153,6 +174,7 @@ std::string OrvelUsage(const AppSettings* settings) {
         "  --frames N         run N frames, then exit\n"
         "  --stay             keep running after the road ends, until SIGINT or SIGTERM\n"
         "  --no-sandbox       use the configured hosts instead of starting a sandbox of its own\n"
+        "  --screens DIR      write a PNG of the screen to DIR each time a scene, view or popup opens\n"
         "  --settings FILE    read the settings from FILE (else ORVEL_SETTINGS, else assets/settings.json)\n";
     if (!settings) return text + "\n(The settings could not be read, so they are not listed.)\n";
     text +=
@@ -166,7 +188,9 @@ std::string OrvelUsage(const AppSettings* settings) {
     return text;
 }
 
-int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OrvelRoad road) {
+int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run) {
+    std::ostream& out = run.out ? *run.out : std::cout;
+    std::ostream& err = run.err ? *run.err : std::cerr;
     out << "orvel " << ORVEL_VERSION << std::endl;
 
     AppSettings& settings = AppSettings::Shared();
@@ -192,12 +216,12 @@ int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::
         err << "orvel: " << optionError << " (orvel --help lists the options)" << std::endl;
         return 2;
     }
-    return RunFrameLoop(options, std::move(road), settings, out, err);
+    return RunFrameLoop(options, run, settings, out, err);
 }
 
 int RunOrvel(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunOrvel(arguments, std::cout, std::cerr);
+    return RunOrvel(arguments, OrvelRun{std::make_unique<engine::RealClock>()});
 }
 
 }  // namespace Quinterra

@@ -5,11 +5,17 @@
 // `--key value` (or `--key=value`), handed to AppSettings with the rest of the arguments.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app_settings.h"
+#include "platform/engine/clock.h"
 #include "platform/engine/routine.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace Quinterra {
 
@@ -19,6 +25,7 @@ struct OrvelOptions {
     bool stay = false;  // keep running after the road ends, until SIGINT or SIGTERM
     bool noSandbox = false;  // talk to the configured hosts instead of a sandbox of its own
     int frames = 0;     // when positive: run exactly this many frames, then quit
+    std::string screens;  // when set: the folder the screen pictures are written to
 };
 
 // Reads orvel's own options from the arguments the settings did not take. Every argument is
@@ -34,13 +41,26 @@ std::string OrvelUsage(const AppSettings* settings);
 // platform is started then.
 using OrvelRoad = std::function<engine::Routine()>;
 
-// Prints "orvel <version>", loads the settings, then runs the frame loop in real time until the
-// road ends (or --frames frames have run, or a SIGINT / SIGTERM arrives with --stay). Without a
-// road of a test's own, the platform starts first: its own sandbox (unless --no-sandbox), the
-// game's first scene, and the main road, which prints the start-up as it goes. Every way out is
+// What a run is given besides its arguments. orvel runs on the real clock and prints to the
+// standard streams; a test gives a virtual clock, its own streams and, to step the frames
+// itself (pressing through a UiDriver on the same Runtime), a `drive` that is called once the
+// start-up is under way; the frame loop then runs on until the road ends.
+struct OrvelRun {
+    std::unique_ptr<engine::Clock> clock;  // null: the real clock
+    OrvelRoad road;                        // empty: the app's own main road
+    std::ostream* out = nullptr;           // null: std::cout
+    std::ostream* err = nullptr;           // null: std::cerr
+    std::function<void(engine::Runtime&)> drive;
+};
+
+// Prints "orvel <version>", loads the settings, then runs the frame loop until the road ends
+// (or --frames frames have run, or a SIGINT / SIGTERM arrives with --stay). Without a road of a
+// test's own, the platform starts first: its own sandbox (unless --no-sandbox), the game's first
+// scene, and the main road, which prints the start-up as it goes. With --screens DIR a picture
+// of the screen is written each time a scene, view or popup has opened. Every way out is
 // Application::Quit, so the quit hooks run and preferences are saved. Returns the exit code: 0,
 // 1 when the settings cannot be read or used, 2 for a bad option.
-int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OrvelRoad road = {});
+int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run = {});
 int RunOrvel(int argc, char** argv);
 
 }  // namespace Quinterra

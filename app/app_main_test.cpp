@@ -42,7 +42,11 @@ protected:
     int Run(std::vector<std::string> arguments, OrvelRoad road = {}) {
         out.str("");
         err.str("");
-        return RunOrvel(arguments, out, err, std::move(road));
+        OrvelRun run;
+        run.road = std::move(road);
+        run.out = &out;
+        run.err = &err;
+        return RunOrvel(arguments, std::move(run));
     }
 
     // A road that notes each frame it sees and never ends.
@@ -67,7 +71,7 @@ TEST_F(RunOrvelTest, HelpListsEveryOptionAndEverySettingWithoutValues) {
     EXPECT_EQ(Run({"--help"}), 0);
     const std::string text = out.str();
     EXPECT_EQ(text.rfind(kVersionLine, 0), 0u);
-    for (const char* option : {"--help", "--version", "--frames N", "--stay", "--settings FILE"})
+    for (const char* option : {"--help", "--version", "--frames N", "--stay", "--screens DIR", "--settings FILE"})
         EXPECT_THAT(text, HasSubstr(option));
     const AppSettings& settings = AppSettings::Shared();
     ASSERT_FALSE(settings.Keys().empty());
@@ -124,6 +128,7 @@ TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
         {{"--frames", "-2"}, "--frames needs a positive whole number"},
         {{"--frames", "3x"}, "--frames needs a positive whole number"},
         {{"--stay=yes"}, "--stay takes no value"},
+        {{"--screens"}, "--screens needs a folder"},
         {{"--bogus", "--frames", "1"}, "unknown option --bogus"},
     };
     for (const auto& [arguments, message] : cases) {
@@ -138,7 +143,7 @@ TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
 }
 
 TEST_F(RunOrvelTest, AMalformedSettingsFileStopsOrvelWithOneLine) {
-    engine::testing::TempDir folder;
+    orvel::testing::TempDir folder;
     const std::string file = (folder.path() / "settings.json").string();
     std::ofstream(file) << R"({"quinterra": {"GameID": "zb21",)";
     EXPECT_EQ(Run({"--settings", file}, Endless()), 1);

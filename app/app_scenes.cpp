@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,11 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/engine/template_registry.h"
 #include "platform/uikit/canvas.h"
+#include "platform/uikit/event_system.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
+#include "platform/uikit/view_kit.h"
 
 namespace Quinterra::App {
 namespace {
@@ -32,27 +34,26 @@ void AddScene(const std::string& name, void (*build)()) {
 // A screen-filling canvas behind everything else of its scene.
 engine::GameObject* MakeCanvas(const std::string& name, engine::Transform* parent = nullptr) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
-    object->AddComponent<uikit::RectTransform>();
-    object->AddComponent<uikit::Canvas>()->SetSortingOrder(-100);
+    uikit::MakeOverlay(*object, -100, std::nullopt);
     return object;
 }
 
 // A picture stretched over its canvas; its sprite comes from the settings when shown.
-uikit::Image* AddPicture(engine::GameObject& object) {
-    auto* rect = object.AddComponent<uikit::RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    auto* image = object.AddComponent<uikit::Image>();
+uikit::Image* AddPicture(uikit::RectTransform* rect) {
+    auto* image = rect->gameObject()->AddComponent<uikit::Image>();
     image->SetRaycastTarget(false);
     return image;
 }
 
-// The game's first scene. The launcher is at the scene root, so the manager it makes (a child
-// of the launcher's parent) is a root object kept across loads.
+// The game's first scene: its background, the event system and the launcher. The launcher is at
+// the scene root, so the manager it makes (a child of the launcher's parent) is a root object
+// kept across loads.
 void BuildFirstScene() {
     engine::GameObject* canvas = MakeCanvas("Background");
-    uikit::Image* background = AddPicture(*engine::GameObject::Create("Picture", canvas->transform()));
+    uikit::Image* background = AddPicture(uikit::Stretch("Picture", canvas->transform()));
+
+    // Presses reach the screens through it from the first frame on.
+    engine::GameObject::Create("EventSystem")->AddComponent<uikit::EventSystem>();
 
     engine::GameObject* object = engine::GameObject::Create(LAUNCHER_OBJECT);
     object->SetActive(false);
@@ -73,9 +74,10 @@ void BuildLauncherScene() {
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetDepth(10);
 
-    engine::GameObject* launcherObject = engine::GameObject::Create("SceneLauncher", root->transform());
+    uikit::RectTransform* launcherRect = uikit::Stretch("SceneLauncher", root->transform());
+    engine::GameObject* launcherObject = launcherRect->gameObject();
     launcherObject->SetActive(false);
-    AddPicture(*launcherObject);
+    AddPicture(launcherRect);
     launcherObject->AddComponent<SceneLauncher>()->camera = camera;
     launcherObject->SetActive(true);
 }
@@ -101,8 +103,7 @@ void RegisterScenesAndTemplates() {
 void UnregisterScenesAndTemplates() {
     for (const std::string& name : RegisteredScenes()) engine::SceneRegistry::Unregister(name);
     RegisteredScenes().clear();
-    engine::TemplateRegistry::Unregister(kManagerTemplate);
-    engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
+    UnregisterPlatformTemplates();
 }
 
 }  // namespace Quinterra::App

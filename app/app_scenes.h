@@ -1,8 +1,8 @@
 #pragma once
-// The app's scenes: the game's first scene (its background and the launcher, naming the
-// manager's template and the settings asset), the transition scene "Launcher" (camera,
-// background, scene launcher) and the platform UI scene "orVelUI" (empty until the UI root
-// lands). The templates and the settings asset are in platform_templates.h.
+// The app's scenes: the game's first scene (its background, the event system and the launcher,
+// naming the manager's template and the settings asset), the transition scene "Launcher"
+// (camera, background, scene launcher) and the platform UI scene "orVelUI" (empty until the UI
+// root lands). The templates are in app_templates.h, the settings asset in platform_templates.h.
 namespace Quinterra {
 namespace SO {
 class SO_ThirdPartyTrackers;

@@ -1,6 +1,6 @@
 #include "app/platform_templates.h"
 
-#include "account/maintenance_popup.h"
+#include "app/app_templates.h"
 #include "app/manager_parts.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
@@ -28,7 +28,9 @@ SO::SO_StringVariable& VersionAsset() {
     return version;
 }
 
-void BuildManager(engine::GameObject& root) {
+}  // namespace
+
+void BuildManagerTemplate(engine::GameObject& root) {
     auto* manager = root.AddComponent<ORVELManager>();
     manager->SetParts(App::MakeManagerParts());
     manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
@@ -36,7 +38,7 @@ void BuildManager(engine::GameObject& root) {
     manager->SetLocalizationManager(&LocalizationManager::LoadAsset("localization/localization_manager"));
     manager->preferenceData = &engine::Assets::Load<PreferencesData>("preference_data");
     manager->storageData = &engine::Assets::Load<StorageData>("storage_data");
-    manager->m_maintenancePopupTemplate = kMaintenancePopupTemplate;
+    manager->m_maintenancePopupTemplate = std::string(MaintenancePopupTemplate.name);
     manager->OrvelVersion = &VersionAsset();
     // The app ships no level table of its own: the remote configuration's levels are used.
     manager->Levels = nullptr;
@@ -44,12 +46,8 @@ void BuildManager(engine::GameObject& root) {
     manager->LoadKeyMaterial(AppSettings::Shared());
 }
 
-}  // namespace
-
-void RegisterPlatformTemplates() {
-    engine::TemplateRegistry::Register(kManagerTemplate, BuildManager);
-    engine::TemplateRegistry::Register(kMaintenancePopupTemplate, MaintenancePopup::BuildTemplate);
-}
+void RegisterPlatformTemplates() { engine::RegisterTemplates(AppTemplates()); }
+void UnregisterPlatformTemplates() { engine::UnregisterTemplates(AppTemplates()); }
 
 SO::SO_QuinterraSettings& SettingsAsset() {
     static SO::SO_QuinterraSettings asset;

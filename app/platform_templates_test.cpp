@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "account/maintenance_popup.h"
+#include "app/app_templates.h"
+#include "app/testing/app_registry.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
@@ -20,20 +24,36 @@
 namespace Quinterra {
 namespace {
 
-class PlatformTemplatesTest : public engine::testing::RuntimeTest {
+class PlatformTemplatesTest : public orvel::testing::RuntimeTest {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(AppSettings::Shared().Load(
             {AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
             << error;
-        RegisterPlatformTemplates();
+        app.emplace();
     }
-    void TearDown() override {
-        engine::TemplateRegistry::Unregister(kManagerTemplate);
-        engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
-    }
+    void TearDown() override { app.reset(); }
+
+    std::optional<testing_support::ScopedAppRegistry> app;
 };
+
+// One table holds the app's templates: every one registers and goes again at the end, and a
+// test's override is taken away with them.
+TEST_F(PlatformTemplatesTest, TheTemplateTableIsWalkedBothWays) {
+    ASSERT_FALSE(AppTemplates().empty());
+    for (const engine::TemplateEntry& entry : AppTemplates()) EXPECT_TRUE(engine::TemplateRegistry::Contains(entry.name)) << entry.name;
+    EXPECT_NE(MaintenancePopupTemplate.Instantiate(), nullptr);
+    app->OverrideTemplate("Probe", [](engine::GameObject& root) { root.SetName("probe"); });
+    EXPECT_TRUE(engine::TemplateRegistry::Contains("Probe"));
+
+    app.reset();
+    for (const engine::TemplateEntry& entry : AppTemplates()) EXPECT_FALSE(engine::TemplateRegistry::Contains(entry.name)) << entry.name;
+    EXPECT_FALSE(engine::TemplateRegistry::Contains("Probe"));
+    // An unknown name still answers null, with a line in the log.
+    EXPECT_EQ(MaintenancePopupTemplate.Instantiate(), nullptr);
+    EXPECT_TRUE(log.Contains("Template 'MaintenancePopup' is not registered"));
+}
 
 TEST_F(PlatformTemplatesTest, TheManagerTemplateCarriesItsAssetsAndKeyMaterial) {
     ORVELManager* manager = engine::Object::Instantiate<ORVELManager>(kManagerTemplate);

@@ -239,20 +239,18 @@ TEST(ShippedLocalizationTest, SignInSwitchesToThePlayersLanguage) {
     EXPECT_EQ(shipped.GetLocalizedText("#UPDATE_REQUIRED"),
               "Esta versión ya no es compatible.\nActualiza la aplicación para seguir jugando.");
 
-    // Every key comes in Spanish, or in English where the Spanish cell is empty.
+    // Every key comes in Spanish (the English fallback is the lookup table's case above).
     ASSERT_NE(shipped.Localization, nullptr);
     auto lineBreaks = [](std::string text) {
         for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
         return text;
     };
-    int english = 0;
     for (const auto& [key, texts] : shipped.Localization->KeyValues) {
         ASSERT_EQ(texts.size(), 2u) << key;
         ASSERT_FALSE(texts[0].empty()) << key;
-        if (texts[1].empty()) ++english;
-        EXPECT_EQ(shipped.GetLocalizedText(key), lineBreaks(texts[1].empty() ? texts[0] : texts[1])) << key;
+        EXPECT_FALSE(texts[1].empty()) << key;
+        EXPECT_EQ(shipped.GetLocalizedText(key), lineBreaks(texts[1])) << key;
     }
-    EXPECT_GT(english, 0);
 
     manager->SetLocalizationManager(nullptr);
     LocalizationManager::SetPlayerLanguageAccessor(nullptr);

@@ -26,6 +26,13 @@ void TemplateRegistry::Unregister(std::string_view name) { Builders().Unregister
 bool TemplateRegistry::Contains(std::string_view name) { return Find(name) != nullptr; }
 const TemplateRegistry::Builder* TemplateRegistry::Find(std::string_view name) { return Builders().Find(name); }
 
+void RegisterTemplates(std::span<const TemplateEntry> table) {
+    for (const TemplateEntry& entry : table) entry.Register();
+}
+void UnregisterTemplates(std::span<const TemplateEntry> table) {
+    for (const TemplateEntry& entry : table) entry.Unregister();
+}
+
 // ---- Instantiate ---------------------------------------------------------------------------
 
 GameObject* Object::Instantiate(std::string_view templateName, Transform* parent) {

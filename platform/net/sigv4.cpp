@@ -11,22 +11,16 @@
 #include <mutex>
 
 #include "platform/base/encoding.h"
+#include "platform/base/strings.h"
 #include "platform/crypto/hash.h"
+#include "platform/net/url.h"
 
 namespace net {
 namespace {
 
 constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
+using base::AsciiEqualsIgnoreCase;
 
 // One allocation for the whole text.
 std::string Concat(std::initializer_list<std::string_view> parts) {
@@ -51,9 +45,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string LowerName(std::string_view name) {
     name = Trim(name);
-    std::string out(name.size(), '\0');
-    std::transform(name.begin(), name.end(), out.begin(), LowerAscii);
-    return out;
+    return base::AsciiLower(name);
 }
 
 // Writes the value trimmed, with each inner run of white space (folded lines included) as one
@@ -75,56 +67,19 @@ char* WriteCollapsed(char* out, std::string_view value) {
 
 const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& [n, v] : headers) {
-        if (EqualsIgnoreCase(Trim(n), name)) return &v;
+        if (AsciiEqualsIgnoreCase(Trim(n), name)) return &v;
     }
     return nullptr;
 }
 
-struct UriParts {
-    std::string_view scheme;
-    std::string_view host;  // without user info, with the port as written
-    std::string_view port;
-    std::string_view path;
-    std::string_view query;
-};
-
-UriParts SplitUri(std::string_view uri) {
-    UriParts parts;
-    const std::size_t schemeEnd = uri.find("://");
-    std::string_view rest = uri;
-    if (schemeEnd != std::string_view::npos) {
-        parts.scheme = uri.substr(0, schemeEnd);
-        rest = uri.substr(schemeEnd + 3);
-        const std::size_t authorityEnd = rest.find_first_of("/?#");
-        std::string_view authority = rest.substr(0, authorityEnd);
-        rest =
-            authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
-        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            authority.remove_prefix(at + 1);
-        }
-        parts.host = authority;
-        const std::size_t colon = authority.rfind(':');
-        const std::size_t bracket = authority.rfind(']');
-        if (colon != std::string_view::npos &&
-            (bracket == std::string_view::npos || colon > bracket)) {
-            parts.host = authority.substr(0, colon);
-            parts.port = authority.substr(colon + 1);
-        }
-    }
-    if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos)
-        rest = rest.substr(0, hash);
-    const std::size_t question = rest.find('?');
-    parts.path = rest.substr(0, question);
-    if (question != std::string_view::npos) parts.query = rest.substr(question + 1);
-    return parts;
-}
+using UriParts = UrlParts;
 
 std::string HostHeader(const UriParts& uri) {
     std::string host(uri.host);
     if (uri.port.empty()) return host;
     const bool secure =
-        EqualsIgnoreCase(uri.scheme, "https") || EqualsIgnoreCase(uri.scheme, "wss");
-    const bool plain = EqualsIgnoreCase(uri.scheme, "http") || EqualsIgnoreCase(uri.scheme, "ws");
+        AsciiEqualsIgnoreCase(uri.scheme, "https") || AsciiEqualsIgnoreCase(uri.scheme, "wss");
+    const bool plain = AsciiEqualsIgnoreCase(uri.scheme, "http") || AsciiEqualsIgnoreCase(uri.scheme, "ws");
     if ((secure && uri.port == "443") || (plain && uri.port == "80")) return host;
     host += ':';
     host += uri.port;
@@ -240,8 +195,8 @@ Scratch& ThreadScratch() {
     return scratch;
 }
 
-// Each parameter's name and value decoded once, then encoded: "a%20b" and "a b" sign alike.
-// Sorted by name, then value.
+// Each parameter's name and value decoded once as the service reads it, then encoded: "a%20b",
+// "a+b" and "a b" sign alike. Sorted by name, then value.
 void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
     Scratch& scratch = ThreadScratch();
     std::string& text = scratch.parameterText;
@@ -257,9 +212,9 @@ void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
         const std::string_view value =
             eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
         Scratch::Parameter parameter{text.size(), 0, 0};
-        base::AppendPercentEncoded(text, base::PercentDecode(name));
+        base::AppendPercentEncoded(text, DecodeQueryComponent(name));
         parameter.value = text.size();
-        base::AppendPercentEncoded(text, base::PercentDecode(value));
+        base::AppendPercentEncoded(text, DecodeQueryComponent(value));
         parameter.end = text.size();
         scratch.parameters.push_back(parameter);
     }
@@ -311,7 +266,7 @@ std::size_t AppendHeaderBlock(std::string& out, const HeaderList& headers,
         const std::string_view trimmed = Trim(name);
         if (trimmed.empty()) continue;
         char* const lower = names;
-        for (char c : trimmed) *names++ = LowerAscii(c);
+        for (char c : trimmed) *names++ = base::AsciiToLower(c);
         const std::string_view lowered(lower, trimmed.size());
         if (only && std::find(scratch.wanted.begin(), scratch.wanted.end(), lowered) ==
                         scratch.wanted.end()) {
@@ -572,6 +527,12 @@ std::string CanonicalPath(std::string_view rawPath, SigV4PathStyle pathStyle) {
     return out;
 }
 
+std::string DecodeQueryComponent(std::string_view raw) {
+    std::string plusAsSpace(raw);
+    std::replace(plusAsSpace.begin(), plusAsSpace.end(), '+', ' ');
+    return base::PercentDecode(plusAsSpace);
+}
+
 std::string CanonicalQuery(std::string_view rawQuery) {
     std::string out;
     AppendCanonicalQuery(out, rawQuery);
@@ -619,7 +580,7 @@ std::string ComputeSignature(std::string_view secretKey, std::string_view date,
 
 SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
                          const SigV4Credentials& credentials, const SigV4Options& options) {
-    const UriParts uri = SplitUri(request.uri);
+    const UriParts uri = SplitUrl(request.uri);
     const std::string_view query = request.query.empty() ? uri.query : request.query;
 
     SigV4Signature result;
@@ -631,10 +592,10 @@ SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
     bool hasHost = false, hasContentSha256 = false, hasSecurityToken = false;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const std::string_view n = Trim(headers[i].first);
-        if (amzDateAt == headers.size() && EqualsIgnoreCase(n, "x-amz-date")) amzDateAt = i;
-        hasHost = hasHost || EqualsIgnoreCase(n, "host");
-        hasContentSha256 = hasContentSha256 || EqualsIgnoreCase(n, "x-amz-content-sha256");
-        hasSecurityToken = hasSecurityToken || EqualsIgnoreCase(n, "x-amz-security-token");
+        if (amzDateAt == headers.size() && AsciiEqualsIgnoreCase(n, "x-amz-date")) amzDateAt = i;
+        hasHost = hasHost || AsciiEqualsIgnoreCase(n, "host");
+        hasContentSha256 = hasContentSha256 || AsciiEqualsIgnoreCase(n, "x-amz-content-sha256");
+        hasSecurityToken = hasSecurityToken || AsciiEqualsIgnoreCase(n, "x-amz-security-token");
     }
     if (amzDateAt < headers.size()) {
         headers[amzDateAt].second = result.amzDate;
@@ -743,7 +704,7 @@ SigV4Check VerifySigV4(std::string_view method, std::string_view rawTarget,
     SigV4Check check;
     const std::string* authorization = nullptr;
     for (const auto& [name, value] : headers) {
-        if (!EqualsIgnoreCase(Trim(name), "authorization")) continue;
+        if (!AsciiEqualsIgnoreCase(Trim(name), "authorization")) continue;
         if (authorization) {
             check.reason = "more than one Authorization header";
             return check;

@@ -7,6 +7,7 @@
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/mathf.h"
 #include "platform/uikit/text.h"
+#include "platform/uikit/view_kit.h"
 
 namespace uikit {
 
@@ -439,22 +440,15 @@ void Dropdown::Show() {
     const float itemHeight = rectTransform()->rect().height;
     const int count = static_cast<int>(m_options.size());
 
+    // The blocker under the list closes it when pressed anywhere else.
     engine::GameObject* blocker = CreateUIObject("Blocker", root->transform());
-    RectTransform* blockerRect = RectOf(blocker);
-    blockerRect->SetAnchors(Vector2::zero(), Vector2::one());
-    blockerRect->SetSizeDelta(Vector2::zero());
-    auto* blockerCanvas = blocker->AddComponent<Canvas>();
-    blockerCanvas->SetOverrideSorting(true);
-    blockerCanvas->SetSortingOrder(29999);
-    blocker->AddComponent<Image>()->SetColor(Color::clear());
+    MakeOverlay(*blocker, 29999, Color::clear());
     blocker->AddComponent<Button>()->onClick.AddListener(engine::Delegate<void()>::Bind(this, [this] { Hide(); }));
 
-    engine::GameObject* list = CreateUIObject("Dropdown List", transform());
-    RectTransform* listRect = RectOf(list);
-    listRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    listRect->SetPivot({0.5f, 1.0f});
-    listRect->SetSizeDelta({0.0f, itemHeight * static_cast<float>(count)});
-    listRect->SetAnchoredPosition(Vector2::zero());
+    RectTransform* listRect =
+        Place("Dropdown List", transform(), {0.0f, 0.0f}, {1.0f, 0.0f}, Vector2::zero(),
+              {0.0f, itemHeight * static_cast<float>(count)}, {0.5f, 1.0f});
+    engine::GameObject* list = listRect->gameObject();
     auto* listCanvas = list->AddComponent<Canvas>();
     listCanvas->SetOverrideSorting(true);
     listCanvas->SetSortingOrder(30000);
@@ -463,21 +457,16 @@ void Dropdown::Show() {
     Text* caption = m_captionText.Get();
     for (int i = 0; i < count; ++i) {
         const OptionData& option = m_options[static_cast<std::size_t>(i)];
-        engine::GameObject* item = CreateUIObject("Item " + std::to_string(i) + ": " + option.text, list->transform());
-        RectTransform* itemRect = RectOf(item);
-        itemRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-        itemRect->SetPivot({0.5f, 1.0f});
-        itemRect->SetSizeDelta({0.0f, itemHeight});
-        itemRect->SetAnchoredPosition({0.0f, -itemHeight * static_cast<float>(i)});
+        RectTransform* itemRect = Place("Item " + std::to_string(i) + ": " + option.text, list->transform(), {0.0f, 1.0f},
+                                        {1.0f, 1.0f}, {0.0f, -itemHeight * static_cast<float>(i)}, {0.0f, itemHeight},
+                                        {0.5f, 1.0f});
+        engine::GameObject* item = itemRect->gameObject();
         item->AddComponent<Image>();
         auto* toggle = item->AddComponent<Toggle>();
         toggle->SetIsOnWithoutNotify(i == m_value);
 
-        engine::GameObject* labelObject = CreateUIObject("Item Label", item->transform());
-        RectTransform* labelRect = RectOf(labelObject);
-        labelRect->SetAnchors(Vector2::zero(), Vector2::one());
-        labelRect->SetSizeDelta(Vector2::zero());
-        auto* label = labelObject->AddComponent<Text>();
+        // The options read like the caption.
+        auto* label = Stretch("Item Label", itemRect)->gameObject()->AddComponent<Text>();
         label->SetText(option.text);
         label->SetRaycastTarget(false);
         if (caption) {

@@ -1,15 +1,20 @@
-// orvel's start-up, run whole in-process the way the command runs it: the real frame loop, the
-// first scene, the launcher, the platform manager, the data hub and the scene launcher, against
-// the sandbox orvel starts itself or one the test starts and switches.
+// orvel's start-up, run whole in-process the way the command runs it: its frame loop (on a virtual
+// clock: a frame still waits on the sandbox's sockets while a transfer is outstanding), the first
+// scene, the launcher, the platform manager, the data hub and the scene launcher, against the
+// sandbox orvel starts itself or one the test starts and switches.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "account/maintenance_popup.h"
 #include "app/app_main.h"
+#include "backend/testing/scripted_transport.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
@@ -18,10 +23,14 @@
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/system_info.h"
 #include "platform/engine/testing/temp_dir.h"
 #include "platform/net/tls.h"
+#include "platform/uikit/image_codec.h"
+#include "platform/uikit/ui_driver.h"
 #include "sandbox/sandbox.h"
 
 namespace Quinterra {
@@ -34,45 +43,43 @@ using sandbox::HostKind;
 
 constexpr const char* kConfigPath = "games/zb21/conf/sand_box/config.json";
 
-void ResetApp() {
-    ORVELManager::ResetForTests();
-    ::OrvelEvents::ResetForTests();
-    EventsManager::ResetForTests();
-    UIEvents::ResetForTests();
-    engine::Assets::ResetForTests();
-    engine::Application::ResetForTests();
-    engine::SystemInfo::ResetForTests();
-    engine::Screen::ResetForTests();
-    net::SetCaFile("");
-}
-
 class OrvelStartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetApp(); }
-    void TearDown() override {
-        ResetApp();
-        engine::Debug::SetEnabled(true);  // a PRODUCTION start switches logging off
-    }
+    void TearDown() override { engine::ResetProcessState(); }
 
-    // orvel with a fresh data folder and the given arguments; its printed lines.
-    int Run(std::vector<std::string> arguments) {
-        engine::testing::TempDir folder;
+    // orvel on a virtual clock with a fresh data folder and the given arguments; its printed
+    // lines. `drive`, when given, steps the first frames itself. The process is put back
+    // afterwards, all but the logging switch (a PRODUCTION start turns it off), which stays to
+    // be looked at.
+    int Run(std::vector<std::string> arguments, std::function<void(engine::Runtime&)> drive = {}) {
+        orvel::testing::TempDir folder;
         arguments.push_back("--data.folder=" + folder.path().string());
         std::ostringstream out;
         err.str("");
-        const int code = RunOrvel(arguments, out, err);
+        OrvelRun run;
+        run.clock = std::make_unique<engine::VirtualClock>();
+        run.out = &out;
+        run.err = &err;
+        run.drive = std::move(drive);
+        const int code = RunOrvel(arguments, std::move(run));
         lines.clear();
         std::istringstream printed(out.str());
         for (std::string line; std::getline(printed, line);) lines.push_back(line);
-        ResetApp();
+        const bool logging = engine::Debug::IsEnabled();
+        engine::ResetProcessState();
+        engine::Debug::SetEnabled(logging);
         return code;
     }
 
     // orvel against the test's sandbox instead of its own.
-    int RunAgainst(sandbox::Sandbox& backend) {
-        return Run({"--no-sandbox", "--hosts.sand_box.api=" + backend.Authority(HostKind::Api),
-                    "--hosts.sand_box.bucket=" + backend.Authority(HostKind::ObjectStore),
-                    "--hosts.content=" + backend.Authority(HostKind::ContentHost), "--tls.ca-file=" + backend.caFile()});
+    int RunAgainst(sandbox::Sandbox& backend, std::function<void(engine::Runtime&)> drive = {},
+                   std::vector<std::string> arguments = {}) {
+        for (std::string host : {std::string("--no-sandbox"), "--hosts.sand_box.api=" + backend.Authority(HostKind::Api),
+                                 "--hosts.sand_box.bucket=" + backend.Authority(HostKind::ObjectStore),
+                                 "--hosts.content=" + backend.Authority(HostKind::ContentHost),
+                                 "--tls.ca-file=" + backend.caFile()})
+            arguments.push_back(std::move(host));
+        return Run(std::move(arguments), std::move(drive));
     }
 
     // The lines holding `fragment`, in order.
@@ -147,7 +154,19 @@ TEST_F(OrvelStartUpTest, MaintenanceShowsTheNoticeAndAsksAgain) {
     sandbox::SeedConfiguration(backend.Content(), "zb21",
                                R"({"marketsURL":{"android":"a","ios":"i"},"setup":{"maintenance":true,)"
                                R"("maintenanceMessage":[{"lang":"en","name":"Back at <b>noon</b>"}]}})");
-    ASSERT_EQ(RunAgainst(backend), 0) << err.str();
+    // The player closes the notice with its button, as a finger would.
+    bool closed = false;
+    auto drive = [&closed](engine::Runtime& runtime) {
+        auto notice = [] { return ORVELManager::Instance() ? ORVELManager::Instance()->maintenancePopup() : nullptr; };
+        ASSERT_TRUE(runtime.RunUntil([&] { return notice() != nullptr; }, 30));
+        engine::Ref<MaintenancePopup> popup = notice();
+        uikit::UiDriver finger(runtime);
+        EXPECT_TRUE(finger.Press(popup->gameObject()->name() + "/Accept"));
+        finger.RunFrames(1);
+        closed = !popup;
+    };
+    ASSERT_EQ(RunAgainst(backend, drive), 0) << err.str();
+    EXPECT_TRUE(closed);
     EXPECT_TRUE(InOrder({"configuration downloaded for \"sand_box\"", "manager initialised"}));
     // The server's text shows as sent: its tags take no effect.
     EXPECT_THAT(lines, Contains("maintenance notice \"#MAINTENANCE\": Back at <b>noon</b>"));
@@ -170,9 +189,8 @@ TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
     const engine::DelegateToken token = DataManager::OnConfigAnswered += [&answers](bool, std::string) {
         // From the second ask on, the hub is answered inside the call that asks.
         if (++answers == 1)
-            ORVELManager::Instance()->dataManager->configSource = [](DataManager::ConfigCallback answer) {
-                answer(false, DataManager::DOWNLOAD_ERROR);
-            };
+            Quinterra::testing::UseScripted(*ORVELManager::Instance()->dataManager->ServerManager())
+                .Fail("GET", "config.json");
     };
     const int code = RunAgainst(backend);
     DataManager::OnConfigAnswered -= token;
@@ -182,6 +200,41 @@ TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
                          "configuration not downloaded: the built-in default is used"}));
     EXPECT_EQ(With("maintenance notice").size(), 1u);
     EXPECT_TRUE(With("did not finish").empty());
+}
+
+// Each scene and popup that opens leaves a picture of the whole screen, named by order and view.
+TEST_F(OrvelStartUpTest, ScreensLeavesAPictureOfEachScreenOfTheStartUp) {
+    auto pictures = [](const std::filesystem::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+            const std::string text = engine::Files::Read(entry.path()).value_or("");
+            const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            uikit::DecodedImage picture;
+            std::string error;
+            EXPECT_TRUE(uikit::DecodeImage(bytes, picture, &error)) << names.back() << ": " << error;
+            EXPECT_EQ(picture.width, engine::Screen::width()) << names.back();
+            EXPECT_EQ(picture.height, engine::Screen::height()) << names.back();
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    {
+        orvel::testing::TempDir screens;
+        ASSERT_EQ(Run({"--screens", screens.path().string()}), 0) << err.str();
+        EXPECT_EQ(lines.back(), "platform open; loaded scenes: \"ZB21\", \"orVelUI\"");
+        EXPECT_THAT(pictures(screens.path()), ::testing::ElementsAre("01-ZB21.png", "02-Launcher.png", "03-orVelUI.png"));
+    }
+    {
+        sandbox::Sandbox backend;
+        ASSERT_TRUE(backend.Start());
+        sandbox::SeedConfiguration(backend.Content(), "zb21",
+                                   R"({"marketsURL":{"android":"a","ios":"i"},"setup":{"maintenance":true,)"
+                                   R"("maintenanceMessage":[{"lang":"en","name":"We are back at noon"}]}})");
+        orvel::testing::TempDir screens;
+        ASSERT_EQ(RunAgainst(backend, {}, {"--screens=" + screens.path().string()}), 0) << err.str();
+        EXPECT_THAT(pictures(screens.path()), ::testing::ElementsAre("01-ZB21.png", "02-MaintenancePopup.png"));
+    }
 }
 
 TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
@@ -194,6 +247,7 @@ TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
         {{"--storage.keyd=00112233445566770110233245546776"}, "halves"},  // parity bits only
         {{"--storage.key=00112233"}, "storage.key"},
         {{"--quinterra.Environment=MOON"}, "quinterra.Environment"},
+        {{"--screens=/dev/null/screens"}, "cannot make the screens folder /dev/null/screens"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
