@@ -13,7 +13,7 @@
 namespace Quinterra {
 namespace {
 
-class MaintenancePopupTest : public engine::testing::RuntimeTest {
+class MaintenancePopupTest : public orvel::testing::RuntimeTest {
 protected:
     MaintenancePopupTest() { MaintenancePopupTemplate.Register(); }
     ~MaintenancePopupTest() override { MaintenancePopupTemplate.Unregister(); }

@@ -161,7 +161,7 @@ TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
 }
 
 TEST_F(RunOrvelTest, AMalformedSettingsFileStopsOrvelWithOneLine) {
-    engine::testing::TempDir folder;
+    orvel::testing::TempDir folder;
     const std::string file = (folder.path() / "settings.json").string();
     std::ofstream(file) << R"({"quinterra": {"GameID": "zb21",)";
     EXPECT_EQ(Run({"--settings", file}, Endless()), 1);

@@ -24,7 +24,7 @@
 namespace Quinterra {
 namespace {
 
-class PlatformTemplatesTest : public engine::testing::RuntimeTest {
+class PlatformTemplatesTest : public orvel::testing::RuntimeTest {
 protected:
     void SetUp() override {
         std::string error;

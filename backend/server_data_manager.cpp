@@ -12,6 +12,7 @@
 #include "backend/server_ranking_calls.h"
 #include "backend/server_social_calls.h"
 #include "backend/server_tournament_calls.h"
+#include "backend/transport.h"
 #include "backend/uri.h"
 #include "core/app_settings.h"
 #include "core/error_manager.h"
@@ -29,25 +30,10 @@
 #include "platform/net/header_list.h"
 #include "platform/net/sigv4.h"
 #include "platform/net/tls.h"
-#include "platform/net/web_request.h"
 
 namespace Quinterra {
 
-namespace {
-
-enum class Kind {
-    Get,
-    GetWithoutSession,
-    Post,
-    PostWithoutSession,
-    Put,
-    Delete,
-    PutBytes,
-    PutBytesAsJsonToS3,
-    PayPalGet,
-};
-
-}  // namespace
+using Kind = ServerDataManager::RequestKind;
 
 // One request on its road. The callbacks used depend on the kind.
 struct ServerDataManager::Call {
@@ -75,6 +61,8 @@ struct ServerDataManager::Call {
     ErrorCallback errorCallback;
     DeleteCallback deleteResult;
     HeadersCallback headersResult;
+    // The typed layer's copy of the failure's error.
+    std::optional<FullLocalizedError>* errorSink = nullptr;
 
     // Filled on the road.
     std::string destination;  // the URL's absolute form
@@ -155,6 +143,8 @@ const Traits& TraitsOf(Kind kind) {
         "AWSPutBytesAsJsonToS3", "PUT", true, true, true, false, "PUT BYTES AS JSON TO S3 CALL ", false, nullptr,
         nullptr, "No Network Connection: ERROR DE AWSPutBytesAsJsonToS3 -- ESPECIAL INFO (Networ Error) ",
         {S, T, V, GV, GI, I, O, A, K, At, B}};
+    static const Traits kHead{"Head", "HEAD", false, false, false, false, nullptr, false, nullptr, nullptr, nullptr, {}};
+    static const Traits kFetch{"Fetch", "GET", false, false, false, false, nullptr, false, nullptr, nullptr, nullptr, {}};
     static const Traits kPayPalGet{"PayPalGet", "GET", true, false, false, false, nullptr, true, nullptr, nullptr,
                                    "No Network Connection: ERROR DE PaypalGet, CALL: ",
                                    {GI, I, O, K, B}};
@@ -168,6 +158,8 @@ const Traits& TraitsOf(Kind kind) {
         case Kind::PutBytes: return kPutBytes;
         case Kind::PutBytesAsJsonToS3: return kPutBytesAsJson;
         case Kind::PayPalGet: return kPayPalGet;
+        case Kind::Head: return kHead;
+        case Kind::Fetch: return kFetch;
     }
     return kGet;
 }
@@ -181,9 +173,7 @@ std::string BodyText(const std::string& body, bool redact) { return redact ? std
 double Elapsed(double since) { return engine::Time::realtimeSinceStartupAsDouble() - since; }
 
 std::string HostSetting(std::string_view role) {
-    const ORVELManager* manager = ORVELManager::Instance();
-    if (!manager) return {};
-    const std::string group = LowerCaseName(manager->Settings().GetValue().Environment);
+    const std::string group = ServerDataManager::EnvironmentFolder();
     if (group.empty()) return {};
     return AppSettings::Shared().GetString("hosts." + group + "." + std::string(role));
 }
@@ -198,29 +188,40 @@ ServerDataManager::HeaderMap OneEntryMap(const FullLocalizedError& error) {
 
 // ---- construction
 
-ServerDataManager::ServerDataManager(DataManager* dataManager, ORVELManager* orvelManager)
+ServerDataManager::ServerDataManager(DataManager* dataManager, ORVELManager* orvelManager,
+                                     std::shared_ptr<Transport> transport)
     : dataManager(dataManager),
       orvelManager(orvelManager),
       errorManager(orvelManager ? orvelManager->errorManager.get() : nullptr) {
+    SetTransport(std::move(transport));
     if (auto ca = AppSettings::Shared().GetPath("tls.ca-file"); !ca.empty()) net::SetCaFile(ca.string());
-    serverPlayerCalls = std::make_unique<ServerPlayerCalls>(this);
-    serverMatchCalls = std::make_unique<ServerMatchCalls>(this);
-    serverNotificationsCalls = std::make_unique<ServerNotificationsCalls>(this);
-    serverGameHistoryCalls = std::make_unique<ServerGameHistoryCalls>(this);
-    serverBankCalls = std::make_unique<ServerBankCalls>(this);
-    severRankingCalls = std::make_unique<ServerRankingCalls>(this);
-    serverMiscCalls = std::make_unique<ServerMiscCalls>(this);
-    serverSocialCalls = std::make_unique<ServerSocialCalls>(this);
-    serverTournamentCalls = std::make_unique<ServerTournamentCalls>(this);
+    serverPlayerCalls = std::make_unique<ServerPlayerCalls>(*this);
+    serverMatchCalls = std::make_unique<ServerMatchCalls>(*this);
+    serverNotificationsCalls = std::make_unique<ServerNotificationsCalls>(*this);
+    serverGameHistoryCalls = std::make_unique<ServerGameHistoryCalls>(*this);
+    serverBankCalls = std::make_unique<ServerBankCalls>(*this);
+    severRankingCalls = std::make_unique<ServerRankingCalls>(*this);
+    serverMiscCalls = std::make_unique<ServerMiscCalls>(*this);
+    serverSocialCalls = std::make_unique<ServerSocialCalls>(*this);
+    serverTournamentCalls = std::make_unique<ServerTournamentCalls>(*this);
 }
 
 ServerDataManager::~ServerDataManager() = default;
+
+void ServerDataManager::SetTransport(std::shared_ptr<Transport> transport) {
+    m_transport = transport ? std::move(transport) : std::make_shared<WebRequestTransport>();
+}
 
 std::string ServerDataManager::BASE_API_URL() {
     const std::string host = HostSetting("api");
     if (host.empty()) return {};
     const bool beta = ORVELManager::Instance()->Settings().GetValue().Environment == ENVIRONMENT::BETA;
     return "https://" + host + (beta ? "/beta/" : "/v1/");
+}
+
+std::string ServerDataManager::EnvironmentFolder() {
+    const ORVELManager* manager = ORVELManager::Instance();
+    return manager ? LowerCaseName(manager->Settings().GetValue().Environment) : std::string();
 }
 
 std::string ServerDataManager::BASE_S3_URL() {
@@ -312,13 +313,29 @@ engine::Routine ServerDataManager::PayPalGet(std::string url, HeadersCallback re
     return Run(std::move(call));
 }
 
+engine::Routine ServerDataManager::Send(RawRequest request, RawAnswer& answer) {
+    Call call(request.kind, std::move(request.url), std::move(request.query), std::move(request.body),
+              request.skipCheckConnection, request.redactBody, request.showedLoading, std::move(request.headers));
+    call.result = [&answer](const std::string& text) { answer.text = text; };
+    call.errorCallback = std::move(request.errorCallback);
+    call.deleteResult = [&answer](const std::string& text, const std::optional<FullLocalizedError>&) {
+        answer.text = text;
+    };
+    call.headersResult = [&answer](const std::string& text, const HeaderMap&) { answer.text = text; };
+    call.errorSink = &answer.error;
+    return Run(std::move(call));
+}
+
 // ---- the road every request takes
 
 engine::Routine ServerDataManager::Run(Call call) {
     const Traits& traits = TraitsOf(call.kind);
 
-    // Connectivity. Only the signed GET may reuse the last status without a new check.
-    if (Quinterra::NetworkController* checker = orvelManager ? orvelManager->NetworkController.Get() : nullptr) {
+    // Connectivity. Only the signed GET may reuse the last status without a new check. The
+    // configuration download has never checked: a transfer that fails answers it.
+    if (call.kind == Kind::Fetch) {
+    } else if (Quinterra::NetworkController* checker =
+                   orvelManager ? orvelManager->NetworkController.Get() : nullptr) {
         engine::Routine check =
             checker->CheckNetworkConnection(this, nullptr, call.kind == Kind::Get && call.skipCheckConnection);
         co_await check;
@@ -327,7 +344,8 @@ engine::Routine ServerDataManager::Run(Call call) {
         NetworkConnectionStatus = static_cast<std::int32_t>(NetworkConnection::NetworkStatus::NONE);
     }
     // The checker writes only ACTIVE or NONE; anything else is answered as NONE.
-    if (NetworkConnectionStatus != static_cast<std::int32_t>(NetworkConnection::NetworkStatus::ACTIVE)) {
+    if (call.kind != Kind::Fetch &&
+        NetworkConnectionStatus != static_cast<std::int32_t>(NetworkConnection::NetworkStatus::ACTIVE)) {
         AnswerOffline(call);
         co_return;
     }
@@ -391,23 +409,24 @@ engine::Routine ServerDataManager::Run(Call call) {
         call.headers = std::move(signedSet);
     }
 
-    engine::WebRequest request(call.finalUrl, traits.method);
-    if (traits.sendsBody) request.SetUploadHandler(engine::UploadHandlerRaw(call.body));
-    request.SetDownloadHandler(engine::DownloadHandlerBuffer());
-    for (const auto& [name, value] : call.headers) request.SetRequestHeader(name, value);
-    request.SetTimeout(traits.upload ? UPLOAD_TIME_OUT : TIME_OUT);
-    co_await request.SendWebRequest();
+    TransportRequest request{traits.method, call.finalUrl, {}, std::nullopt, traits.upload ? UPLOAD_TIME_OUT : TIME_OUT};
+    if (traits.sendsBody) request.body = call.body;
+    request.headers.assign(call.headers.begin(), call.headers.end());
+    TransportReply sent;
+    // Named first: no temporary lives in the co_await expression.
+    engine::Routine send = m_transport->Send(std::move(request), sent);
+    co_await send;
 
     if (traits.endLine) Log::Show("GET CALL " + call.url + " [Call END Time =" + Now() + "]");
 
     Reply reply;
-    reply.ok = request.result() == engine::WebRequest::Result::Success;
-    reply.transportError = request.result() == engine::WebRequest::Result::ConnectionError;
-    reply.httpError = request.result() == engine::WebRequest::Result::ProtocolError;
+    reply.ok = sent.result == TransportReply::Result::Success;
+    reply.transportError = sent.result == TransportReply::Result::ConnectionError;
+    reply.httpError = sent.result == TransportReply::Result::ProtocolError;
     // A transfer that failed has no reply, whatever part of one arrived.
-    reply.status = reply.transportError ? 0 : request.responseCode();
-    reply.error = request.error();
-    if (const auto* download = request.downloadHandler()) reply.body = download->text();
+    reply.status = reply.transportError ? 0 : sent.status;
+    reply.error = std::move(sent.error);
+    reply.body = std::move(sent.body);
     if (reply.ok)
         AnswerSuccess(call, reply);
     else
@@ -485,6 +504,7 @@ void ServerDataManager::Release(const Call& call, const FullLocalizedError& erro
 
 void ServerDataManager::AnswerOffline(Call& call) {
     const Traits& traits = TraitsOf(call.kind);
+    if (call.errorSink) *call.errorSink = MakeError(kNoNetworkError);
     auto noNetworkLine = [&] {
         std::string line = traits.noNetworkLine;
         if (call.kind == Kind::Post) line += call.url;
@@ -492,8 +512,10 @@ void ServerDataManager::AnswerOffline(Call& call) {
     };
     switch (call.kind) {
         case Kind::Get:
+        case Kind::Head:
+        case Kind::Fetch:
             HideLoading(call);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             break;
         case Kind::GetWithoutSession:
         case Kind::Post:
@@ -501,26 +523,26 @@ void ServerDataManager::AnswerOffline(Call& call) {
         case Kind::Put:
             noNetworkLine();
             HideLoading(call);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             break;
         case Kind::Delete: {
             const FullLocalizedError error = MakeError(kNoNetworkError);
             Release(call, error);
-            if (call.deleteResult) call.deleteResult("ERROR", error);
+            if (call.deleteResult) call.deleteResult(ERROR_REPLY, error);
             noNetworkLine();
             break;
         }
         case Kind::PutBytes:
         case Kind::PutBytesAsJsonToS3:
             HideLoading(call);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             noNetworkLine();
             break;
         case Kind::PayPalGet: {
             const FullLocalizedError error = MakeError(kNoNetworkError);
             noNetworkLine();
             HideLoading(call);
-            if (call.headersResult) call.headersResult("ERROR", OneEntryMap(error));
+            if (call.headersResult) call.headersResult(ERROR_REPLY, OneEntryMap(error));
             break;
         }
     }
@@ -528,17 +550,18 @@ void ServerDataManager::AnswerOffline(Call& call) {
 
 void ServerDataManager::AnswerRefused(Call& call, const std::string& reason) {
     // Nothing was sent and nothing is broadcast: only the caller hears of it.
+    if (call.errorSink) *call.errorSink = MakeError("no session");
     Log::Show(reason + ": ERROR DE " + TraitsOf(call.kind).name + ", CALL: " + call.url, Log::LogType::ERROR);
     HideLoading(call);
     switch (call.kind) {
         case Kind::Delete:
-            if (call.deleteResult) call.deleteResult("ERROR", MakeError("no session"));
+            if (call.deleteResult) call.deleteResult(ERROR_REPLY, MakeError("no session"));
             break;
         case Kind::PayPalGet:
-            if (call.headersResult) call.headersResult("ERROR", OneEntryMap(MakeError("no session")));
+            if (call.headersResult) call.headersResult(ERROR_REPLY, OneEntryMap(MakeError("no session")));
             break;
         default:
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             break;
     }
 }
@@ -556,6 +579,7 @@ void ServerDataManager::AnswerFailure(Call& call, const Reply& reply) {
     // The error is made from the reply first, by every routine that reports one.
     std::optional<FullLocalizedError> error;
     if (call.kind != Kind::GetWithoutSession && call.kind != Kind::PutBytesAsJsonToS3) error = MakeError(reply.body);
+    if (call.errorSink) *call.errorSink = error ? *error : MakeError(reply.body);
 
     switch (call.kind) {
         case Kind::Get:
@@ -566,42 +590,44 @@ void ServerDataManager::AnswerFailure(Call& call, const Reply& reply) {
             } else {
                 Release(call, *error);
             }
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             errorLine();
             break;
         case Kind::GetWithoutSession:
             HideLoading(call);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             errorLine();
             break;
         case Kind::Post:
             if (call.errorCallback) call.errorCallback(*error);
             Release(call, *error);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             errorLine();
             break;
         case Kind::PostWithoutSession:
             if (call.errorCallback) call.errorCallback(*error);
             HideLoading(call);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             errorLine();
             break;
         case Kind::Delete:
             Release(call, *error);
-            if (call.deleteResult) call.deleteResult("ERROR", *error);
+            if (call.deleteResult) call.deleteResult(ERROR_REPLY, *error);
             Log::Show("ERROR DE DELETE -- ESPECIAL INFO (Networ Error) " + tail, Log::LogType::ERROR);
             break;
         case Kind::PutBytes:
             Release(call, *error);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             break;
         case Kind::PutBytesAsJsonToS3:
+        case Kind::Head:
+        case Kind::Fetch:
             HideLoading(call);
-            if (call.result) call.result("ERROR");
+            if (call.result) call.result(ERROR_REPLY);
             break;
         case Kind::PayPalGet:
             HideLoading(call);
-            if (call.headersResult) call.headersResult("ERROR", OneEntryMap(*error));
+            if (call.headersResult) call.headersResult(ERROR_REPLY, OneEntryMap(*error));
             Log::Show("ERROR DE GET, CALL: " + call.destination + "--ESPECIAL INFO(Networ Error) " + tail,
                       Log::LogType::ERROR);
             break;

@@ -2,7 +2,8 @@
 // The platform's one gateway to its REST API and object store. Each request routine checks
 // connectivity, renews the session when it is due, builds the fixed header set, signs with
 // AWS Signature Version 4 from the session's temporary credentials, sends with a time-out,
-// logs, and answers once: the reply body, or the literal "ERROR".
+// logs, and answers once: the reply body, or ERROR_REPLY. What goes on the wire is sent
+// through a Transport (engine::WebRequest unless another is given).
 //
 // The routines are returned unstarted: a caller yields them from a routine of its own or starts
 // them on the platform manager. They never retry. Signed routines send only to the configured
@@ -31,6 +32,8 @@
 #include "platform/engine/routine.h"
 
 namespace Quinterra {
+
+class Transport;
 
 class DataManager;
 class ErrorManager;
@@ -65,6 +68,44 @@ public:
     // (final URL, signed headers) or ("ERROR", {ExtraInfo: ErrorDescription}).
     using HeadersCallback = std::function<void(const std::string&, const HeaderMap&)>;
 
+    // The request routines, and the two plain requests of the typed layer: a HEAD of any
+    // address and an unsigned GET (the content host), neither with the fixed header set.
+    enum class RequestKind {
+        Get,
+        GetWithoutSession,
+        Post,
+        PostWithoutSession,
+        Put,
+        Delete,
+        PutBytes,
+        PutBytesAsJsonToS3,
+        PayPalGet,
+        Head,
+        Fetch,
+    };
+
+    // What the typed layer hands the road: a request routine's arguments.
+    struct RawRequest {
+        RequestKind kind = RequestKind::Get;
+        std::string url;
+        std::string query;
+        std::string body;
+        std::optional<HeaderMap> headers;  // replaceHeaders / _addHeaders
+        ErrorCallback errorCallback;
+        bool skipCheckConnection = false;
+        bool redactBody = false;
+        bool showedLoading = false;
+    };
+    // What came back: the text the routine answers (the body or ERROR_REPLY) and, on failure,
+    // the error it made (offline, refused, or from the reply).
+    struct RawAnswer {
+        std::string text;
+        std::optional<FullLocalizedError> error;
+        bool failed() const { return error.has_value(); }
+    };
+
+    // The one text every text-answering routine answers on failure.
+    static constexpr const char* ERROR_REPLY = "ERROR";
     static constexpr const char* AWS_API_REGION = "eu-west-1";
     static constexpr int TIME_OUT = 20;
     static constexpr int UPLOAD_TIME_OUT = 30;
@@ -72,7 +113,9 @@ public:
     static constexpr double RENEWAL_TIME_OUT = 20;
 
     // Takes the platform manager's error chain and makes the nine call groups.
-    ServerDataManager(DataManager* dataManager, ORVELManager* orvelManager);
+    // Without a transport the requests go over engine::WebRequest.
+    ServerDataManager(DataManager* dataManager, ORVELManager* orvelManager,
+                      std::shared_ptr<Transport> transport = nullptr);
     ~ServerDataManager() override;
     ServerDataManager(const ServerDataManager&) = delete;
     ServerDataManager& operator=(const ServerDataManager&) = delete;
@@ -112,6 +155,9 @@ public:
     // or a host that is not set.
     static std::string BASE_API_URL();
     static std::string BASE_S3_URL();
+    // The environment's folder name ("sand_box"): its host settings group and configuration
+    // folder; "" without a platform manager or outside the enumeration.
+    static std::string EnvironmentFolder();
 
     // ---- request routines
     engine::Routine AWSGet(std::string url, TextCallback result, std::string query, ErrorCallback _callbackFunction,
@@ -141,6 +187,15 @@ public:
     engine::Routine PayPalGet(std::string url, HeadersCallback result, std::string query,
                               std::optional<HeaderMap> replaceHeaders, bool redactBody = false,
                               bool showedLoading = false);
+
+    // The road of the routines above, for the typed layer (backend/server_call_group.h): the
+    // routine of that kind with the same lines, broadcasts and flags, whose answer and error
+    // land in `answer` (which must outlive it).
+    engine::Routine Send(RawRequest request, RawAnswer& answer);
+
+    // Where requests go; replacing it affects the requests sent from then on.
+    Transport& transport() const { return *m_transport; }
+    void SetTransport(std::shared_ptr<Transport> transport);
 
     // ---- session
     // Renews the session when it expires within 10 s (15 min 10 s with a stored identity
@@ -182,6 +237,7 @@ private:
     void Release(const Call& call, const FullLocalizedError& error) const;
     FullLocalizedError MakeError(std::string_view text) const;
 
+    std::shared_ptr<Transport> m_transport;
     bool m_refreshed = false;
     std::shared_ptr<Renewal> m_renewal;
 };

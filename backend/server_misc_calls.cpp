@@ -1,23 +1,19 @@
 #include "backend/server_misc_calls.h"
 
 #include "analytics/analytics_connector.h"
-#include "backend/server_data_manager.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
 #include "core/log.h"
 #include "core/orvel_manager.h"
 #include "core/ui_events.h"
 #include "data/data_manager.h"
-#include "data/network_controller.h"
 #include "history/promo_videos_playlist.h"
 #include "platform/base/encoding.h"
-#include "platform/net/web_request.h"
 
 namespace Quinterra {
 namespace {
 
 constexpr const char* kWatchedEvent = "2_Reward_ZB_Ad_Completion";
-constexpr const char* kOnboardingDone = "DONE";
 
 std::string Replace(std::string text, std::string_view token, std::string_view value) {
     if (auto at = text.find(token); at != std::string::npos) text.replace(at, token.size(), value);
@@ -40,13 +36,11 @@ void ServerMiscCalls::SendSupport(std::string msg) {
 engine::Routine ServerMiscCalls::SendSupportRoutine(SupportMsg msg) {
     UIEvents::Trigger_ShowLoading();
     msg.message = base::FormUrlEncode(msg.message);
-    std::string reply;
-    // The transport hides the indicator on every "ERROR" it answers.
-    engine::Routine post =
-        serverDataManager->AWSPost(ServerDataManager::BASE_API_URL() + "player/support", engine::DumpRecord(msg),
-                                   [&](const std::string& result) { reply = result; }, nullptr, false, true);
+    Result<std::string> sent;
+    // The transport hides the indicator on every failure it answers.
+    engine::Routine post = Post(sent, "player/support", engine::DumpRecord(msg), {.showedLoading = true});
     co_await post;
-    if (reply == "ERROR") {
+    if (!sent) {
         Log::Show("ERROR SENDING SUPPORT", Log::LogType::MESSAGE);
         co_return;
     }
@@ -63,20 +57,10 @@ engine::Routine ServerMiscCalls::CheckURLRoutine(std::string url) {
         EventsManager::ResultCheckUrl(url, false);
         co_return;
     }
-    if (Quinterra::NetworkController* checker = orvelManager->NetworkController.Get()) {
-        engine::Routine check = checker->CheckNetworkConnection(this, nullptr, false);
-        co_await check;
-    } else {
-        NetworkConnectionStatus = 0;
-    }
-    if (NetworkConnectionStatus == 0) {
-        EventsManager::ResultCheckUrl(url, false);
-        co_return;
-    }
-    engine::WebRequest request = engine::WebRequest::Head(url);
-    request.SetTimeout(ServerDataManager::TIME_OUT);
-    co_await request.SendWebRequest();
-    EventsManager::ResultCheckUrl(url, request.result() == engine::WebRequest::Result::Success);
+    Result<std::string> head;
+    engine::Routine check = Head(head, url);
+    co_await check;
+    EventsManager::ResultCheckUrl(url, head.ok());
 }
 
 // ---- promo videos
@@ -86,13 +70,9 @@ void ServerMiscCalls::GetPromoVideoPlaylist() {
 }
 
 engine::Routine ServerMiscCalls::GetPromoVideoPlaylistRoutine() {
-    std::string reply;
-    engine::Routine get = serverDataManager->AWSGet(ServerDataManager::BASE_API_URL() + "player/videos",
-                                                    [&](const std::string& result) { reply = result; }, "", nullptr,
-                                                    false);
+    Result<PromoVideosPlaylist> playlist;
+    engine::Routine get = Get(playlist, "player/videos");
     co_await get;
-    std::optional<PromoVideosPlaylist> playlist;
-    if (reply != "ERROR") playlist = engine::ParseRecord<PromoVideosPlaylist>(reply);
     if (!playlist) {
         Log::Show("ERROR GETTING PROMO VIDEOS PLAYLIST", Log::LogType::MESSAGE);
         co_return;
@@ -110,14 +90,13 @@ void ServerMiscCalls::SetVideoAdAsWatched() {
 }
 
 engine::Routine ServerMiscCalls::SetWatchedRoutine(std::string path) {
-    std::string reply;
-    engine::Routine post = serverDataManager->AWSPost(ServerDataManager::BASE_API_URL() + path, "{}",
-                                                      [&](const std::string& result) { reply = result; }, nullptr);
+    Result<std::string> watched;
+    engine::Routine post = Post(watched, path, "{}");
     co_await post;
-    if (reply == "ERROR") co_return;
+    if (!watched) co_return;
     AnalyticsConnector* analytics = orvelManager->analytics.Get();
     if (analytics && dataManager && dataManager->localDataManager &&
-        dataManager->localDataManager->GetTutorialStep() == kOnboardingDone)
+        dataManager->localDataManager->GetTutorialStep() == LocalDataManager::TUTORIAL_DONE)
         analytics->SendCustomStringEvent(kWatchedEvent);
     EventsManager::Trigger_VideoWatched();
 }
@@ -130,26 +109,18 @@ void ServerMiscCalls::GetS3Config(ConfigCallback _callback) {
 
 engine::Routine ServerMiscCalls::GetS3File(ConfigCallback _callback) {
     const std::string gameId = orvelManager->Settings().GetValue().GameID;
-    const std::string folder = LowerCaseName(orvelManager->Settings().GetValue().Environment);
+    const std::string folder = ServerDataManager::EnvironmentFolder();
     const std::string url = Replace(Replace(S3URL(), "{0}", base::PercentEncode(gameId)), "{1}", folder);
 
-    engine::WebRequest request = engine::WebRequest::Get(url);
-    request.SetTimeout(ServerDataManager::TIME_OUT);
-    co_await request.SendWebRequest();
-
-    std::optional<ConfigData> config;
-    std::string body;
-    if (request.result() == engine::WebRequest::Result::Success) {
-        body = request.downloadHandler() ? request.downloadHandler()->text() : std::string();
-        config = engine::ParseRecord<ConfigData>(body);
-        if (!config) Log::Show("The remote configuration is not a configuration", Log::LogType::ERROR);
-    }
+    Result<ConfigData> config;
+    engine::Routine get = Fetch(config, url);
+    co_await get;
     if (!config) {
         if (_callback) _callback(false, DOWNLOAD_ERROR);
         co_return;
     }
     if (dataManager) dataManager->SetConfig(std::move(*config));
-    if (_callback) _callback(true, body);
+    if (_callback) _callback(true, config.reply());
 }
 
 }  // namespace Quinterra

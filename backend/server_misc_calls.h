@@ -6,25 +6,25 @@
 #include <functional>
 #include <string>
 
+#include "backend/config_answer.h"
 #include "backend/server_call_group.h"
-#include "data/network_connection.h"
 #include "platform/engine/record.h"
 #include "platform/engine/routine.h"
 
 namespace Quinterra {
 
-class ServerMiscCalls : public ServerCallGroup, public INotifyNetworkConnectionStatus {
+class ServerMiscCalls : public ServerCallGroup {
 public:
     // The support request's body.
     struct SupportMsg {
         std::string message;
     };
 
-    using ConfigCallback = std::function<void(bool, const std::string&)>;
+    using ConfigCallback = ConfigAnswer::Callback;
 
     // The configuration file's path on the content host: {0} the game id, {1} the environment.
     static constexpr const char* S3URL_PATH = "games/{0}/conf/{1}/config.json";
-    static constexpr const char* DOWNLOAD_ERROR = "ERROR DOWNLOADING S3";
+    static constexpr const char* DOWNLOAD_ERROR = ConfigAnswer::DOWNLOAD_ERROR;
 
     using ServerCallGroup::ServerCallGroup;
 
@@ -36,23 +36,16 @@ public:
     // every path.
     void SendSupport(std::string msg);
     // A bare HEAD of the address: EventsManager::ResultCheckUrl with true for a success status,
-    // false otherwise (also when empty, offline or past the time-out).
+    // false otherwise (also when empty, offline, not an http(s) address or past the time-out).
     void CheckURL(std::string url);
     // EventsManager::Trigger_VideoPlaylist with the parsed playlist.
     void GetPromoVideoPlaylist();
     // EventsManager::Trigger_VideoWatched, after the analytics event once the onboarding is done.
     void SetVideoAsWatched(std::string id);
     void SetVideoAdAsWatched();
-    // Unsigned GET of the configuration file; success stores it in the data hub, then
-    // (true, body); any failure (false, DOWNLOAD_ERROR).
+    // Unsigned GET of the configuration file (the environment's folder); success stores it in
+    // the data hub, then (true, body); any failure (false, DOWNLOAD_ERROR).
     void GetS3Config(ConfigCallback _callback);
-
-    // The status of this object's last connectivity check; the change notices do nothing.
-    std::int32_t NetworkConnectionStatus = 0;
-    std::int32_t GetNetworkConnectionStatus() const override { return NetworkConnectionStatus; }
-    void SetNetworkConnectionStatus(std::int32_t status) override { NetworkConnectionStatus = status; }
-    void OnNetworkConnectionTurnedOn() override {}
-    void OnNetworkConnectionTurnedOff() override {}
 
 private:
     engine::Routine SendSupportRoutine(SupportMsg msg);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "analytics/analytics_connector.h"
+#include "backend/testing/scripted_transport.h"
 #include "backend/testing/transport_fixture.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
@@ -293,6 +294,158 @@ TEST_F(ConfigurationTest, EveryFailureAnswersTheDownloadError) {
         sandbox.Content().Clear();
         AppSettings::Shared().Set("hosts.content", sandbox.Authority(HostKind::ContentHost));
     }
+}
+
+// ---- on the scripted transport: each call's answer to a success, a failure status, a malformed
+// body and an offline device, and the configuration's time-out in virtual time
+
+class ScriptedMiscTest : public MiscCallsTest {
+protected:
+    void SetUp() override {
+        MiscCallsTest::SetUp();
+        if (HasFatalFailure()) return;
+        fake = &UseScripted(*transport);
+    }
+
+    ScriptedTransport* fake = nullptr;
+    int configAnswers = 0;
+    bool configOk = false;
+    std::string configText;
+};
+
+enum class Outcome { Success, FailureStatus, Malformed, Offline };
+
+TEST_F(ScriptedMiscTest, EachCallAnswersSuccessFailureMalformedAndOffline) {
+    struct Call {
+        const char* name;
+        const char* method;
+        const char* pattern;
+        std::string reply;
+        // The reply is parsed into a record.
+        bool parsed;
+        std::function<void()> start;
+        std::function<bool()> succeeded;
+    };
+    const std::string config = R"({"marketsURL":{"android":"https://store.test/a","ios":"https://store.test/i"}})";
+    const std::vector<Call> calls{
+        {"support", "POST", "player/support", "{}", false, [&] { misc->SendSupport("help"); },
+         [&] { return messagesSent == 1; }},
+        {"check URL", "HEAD", "promo/ok.mp4", "", false, [&] { misc->CheckURL("https://cdn.test/promo/ok.mp4"); },
+         [&] { return urlChecks.size() == 1 && urlChecks[0].second; }},
+        {"videos", "GET", "player/videos", R"({"items":[{"id":"v1"}]})", true, [&] { misc->GetPromoVideoPlaylist(); },
+         [&] { return playlists.size() == 1 && playlists[0].items.at(0).id == "v1"; }},
+        {"video watched", "POST", "player/videos/v1/watched", "{}", false, [&] { misc->SetVideoAsWatched("v1"); },
+         [&] { return videosWatched == 1; }},
+        {"ad watched", "POST", "player/videos/ads/watched", "{}", false, [&] { misc->SetVideoAdAsWatched(); },
+         [&] { return videosWatched == 1; }},
+        {"configuration", "GET", "config.json", config, true,
+         [&] {
+             misc->GetS3Config([&](bool ok, const std::string& text) {
+                 ++configAnswers;
+                 configOk = ok;
+                 configText = text;
+             });
+         },
+         [&] { return configAnswers == 1 && configOk && configText == config; }},
+    };
+    for (const Call& call : calls) {
+        for (Outcome outcome : {Outcome::Success, Outcome::FailureStatus, Outcome::Malformed, Outcome::Offline}) {
+            SCOPED_TRACE(std::string(call.name) + " / " + std::to_string(static_cast<int>(outcome)));
+            fake->Clear();
+            log.Clear();
+            messagesSent = videosWatched = configAnswers = 0;
+            urlChecks.clear();
+            playlists.clear();
+            configOk = false;
+            switch (outcome) {
+                case Outcome::Success: fake->Answer(call.method, call.pattern, call.reply); break;
+                case Outcome::FailureStatus: fake->Answer(call.method, call.pattern, R"({"code":"boom"})", 500); break;
+                case Outcome::Malformed: fake->Answer(call.method, call.pattern, "{bad"); break;
+                case Outcome::Offline:
+                    fake->Answer(call.method, call.pattern, call.reply);
+                    SetOnline(false);
+                    break;
+            }
+            call.start();
+            runtime.RunFrames(3);
+            // A reply taken as text (a HEAD reads none) has nothing to misread.
+            EXPECT_EQ(call.succeeded(), outcome == Outcome::Success || (outcome == Outcome::Malformed && !call.parsed));
+            // Offline, only the configuration download (which never checks first) is sent, and fails.
+            const bool sent = outcome != Outcome::Offline || std::string(call.name) == "configuration";
+            EXPECT_EQ(fake->SentTo(call.method, call.pattern).size(), sent ? 1u : 0u);
+            // R5: one line, and no default record passed on as a success.
+            EXPECT_EQ(log.Count("Malformed reply to"), outcome == Outcome::Malformed && call.parsed ? 1u : 0u);
+            if (std::string(call.name) == "configuration" && outcome != Outcome::Success) {
+                EXPECT_EQ(configAnswers, 1);
+                EXPECT_EQ(configText, "ERROR DOWNLOADING S3");
+            }
+            SetOnline(true);
+        }
+    }
+}
+
+TEST_F(ScriptedMiscTest, AMalformedReplyIsAnErrorValueWithTheParsersText) {
+    // The typed layer through a call group of the test's own, as a later group would use it.
+    struct Probe : ServerCallGroup {
+        using ServerCallGroup::ServerCallGroup;
+        engine::Routine Videos(Result<PromoVideosPlaylist>& out) { return Get(out, "player/videos"); }
+    } probe(*transport);
+    for (const char* body : {"{bad", R"({"items":"none"})"}) {
+        SCOPED_TRACE(body);
+        fake->Answer("GET", "player/videos", body);
+        log.Clear();
+        Result<PromoVideosPlaylist> playlist;
+        ASSERT_TRUE(RunToEnd(probe.Videos(playlist)));
+        ASSERT_FALSE(playlist.ok());
+        EXPECT_EQ(playlist.reply(), body);
+        EXPECT_THAT(playlist.error().ExtraInfo, ::testing::StartsWith("malformed_reply: "));
+        EXPECT_GT(playlist.error().ExtraInfo.size(), std::string("malformed_reply: ").size());
+        EXPECT_EQ(playlist.error().ErrorDescription, "Something went wrong");
+        EXPECT_EQ(log.Count("Malformed reply to GET " + Api("player/videos")), 1u);
+    }
+    // The transport's failure: the error it made from the reply.
+    fake->Answer("GET", "player/videos", R"({"code":"USER_NOT_FOUND"})", 404);
+    Result<PromoVideosPlaylist> playlist;
+    ASSERT_TRUE(RunToEnd(probe.Videos(playlist)));
+    ASSERT_FALSE(playlist.ok());
+    EXPECT_EQ(playlist.reply(), "ERROR");
+    EXPECT_EQ(playlist.error().ExtraInfo, R"({"code":"USER_NOT_FOUND"})");
+}
+
+TEST_F(ScriptedMiscTest, AStalledConfigurationEndsByItsTimeOutInVirtualTime) {
+    fake->Stall("GET", "config.json");
+    int answers = 0;
+    bool downloaded = true;
+    const engine::DelegateToken token = DataManager::OnConfigAnswered += [&](bool ok, std::string) {
+        ++answers;
+        downloaded = ok;
+    };
+    const double start = runtime.clock().Now();
+    data->DownloadConfig();
+    Advance(19.5);
+    EXPECT_EQ(answers, 0);
+    ASSERT_TRUE(runtime.RunUntil([&] { return answers > 0; }, 2));
+    DataManager::OnConfigAnswered -= token;
+    EXPECT_FALSE(downloaded);
+    EXPECT_NEAR(runtime.clock().Now() - start, ServerDataManager::TIME_OUT, 1);
+    EXPECT_EQ(fake->SentTo("GET", "config.json").size(), 1u);
+    EXPECT_TRUE(data->IsInitialized());
+    EXPECT_EQ(data->GetConfig().marketsURL.android, data->GetConfig().marketsURL.ios);
+}
+
+TEST_F(ScriptedMiscTest, TheJournalKeepsWhatWasSent) {
+    fake->Answer("POST", "player/support", "{}");
+    misc->SendSupport("a b");
+    runtime.RunFrames(2);
+    ASSERT_EQ(fake->journal.size(), 1u);
+    const ScriptedTransport::Sent& sent = fake->journal[0];
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/v1/player/support");
+    EXPECT_EQ(sent.body, R"({"message":"a+b"})");
+    ASSERT_FALSE(sent.headers.empty());
+    EXPECT_EQ(sent.headers.front().first, "X-Amz-Content-SHA256");
+    EXPECT_EQ(sent.headers.back().first, "Authorization");
+    EXPECT_THAT(sandbox.Journal().Snapshot(HostKind::Api), IsEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The sign-in, profile and account calls. For now only the two sign-in routines the session
-// renewal runs; both end at once until the sign-in calls are built.
+// renewal runs; both end at once until the sign-in calls are built (tests put a recording
+// group in their place).
 #include <functional>
 #include <string>
 
@@ -32,14 +33,9 @@ public:
     using ServerCallGroup::ServerCallGroup;
 
     // The sign-in routine; with an empty user name and password, the refresh-token sign-in.
-    engine::Routine UserLogin(std::string username, std::string pass, InitialDataLoaded initialDataLoaded);
+    virtual engine::Routine UserLogin(std::string username, std::string pass, InitialDataLoaded initialDataLoaded);
     // The quick account's credentials routine, for the stored player id.
-    engine::Routine RefreshForBasicLogin(InitialDataLoaded initialDataLoaded);
-
-    // Until the sign-in calls exist: when set, runs in place of the routine above (tests renew
-    // the session through it and see which route ran).
-    std::function<engine::Routine()> userLoginStandIn;
-    std::function<engine::Routine()> refreshForBasicLoginStandIn;
+    virtual engine::Routine RefreshForBasicLogin(InitialDataLoaded initialDataLoaded);
 };
 
 ORVEL_RECORD(ServerPlayerCalls::AttributionData, idfa, idfv, gpsadid, adid, network, adgroup, campaign, creative,

@@ -14,19 +14,30 @@
 namespace Quinterra::testing {
 namespace {
 
+class RenewalTest;
+
+// The two sign-in routines of the renewal routes, counting their runs.
+class RecordingPlayerCalls final : public ServerPlayerCalls {
+public:
+    RecordingPlayerCalls(ServerDataManager& server, RenewalTest& test) : ServerPlayerCalls(server), m_test(test) {}
+    engine::Routine UserLogin(std::string, std::string, InitialDataLoaded) override;
+    engine::Routine RefreshForBasicLogin(InitialDataLoaded) override;
+
+private:
+    RenewalTest& m_test;
+};
+
 // A signed GET against a route that answers 200, and stand-ins for the three renewal routes
 // that count their runs and may renew the session with fresh credentials.
 class RenewalTest : public TransportTest {
-protected:
+public:
     void SetUp() override {
         TransportTest::SetUp();
         if (HasFatalFailure()) return;
         sandbox.AddRoute("GET", "t/item", [](const sandbox::Request&) { return sandbox::Response{200, {}, "ok"}; },
                          sandbox::Signing::Signed);
         SignIn();
-        ServerPlayerCalls& player = *transport->playerCalls();
-        player.userLoginStandIn = [this] { return Route(refreshRuns); };
-        player.refreshForBasicLoginStandIn = [this] { return Route(storedIdRuns); };
+        transport->serverPlayerCalls = std::make_unique<RecordingPlayerCalls>(*transport, *this);
         data->socialRefreshStandIn = [this](DataManager::LoginCallback callback, const std::string& provider) {
             ++socialRuns;
             socialProvider = provider;
@@ -91,6 +102,14 @@ protected:
     bool socialAnswersAtOnce = true;
     DataManager::LoginCallback pendingSocial;
 };
+
+engine::Routine RecordingPlayerCalls::UserLogin(std::string, std::string, InitialDataLoaded) {
+    return m_test.Route(m_test.refreshRuns);
+}
+
+engine::Routine RecordingPlayerCalls::RefreshForBasicLogin(InitialDataLoaded) {
+    return m_test.Route(m_test.storedIdRuns);
+}
 
 struct RenewalRow {
     const char* name;

@@ -1,5 +1,9 @@
 #include "backend/uri.h"
 
+#include <arpa/inet.h>
+
+#include "platform/net/url.h"
+
 namespace Quinterra {
 namespace {
 
@@ -12,48 +16,46 @@ std::string Lower(std::string_view s) {
 
 int DefaultPort(const std::string& scheme) { return scheme == "https" ? 443 : 80; }
 
+// A name of letters, digits and - . _ ~, or a bracketed IPv6 address: anything else (a second
+// ':', a space, a delimiter) would not read back as the same host.
+bool ValidHost(std::string_view host) {
+    if (host.starts_with('[')) {
+        if (host.size() < 2 || !host.ends_with(']')) return false;
+        const std::string address(host.substr(1, host.size() - 2));
+        if (address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) return false;
+        in6_addr parsed{};
+        return inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
+    }
+    for (char c : host) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (!unreserved) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<AbsoluteUri> AbsoluteUri::Parse(std::string_view url) {
-    const std::size_t sep = url.find("://");
-    if (sep == std::string_view::npos) return std::nullopt;
+    const net::UrlParts parts = net::SplitUrl(url);
+    if (parts.scheme.empty() || parts.hasUserInfo) return std::nullopt;
     AbsoluteUri uri;
-    uri.m_scheme = Lower(url.substr(0, sep));
+    uri.m_scheme = Lower(parts.scheme);
     if (uri.m_scheme != "https" && uri.m_scheme != "http") return std::nullopt;
-    std::string_view rest = url.substr(sep + 3);
-    const std::size_t end = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-    if (authority.find('@') != std::string_view::npos) return std::nullopt;
-
-    std::string_view host = authority;
-    std::string_view port;
-    if (authority.starts_with('[')) {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        host = authority.substr(0, close + 1);
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') return std::nullopt;
-            port = after.substr(1);
-        }
-    } else if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-    }
-    if (host.empty()) return std::nullopt;
-    uri.m_host = Lower(host);
+    if (parts.host.empty() || !ValidHost(parts.host)) return std::nullopt;
+    uri.m_host = Lower(parts.host);
     uri.m_port = DefaultPort(uri.m_scheme);
-    if (!port.empty()) {
+    if (!parts.port.empty()) {
         int value = 0;
-        for (char c : port) {
+        for (char c : parts.port) {
             if (c < '0' || c > '9') return std::nullopt;
             value = value * 10 + (c - '0');
             if (value > 65535) return std::nullopt;
         }
         uri.m_port = value;
     }
-    uri.m_pathAndQuery = std::string(rest.substr(0, rest.find('#')));
+    uri.m_pathAndQuery = std::string(parts.path);
+    if (parts.hasQuery) uri.m_pathAndQuery += "?" + std::string(parts.query);
     if (uri.m_pathAndQuery.empty() || uri.m_pathAndQuery.front() != '/') uri.m_pathAndQuery.insert(0, "/");
     return uri;
 }

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/app_settings.h"
 #include "core/events_manager.h"
+#include "core/log_masking.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/orvel_random.h"
 #include "core/texts_localization.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 
 namespace {
@@ -75,9 +78,36 @@ void BM_EventsManagerRaise20(benchmark::State& state) {
             engine::Delegate<void()>::From<&BalanceView::OnBalance>(views.back().get());
     }
     for (auto _ : state) Quinterra::EventsManager::BalanceUpdated();
-    Quinterra::EventsManager::ResetForTests();
+    engine::ResetProcessState();
 }
 BENCHMARK(BM_EventsManagerRaise20);
+
+// The reset tests run between cases: every static event, singleton, cache and settable of the
+// process put back (the handlers and settings a case leaves cost little more than the walk).
+void BM_ProcessReset(benchmark::State& state) {
+    Quinterra::AppSettings::Shared().Set("hosts.content", "127.0.0.1:4443");
+    for (int i = 0; i < 20; ++i) Quinterra::EventsManager::OnBalanceLoaded += [] {};
+    for (auto _ : state) engine::ResetProcessState();
+    state.counters["slots"] = static_cast<double>(engine::ProcessResetCount());
+}
+BENCHMARK(BM_ProcessReset);
+// Masking a 2 KB sign-in reply: tokens, a nested credentials object, profile fields and a
+// string carrying JSON.
+void BM_MaskSecrets2KReply(benchmark::State& state) {
+    std::string reply = R"({"AuthenticationResult":{"AccessToken":")" + std::string(600, 'a') +
+                        R"(","IdToken":")" + std::string(500, 'b') + R"(","RefreshToken":")" + std::string(300, 'c') +
+                        R"(","ExpiresIn":3600,"TokenType":"Bearer"},"Credentials":{"AccessKeyId":"AKIA1",)"
+                        R"("SecretKey":"s/k","SessionToken":"t","Expiration":1700000000},)"
+                        R"("player":{"playerId":"p-1","nickname":"ana","email":"ana@example.com",)"
+                        R"("birthDate":"1990-02-03","country":"ES","balance":[{"currency":"ZB","amount":12.5}]},)"
+                        R"("extra":"{"Auth":"x","note":"plain"}","messages":[)";
+    for (int i = 0; reply.size() < 2000; ++i)
+        reply += (i ? "," : "") + std::string(R"({"code":"M)") + std::to_string(i) + R"(","text":"Welcome back"})";
+    reply += "]}";
+    for (auto _ : state) benchmark::DoNotOptimize(Quinterra::MaskSecrets(reply));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
+}
+BENCHMARK(BM_MaskSecrets2KReply);
 
 }  // namespace
 

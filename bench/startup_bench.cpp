@@ -49,7 +49,7 @@ public:
     const fs::path& path() const { return m_dir.path(); }
 
 private:
-    engine::testing::TempDir m_dir;
+    orvel::testing::TempDir m_dir;
 };
 
 template <class T>
@@ -173,7 +173,7 @@ void BM_OrvelStartUp(benchmark::State& state) {
         state.SkipWithError("orvel is not built beside this program");
         return;
     }
-    engine::testing::TempDir folder;
+    orvel::testing::TempDir folder;
     // The first start after a build reads the program and its libraries from disk: not timed.
     RunOrvelOnce(program, folder.path());
     double initialised = 0, open = 0;

@@ -1,20 +1,21 @@
 #include "core/app_settings.h"
 
-#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "core/log.h"
+#include "platform/base/strings.h"
 #include "platform/engine/application.h"
+#include "platform/engine/process_state.h"
+#include "platform/engine/record.h"
 
 namespace Quinterra {
 namespace {
 
-using Json = nlohmann::json;
+using Json = engine::Json;
 
 std::string ScalarText(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -41,10 +42,20 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
     return !in.bad();
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// " at byte N" from the parser's "line L, column C", or "" when the message gives no place.
+std::string ParsePlace(std::string_view text, const std::string& message) {
+    unsigned line = 0, column = 0;
+    const auto at = message.find("line ");
+    if (at == std::string::npos || std::sscanf(message.c_str() + at, "line %u, column %u", &line, &column) != 2 ||
+        line == 0)
+        return std::string();
+    std::size_t lineStart = 0;
+    for (unsigned l = 1; l < line && lineStart < text.size(); ++l) {
+        const auto newline = text.find('\n', lineStart);
+        if (newline == std::string_view::npos) break;
+        lineStart = newline + 1;
+    }
+    return " at byte " + std::to_string(lineStart + column);
 }
 
 // The option form of a command-line argument: "--name" or "--name=value".
@@ -69,7 +80,7 @@ std::string AppSettings::EnvironmentName(std::string_view key) {
     std::string name = "ORVEL_";
     for (char c : key) {
         if (c == '.' || c == '-') name += '_';
-        else name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        else name += base::AsciiToUpper(c);
     }
     return name;
 }
@@ -83,15 +94,23 @@ AppSettings& AppSettings::Shared() {
     return settings;
 }
 
+namespace {
+const bool kResetRegistered = engine::OnProcessReset([] { AppSettings::Shared() = AppSettings(); });
+}  // namespace
+
 bool AppSettings::LoadText(std::string_view json, const std::filesystem::path& baseFolder, std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    std::string parseError;
+    std::optional<Json> parsed = engine::ParseJson(json, &parseError);
+    if (!parsed) {
         // The parser's own message quotes the text it read, which may hold a secret.
-        error = "malformed JSON at byte " + std::to_string(e.byte);
+        if (parseError.find("out_of_range") != std::string::npos) {
+            error = "a number out of range";  // a number no double holds (1e400)
+        } else {
+            error = "malformed JSON" + ParsePlace(json, parseError);
+        }
         return false;
     }
+    const Json& root = *parsed;
     if (!root.is_object()) {
         error = "the settings must be a JSON object";
         return false;
@@ -264,7 +283,7 @@ double AppSettings::GetDouble(std::string_view key, double fallback) const {
 bool AppSettings::GetBool(std::string_view key, bool fallback) const {
     const Entry* entry = FindEntry(key);
     if (!entry) return fallback;
-    const std::string value = Lower(entry->value);
+    const std::string value = base::AsciiLower(entry->value);
     if (value == "true" || value == "1" || value == "yes" || value == "on") return true;
     if (value == "false" || value == "0" || value == "no" || value == "off") return false;
     Warn(key, "is not true or false");

@@ -23,7 +23,7 @@ LocalizationManager* ManagerLocalization() {
 
 }  // namespace
 
-engine::Event<const FullLocalizedError&> ErrorManager::OnServerError;
+engine::StaticEvent<const FullLocalizedError&> ErrorManager::OnServerError;
 
 ErrorManager::ErrorManager(const ErrorDatabase* db, const ErrorTranslator* translator)
     : database(db), errorTranslator(translator), localization(ManagerLocalization()) {}

@@ -18,7 +18,7 @@ public:
     using OnServerCallError = engine::Delegate<void(const FullLocalizedError&)>;
 
     // Errors that no caller handled; no listener at start.
-    static engine::Event<const FullLocalizedError&> OnServerError;
+    static engine::StaticEvent<const FullLocalizedError&> OnServerError;
 
     // Takes the platform manager's LocalizationManager; without one, messages are empty (logged).
     ErrorManager(const ErrorDatabase* db, const ErrorTranslator* translator);

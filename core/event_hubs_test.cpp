@@ -9,12 +9,16 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "core/error_manager.h"
 #include "core/events_manager.h"
+#include "core/full_localized_error.h"
 #include "core/orvel_crypto.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
+#include "core/scene_launcher.h"
 #include "core/testing/manager_fixture.h"
 #include "core/ui_events.h"
 #include "platform/engine/component.h"
@@ -22,6 +26,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object.h"
+#include "platform/engine/process_state.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/subscriptions.h"
+#include "platform/engine/testing/event_recorder.h"
 #include "platform/engine/testing/runtime_fixture.h"
 
 namespace Quinterra {
@@ -58,6 +66,8 @@ struct HubRow {
     std::function<void(Probe&)> add;
     std::function<void(Probe&)> remove;
     std::function<void()> raise;
+    // Subscribes a lambda bound to nothing, which only a reset or -= can take out.
+    std::function<void(std::function<void()>)> addUnbound;
 };
 
 template <class... Args>
@@ -65,7 +75,8 @@ HubRow Row(std::string name, engine::Event<Args...>& event, std::function<void()
     using Handler = engine::Delegate<void(Args...)>;
     return {std::move(name),
             [&event](Probe& p) { event += Handler::template From<&Probe::Hit<Args...>>(&p); },
-            [&event](Probe& p) { event -= Handler::template From<&Probe::Hit<Args...>>(&p); }, std::move(raise)};
+            [&event](Probe& p) { event -= Handler::template From<&Probe::Hit<Args...>>(&p); }, std::move(raise),
+            [&event](std::function<void()> f) { event += [f](Args...) { f(); }; }};
 }
 
 // Every event with a raise operation, across the three hubs. GameStart does more than raise;
@@ -171,17 +182,12 @@ std::vector<HubRow> AllRows() {
     };
 }
 
-void ResetHubs() {
-    EventsManager::ResetForTests();
-    UIEvents::ResetForTests();
-    ::OrvelEvents::ResetForTests();
-}
+// Each test starts on a clean process (the fixture resets it); a loop over the events resets
+// it again for each of them.
+void ResetHubs() { engine::ResetProcessState(); }
 
-class EventHubsTest : public engine::testing::RuntimeTest {
+class EventHubsTest : public orvel::testing::RuntimeTest {
 protected:
-    EventHubsTest() { ResetHubs(); }
-    ~EventHubsTest() override { ResetHubs(); }
-
     Trace trace;
     Probe a{"a", trace}, b{"b", trace}, c{"c", trace};
 };
@@ -285,7 +291,7 @@ TEST_F(EventHubsTest, ArgumentsArriveAsRaised) {
 struct FlagCase {
     const char* name;
     std::function<void()> raise;
-    std::function<void(std::function<void()>)> subscribe;
+    std::function<void(engine::Subscriptions&, std::function<void()>)> subscribe;
     bool expected;
 };
 
@@ -293,17 +299,17 @@ std::vector<FlagCase> FlagCases() {
     using E = EventsManager;
     return {
         {"StartMatching", [] { E::StartMatching("b"); },
-         [](std::function<void()> f) { E::OnStartMatching += [f](const std::string&) { f(); }; }, true},
+         [](engine::Subscriptions& s, std::function<void()> f) { s.Add(E::OnStartMatching, [f](const std::string&) { f(); }); }, true},
         {"StartChallenge", [] { E::StartChallenge("b"); },
-         [](std::function<void()> f) { E::OnStartChallenge += [f](const std::string&) { f(); }; }, true},
+         [](engine::Subscriptions& s, std::function<void()> f) { s.Add(E::OnStartChallenge, [f](const std::string&) { f(); }); }, true},
         {"Trigger_TournamentTurnBegin", [] { E::Trigger_TournamentTurnBegin(); },
-         [](std::function<void()> f) { E::OnTournamentTurnBegin += [f] { f(); }; }, true},
+         [](engine::Subscriptions& s, std::function<void()> f) { s.Add(E::OnTournamentTurnBegin, [f] { f(); }); }, true},
         {"MatchEnd", [] { E::MatchEnd(&StandIn<MatchEndData>()); },
-         [](std::function<void()> f) { E::OnMatchFinished += [f](const MatchEndData*) { f(); }; }, false},
+         [](engine::Subscriptions& s, std::function<void()> f) { s.Add(E::OnMatchFinished, [f](const MatchEndData*) { f(); }); }, false},
         {"MatchEnd without a record", [] { E::MatchEnd(); },
-         [](std::function<void()> f) { E::OnMatchFinished += [f](const MatchEndData*) { f(); }; }, false},
+         [](engine::Subscriptions& s, std::function<void()> f) { s.Add(E::OnMatchFinished, [f](const MatchEndData*) { f(); }); }, false},
         {"Trigger_TournamentTurnFinished", [] { E::Trigger_TournamentTurnFinished(); },
-         [](std::function<void()> f) { E::OnTournamentTurnFinished += [f] { f(); }; }, false},
+         [](engine::Subscriptions& s, std::function<void()> f) { s.Add(E::OnTournamentTurnFinished, [f] { f(); }); }, false},
     };
 }
 
@@ -311,15 +317,15 @@ TEST_F(EventHubsTest, GameRaisesSetTheFlagBeforeTheFirstHandler) {
     testing_support::ScopedManager manager;
     for (const auto& c : FlagCases()) {
         SCOPED_TRACE(c.name);
-        ResetHubs();
+        engine::Subscriptions subscriptions;  // a reset here would also forget the manager
         manager->isOrvelGame = !c.expected;
         c.raise();  // nobody listens
         EXPECT_EQ(manager->isOrvelGame, c.expected);
 
         manager->isOrvelGame = !c.expected;
         std::vector<bool> read;
-        c.subscribe([&] { read.push_back(manager->isOrvelGame); });
-        c.subscribe([&] { read.push_back(manager->isOrvelGame); });
+        c.subscribe(subscriptions, [&] { read.push_back(manager->isOrvelGame); });
+        c.subscribe(subscriptions, [&] { read.push_back(manager->isOrvelGame); });
         c.raise();
         EXPECT_THAT(read, ElementsAre(c.expected, c.expected));
     }
@@ -338,7 +344,8 @@ TEST_F(EventHubsTest, MatchEndWithoutARecordGivesEverySubscriberNone) {
 TEST_F(EventHubsTest, WithoutAManagerRaisesGoOnAndGameStartDoesNothing) {
     ASSERT_EQ(ORVELManager::Instance(), nullptr);
     int handled = 0;
-    for (const auto& c : FlagCases()) c.subscribe([&] { ++handled; });
+    engine::Subscriptions subscriptions;
+    for (const auto& c : FlagCases()) c.subscribe(subscriptions, [&] { ++handled; });
     for (const auto& c : FlagCases()) c.raise();
     EXPECT_EQ(handled, 8);  // the two MatchEnd cases share one event: 2 handlers, raised twice
 
@@ -371,23 +378,19 @@ TEST_F(EventHubsTest, GameStartDerivesTheSeedThenHidesThePlatformThenRaises) {
     EXPECT_EQ(manager->CurrentSeed, manager->orvelCrypto->GetSeed());
 }
 
-// A view following the mass unsubscribe convention: subscribes on all three hubs and its
-// UnsubscribeAll to OnUnSubscribe; UnsubscribeAll removes every one of them.
+// A view following the mass unsubscribe convention: subscribes on all three hubs through its
+// Subscriptions, whose Clear is its drop-all-listeners operation on OnUnSubscribe.
 class ConventionView : public engine::Component {
 public:
     void Setup(Trace& t) {
         trace = &t;
-        EventsManager::OnBalanceLoaded += engine::Delegate<void()>::From<&ConventionView::OnBalance>(this);
-        m_goLayout = UIEvents::OnGoLayout += UIEvents::GoLayout::Bind(this, [this](int) { trace->push_back("layout"); });
-        ::OrvelEvents::OnOrvelExit += engine::Delegate<void()>::From<&ConventionView::OnExit>(this);
-        EventsManager::OnUnSubscribe += engine::Delegate<void()>::From<&ConventionView::UnsubscribeAll>(this);
-    }
-    void UnsubscribeAll() {
-        trace->push_back("unsubscribe all");
-        EventsManager::OnBalanceLoaded -= engine::Delegate<void()>::From<&ConventionView::OnBalance>(this);
-        UIEvents::OnGoLayout -= m_goLayout;
-        ::OrvelEvents::OnOrvelExit -= engine::Delegate<void()>::From<&ConventionView::OnExit>(this);
-        EventsManager::OnUnSubscribe -= engine::Delegate<void()>::From<&ConventionView::UnsubscribeAll>(this);
+        m_subscriptions.Add(EventsManager::OnBalanceLoaded, engine::Delegate<void()>::From<&ConventionView::OnBalance>(this));
+        m_subscriptions.Add(UIEvents::OnGoLayout, UIEvents::GoLayout::Bind(this, [this](int) { trace->push_back("layout"); }));
+        m_subscriptions.Add(::OrvelEvents::OnOrvelExit, engine::Delegate<void()>::From<&ConventionView::OnExit>(this));
+        m_subscriptions.Add(EventsManager::OnUnSubscribe, [this] {
+            trace->push_back("unsubscribe all");
+            m_subscriptions.Clear();
+        });
     }
     void OnBalance() { trace->push_back("balance"); }
     void OnExit() { trace->push_back("exit"); }
@@ -395,7 +398,7 @@ public:
     Trace* trace = nullptr;
 
 private:
-    engine::DelegateToken m_goLayout = 0;
+    engine::Subscriptions m_subscriptions;
 };
 
 TEST_F(EventHubsTest, HidingThePlatformLetsEveryConventionalSubscriberGo) {
@@ -480,6 +483,105 @@ TEST_F(EventHubsTest, OtherThreadsSubscribeThroughTheDispatcherDuringRaises) {
             EXPECT_EQ(calls[name], i % 3 == 0 ? 0 : 1) << name;
         }
     EXPECT_EQ(trace.size(), static_cast<std::size_t>(kThreads * kProbesPerThread * 2 / 3));
+}
+
+TEST_F(EventHubsTest, SubscriptionsThatGoLeaveNoHandlerBehind) {
+    EventsManager::OnBalanceLoaded += engine::Delegate<void()>::From<&Probe::Hit<>>(&a);  // not theirs: stays
+    {
+        engine::Subscriptions subscriptions;
+        subscriptions.Add(EventsManager::OnBalanceLoaded, engine::Delegate<void()>::From<&Probe::Hit<>>(&b));
+        subscriptions.Add(EventsManager::OnBalanceLoaded, engine::Delegate<void()>::From<&Probe::Hit<>>(&b));
+        subscriptions.Add(EventsManager::OnBalanceLoaded, engine::Delegate<void()>::From<&Probe::Hit<>>(&a));
+        subscriptions.Add(UIEvents::OnGoLayout, [&](int) { trace.push_back("layout"); });
+        subscriptions.Add(::OrvelEvents::OnAudioSetVolumen, [&](float) { trace.push_back("volume"); });
+        EventsManager::BalanceUpdated();
+        UIEvents::Trigger_GoLayout(1);
+        EXPECT_THAT(trace, ElementsAre("a", "b", "b", "a", "layout"));
+    }
+    EXPECT_EQ(EventsManager::OnBalanceLoaded.size(), 1u);
+    EXPECT_EQ(UIEvents::OnGoLayout.size(), 0u);
+    EXPECT_EQ(::OrvelEvents::OnAudioSetVolumen.size(), 0u);
+    trace.clear();
+    EventsManager::BalanceUpdated();
+    UIEvents::Trigger_GoLayout(1);
+    ::OrvelEvents::Trigger_AudioSetVolumen(1);
+    EXPECT_THAT(trace, ElementsAre("a"));
+}
+
+TEST_F(EventHubsTest, ClearEndsEverySubscriptionAndTheObjectCanSubscribeAgain) {
+    engine::Subscriptions subscriptions;
+    subscriptions.Add(EventsManager::OnUserLogged, [&] { trace.push_back("logged"); });
+    subscriptions.Add(ErrorManager::OnServerError, [&](const FullLocalizedError&) { trace.push_back("error"); });
+    subscriptions.Clear();
+    EXPECT_TRUE(subscriptions.empty());
+    EventsManager::UserLogged();
+    EXPECT_THAT(trace, IsEmpty());
+
+    subscriptions.Add(EventsManager::OnUserLogged, [&] { trace.push_back("again"); });
+    EventsManager::UserLogged();
+    EXPECT_THAT(trace, ElementsAre("again"));
+}
+
+TEST_F(EventHubsTest, TheResetDropsForgottenHandlersOfEveryStaticEvent) {
+    int calls = 0;
+    for (const auto& row : AllRows()) row.addUnbound([&] { ++calls; });
+    ::OrvelEvents::OnStartGame += [&] { ++calls; };
+    ErrorManager::OnServerError += [&](const FullLocalizedError&) { ++calls; };
+    SceneLauncher::OnLaunched += [&](LaunchAction) { ++calls; };
+    engine::SceneManager::sceneUnloaded += [&](engine::Scene) { ++calls; };
+
+    engine::ResetProcessState();
+    testing_support::ScopedManager manager;  // so that the game raises find one
+    for (const auto& row : AllRows()) row.raise();
+    ::OrvelEvents::OnStartGame();
+    ErrorManager::OnServerError(FullLocalizedError());
+    SceneLauncher::OnLaunched(LaunchAction::None);
+    engine::SceneManager::sceneUnloaded(engine::Scene());
+    EXPECT_EQ(calls, 0);
+}
+
+// The two halves of one check, in this order: the fixture's reset runs between them.
+int g_leftBehind = 0;
+
+TEST_F(EventHubsTest, LeakA_LeavesAHandlerOnTheHub) {
+    EventsManager::OnUserLogged += [] { ++g_leftBehind; };
+    UIEvents::OnShowLoading += [] { ++g_leftBehind; };
+    EventsManager::UserLogged();
+    EXPECT_EQ(g_leftBehind, 1);
+}
+
+TEST_F(EventHubsTest, LeakB_FindsNoHandlerOfTheTestBefore) {
+    g_leftBehind = 0;
+    EventsManager::UserLogged();
+    UIEvents::Trigger_ShowLoading();
+    EXPECT_EQ(g_leftBehind, 0);
+    EXPECT_EQ(EventsManager::OnUserLogged.size(), 0u);
+}
+
+TEST_F(EventHubsTest, ARecorderKeepsEachRaiseWithItsArguments) {
+    orvel::testing::EventRecorder checks(EventsManager::OnURLCheck);
+    orvel::testing::EventRecorder ends(EventsManager::OnMatchFinished);
+    orvel::testing::EventRecorder volume(::OrvelEvents::OnAudioSetVolumen);
+    {
+        orvel::testing::EventRecorder responses(EventsManager::OnFriendResponseSent);
+        EventsManager::Trigger_FriendResponseSent(true, "friend-2", "accept");
+        ASSERT_EQ(responses.size(), 1u);
+        EXPECT_EQ(responses.last(), std::make_tuple(true, std::string("friend-2"), std::string("accept")));
+    }
+    EXPECT_EQ(EventsManager::OnFriendResponseSent.size(), 0u);  // a recorder that goes leaves nothing
+
+    std::string url = "https://cdn/a.mp4";
+    EventsManager::ResultCheckUrl(url, true);
+    url = "changed after the raise";
+    EventsManager::ResultCheckUrl("https://cdn/b.mp4", false);
+    EventsManager::MatchEnd();
+    ::OrvelEvents::Trigger_AudioSetVolumen(0.25f);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0], std::make_tuple(std::string("https://cdn/a.mp4"), true));
+    EXPECT_EQ(checks[1], std::make_tuple(std::string("https://cdn/b.mp4"), false));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(std::get<0>(ends.last()), nullptr);
+    EXPECT_EQ(std::get<0>(volume.last()), 0.25f);
 }
 
 }  // namespace

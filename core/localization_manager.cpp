@@ -9,6 +9,7 @@
 #include "platform/base/strings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/record.h"
 #include "platform/uikit/sprites.h"
 
@@ -39,6 +40,7 @@ LocalizationManager::PlayerLanguageAccessor& PlayerLanguage() {
     static LocalizationManager::PlayerLanguageAccessor accessor;
     return accessor;
 }
+const bool kResetRegistered = engine::OnProcessReset([] { PlayerLanguage() = nullptr; });
 
 std::string PlayerLanguageNow() {
     const auto& accessor = PlayerLanguage();

@@ -46,12 +46,4 @@ public:
     static void Trigger_AudioSetVolumen(float amount) { OnAudioSetVolumen(amount); }
     static void GameQuickTutorialBegin() { OnGameQuickTutorialBegin(); }
     static void GameQuickTutorialEnd() { OnGameQuickTutorialEnd(); }
-
-    // Drops every handler of every event. For tests only.
-    static void ResetForTests() {
-        Quinterra::ClearEvents(OnStartGame, OnMatchReady, OnGamePlaying, OnOrvelMode, OnOrvelExit,
-                               SetScreenOrientationMode, OnBeginVideoRecording, OnEndVideoRecording,
-                               OnVideoPauseRecording, OnVideoResumeRecording, OnGameTutorialReset, OnAudioMute,
-                               OnAudioRestored, OnAudioSetVolumen, OnGameQuickTutorialBegin, OnGameQuickTutorialEnd);
-    }
 };

@@ -37,6 +37,7 @@ using ManagerAction = engine::Delegate<void()>;
 
 ORVELManager* ORVELManager::s_instance = nullptr;
 bool ORVELManager::m_initialized = false;
+const bool kResetRegistered = engine::OnProcessReset(&ORVELManager::ResetForTests);
 
 engine::Event<>& ORVELManager::InitializedEvent() {
     static engine::Event<> event;
@@ -94,6 +95,7 @@ ORVELManager::~ORVELManager() { Release(); }
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
 void ORVELManager::ResetForTests() {
+    s_instance = nullptr;
     m_initialized = false;
     InitializedEvent().Clear();
 }
@@ -534,6 +536,8 @@ void ORVELManager::NotifyReloginError() {
 void ORVELManager::OrvelLoaded() {
     if (OrvelBaseState* state = GetCurrentState()) state->OnGameFinished();
 }
+
+void ORVELManager::BuildStateMachine() { BuildStateMachine({}); }
 
 void ORVELManager::BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states) {
     m_stateMachine.reset();

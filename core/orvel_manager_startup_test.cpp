@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "account/maintenance_popup.h"
+#include "backend/testing/scripted_transport.h"
 #include "analytics/analytics_connector.h"
 #include "backend/realtime/testing/recording_channel.h"
 #include "backend/realtime/websockets_wrapper.h"
@@ -322,11 +323,10 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     config.setup.maintenance = true;
     config.setup.maintenanceMessage = std::vector<Localization>{{"en", "Back at <b>noon</b>"}};
     manager->dataManager->SetConfig(config);
-    int downloads = 0;
-    manager->dataManager->configSource = [&](DataManager::ConfigCallback answer) {
-        ++downloads;
-        answer(true, "{}");
-    };
+    testing::ScriptedTransport& content = testing::UseScripted(*manager->dataManager->ServerManager());
+    // Each download answers the maintenance again.
+    content.Answer("GET", "config.json", config);
+    auto downloads = [&] { return content.SentTo("GET", "config.json").size(); };
     ORVELManager::AddOnORVELManagerInitializedOneShootListener([] { Events().push_back("initialised"); });
     Events().clear();
 
@@ -339,7 +339,7 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_EQ(second->m_title->text(), "#MAINTENANCE");
     EXPECT_EQ(second->m_acceptLabel->text(), "#ACCEPT");
-    EXPECT_EQ(downloads, 2);
+    EXPECT_EQ(downloads(), 2u);
     EXPECT_EQ(record().action, LaunchAction::None);
     EXPECT_THAT(Events(), IsEmpty());  // the manager's report is not raised again
     runtime.RunFrames(2);

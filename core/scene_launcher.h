@@ -40,7 +40,7 @@ public:
     // or a value outside 1 to 6 does nothing and leaves the record unchanged.
     void Launch();
     // Raised by any scene launcher with each action it carries out, as its sequence starts.
-    static inline engine::Event<LaunchAction> OnLaunched;
+    static inline engine::StaticEvent<LaunchAction> OnLaunched;
 
     // The sequences.
     engine::Routine EnterOrvel();

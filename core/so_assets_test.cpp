@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(engine::Files::WriteAtomic(m_folder / (name + ".json"), json));
     }
 
-    engine::testing::TempDir m_folder;
+    orvel::testing::TempDir m_folder;
     Trace trace;
 };
 

@@ -74,14 +74,6 @@ public:
     static void Trigger_ConfirmSent() { OnConfirmSent(); }
     static void Trigger_AlertOK() { OnAlertOk(); }
     static void Trigger_InfiniteScrollReady() { OnInfiniteScrollReady(); }
-
-    // Drops every handler of every event. For tests only.
-    static void ResetForTests() {
-        ClearEvents(OnRootEventDeployed, OnItemDeploy, OnManagerDeployed, OnUIDeployed, OnGoLayout, OnLayoutItemShown,
-                    OnShowLoading, OnHideLoading, OnLoadingProgress, OnLoadingProgressCounter, OnLayoutHideFull,
-                    OnLayoutHideItems, OnViewHidden, OnAvatarChoosen, OnInputSent, OnConfirmSent, OnAlertOk,
-                    OnInfiniteScrollReady);
-    }
 };
 
 }  // namespace Quinterra

@@ -101,10 +101,6 @@ void DataManager::AddOnDataManagerInitialized(Action action) {
 void DataManager::RemoveOnDataManagerInitialized(const Action& action) { OnInitialized -= action; }
 
 void DataManager::DownloadConfig() {
-    if (configSource) {
-        configSource([this](bool succes, const std::string& text) { OnGotS3Config(succes, text); });
-        return;
-    }
     ServerMiscCalls* calls = m_serverManager ? m_serverManager->miscellaneusCalls() : nullptr;
     if (!calls || !calls->orvelManager) {
         // Nothing could run the download, and the hub must still become initialised.
@@ -117,7 +113,7 @@ void DataManager::DownloadConfig() {
 
 void DataManager::OnGotS3Config(bool succes, const std::string& text) {
     if (succes) {
-        const std::string environment = m_manager ? LowerCaseName(m_manager->Settings().GetValue().Environment) : std::string();
+        const std::string environment = ServerDataManager::EnvironmentFolder();
         Log::Show("Remote configuration downloaded for " + environment);
         OnConfigAnswered(true, environment);
     } else {

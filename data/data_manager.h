@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/config_answer.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
 #include "data/bank_records.h"
@@ -56,15 +57,14 @@ public:
 
     using Action = engine::Delegate<void()>;
     using LoginCallback = std::function<void(bool)>;
-    // (true, the document) or (false, the failure's text).
-    using ConfigCallback = std::function<void(bool, const std::string&)>;
+    using ConfigCallback = ConfigAnswer::Callback;
     using RankingEndCallback = std::function<void(const std::optional<RankingEndData>&)>;
     // A provider's sign-in or refresh: takes the completion, calls it once on the main thread.
     using SocialCompletion = std::function<void(bool, const SocialLoginResult&)>;
     using SocialConnector = std::function<void(SocialCompletion)>;
     using LogOutConnector = std::function<void()>;
 
-    static constexpr const char* DOWNLOAD_ERROR = "ERROR DOWNLOADING S3";
+    static constexpr const char* DOWNLOAD_ERROR = ConfigAnswer::DOWNLOAD_ERROR;
     // The storage block saved when the app is paused.
     static constexpr const char* PLAYER_SCORE = "PlayerScore";
 
@@ -90,14 +90,11 @@ public:
     // Raised by any hub for each configuration answer, just before OnInitialized: (true, the
     // environment's name in lower case) or (false, the failure's text). For observers that
     // exist before any hub does; it does not depend on logging being on.
-    static inline engine::Event<bool, std::string> OnConfigAnswered;
+    static inline engine::StaticEvent<bool, std::string> OnConfigAnswered;
 
     // Asks the content host for the remote configuration, OnGotS3Config answering. Without a
     // transport or a manager to run on, the default is installed at once.
     void DownloadConfig();
-    // Another source of the configuration than the content host; when set, DownloadConfig asks
-    // it instead (the manager's tests answer through it).
-    std::function<void(ConfigCallback)> configSource;
     // A failure installs the built-in default: both store addresses the maker's games page
     // (the setting "web.games-page"), an empty setup, no promos. Then the hub is initialised and
     // says so.

@@ -28,6 +28,8 @@ public:
     static constexpr const char* ONBOARDING_TYPE = "OnboardingType";
     static constexpr const char* TUTORIAL_DATA = "tutorialData";
     static constexpr const char* QUICK_TUTORIAL_SHOWN = "QuickTutorialShown";
+    // The tutorial step of a finished onboarding.
+    static constexpr const char* TUTORIAL_DONE = "DONE";
     static constexpr const char* PROMO_VIEW_SEEN = "PromoViewHasBeenSeen";
     static constexpr const char* WALLET_TUTORIAL_SEEN = "WalletTutorialHasBeenSeen";
     static constexpr const char* LEAGUE_ACCESS_SEEN = "LeagueAccessHasBeenSeen";

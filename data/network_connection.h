@@ -114,7 +114,7 @@ private:
 // The platform manager's own placeholder status: always WIFI, whatever the device says.
 class NetworkStatus {
 public:
-    enum class Status : std::int32_t { NONE = 0, CARRIER = 1, WIFI = 2, ACTIVE = 3 };
+    using Status = NetworkConnection::NetworkStatus;
     Status UpdateStatus() const { return Status::WIFI; }
 };
 

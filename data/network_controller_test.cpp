@@ -35,7 +35,7 @@ private:
     std::int32_t m_status = -1;
 };
 
-class NetworkControllerTest : public engine::testing::RuntimeTest {
+class NetworkControllerTest : public orvel::testing::RuntimeTest {
 protected:
     NetworkControllerTest() : listener("listener", journal), manager("manager", journal) {
         engine::Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "platform/base/encoding.h"
+#include "platform/engine/process_state.h"
 #include "platform/uikit/texture.h"
 
 namespace Quinterra {
@@ -40,6 +41,7 @@ std::function<std::string()>& LocalPlayerIdSourceSlot() {
     static std::function<std::string()> source;
     return source;
 }
+const bool kResetRegistered = engine::OnProcessReset([] { LocalPlayerIdSourceSlot() = nullptr; });
 }  // namespace
 
 void Player::SetLocalPlayerIdSource(std::function<std::string()> source) {

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "data/storage_utilities.h"
+#include "platform/base/strings.h"
 
 namespace Quinterra {
 
@@ -44,17 +45,6 @@ std::string_view StripPlus(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string PreferencesData::ToText(std::int32_t value) { return std::to_string(value); }
@@ -84,7 +74,7 @@ float PreferencesData::ParseFloat(std::string_view text) {
 }
 
 bool PreferencesData::ParseBool(std::string_view text) {
-    return EqualsIgnoreCase(Trim(text), "True");
+    return base::AsciiEqualsIgnoreCase(Trim(text), "True");
 }
 
 void PreferencesData::SetString(std::string_view id, std::string_view value) {

@@ -224,7 +224,7 @@ TEST(PlayerRecords, FreshUserGameWritesItsKeysInOrder) {
 }
 
 TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
-    const auto game = engine::testing::ParseSample<UserGame>("data/testdata/user_game.json");
+    const auto game = orvel::testing::ParseSample<UserGame>("data/testdata/user_game.json");
     ASSERT_TRUE(game);
 
     const PlayerData player = game->playerData();
@@ -265,7 +265,7 @@ TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
 }
 
 TEST(ConfigRecords, AbsentPartsStayAbsent) {
-    const auto config = engine::testing::ParseSample<ConfigData>("data/testdata/config_maintenance.json");
+    const auto config = orvel::testing::ParseSample<ConfigData>("data/testdata/config_maintenance.json");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->marketsURL.ios, "https://i");
     EXPECT_TRUE(config->setup.maintenance);
@@ -299,7 +299,7 @@ TEST(PlayRecords, KeysInOrderAndNestedRecords) {
     EXPECT_FALSE(engine::ParseRecord<UserGame>(R"({"stats":{"ftdMatchesZB":"3"}})"));
     EXPECT_FALSE(engine::ParseRecord<ConfigData>(R"({"setup":{"maintenance":1}})"));
 
-    const auto bracket = engine::testing::ParseSample<BracketData>("data/testdata/bracket.json");
+    const auto bracket = orvel::testing::ParseSample<BracketData>("data/testdata/bracket.json");
     ASSERT_TRUE(bracket);
     ASSERT_TRUE(bracket->config);
     EXPECT_EQ(bracket->config->numFees, 4);

@@ -1,6 +1,10 @@
 #include "sandbox/message.h"
 
+#include "platform/base/strings.h"
+
 #include <nlohmann/json.hpp>
+
+#include "platform/net/sigv4.h"
 
 namespace sandbox {
 
@@ -14,18 +18,18 @@ std::string_view HostKindName(HostKind host) {
     return "unknown";
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return base::AsciiEqualsIgnoreCase(a, b); }
 
-std::optional<std::string_view> FindHeader(const Headers& headers, std::string_view name) {
-    for (const auto& [key, value] : headers)
-        if (EqualsNoCase(key, name)) return std::string_view(value);
+std::optional<std::string> Request::QueryParameter(std::string_view name) const {
+    std::string_view rest = query;
+    while (!rest.empty()) {
+        const std::size_t amp = rest.find('&');
+        const std::string_view piece = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        const std::size_t eq = piece.find('=');
+        if (net::DecodeQueryComponent(piece.substr(0, eq)) != name) continue;
+        return eq == std::string_view::npos ? std::string() : net::DecodeQueryComponent(piece.substr(eq + 1));
+    }
     return std::nullopt;
 }
 

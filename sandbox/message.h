@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/header_list.h"
+
 namespace sandbox {
 
 // The four loopback hosts, each on its own port.
@@ -15,11 +17,12 @@ enum class HostKind { Api, ObjectStore, ContentHost, Realtime };
 
 std::string_view HostKindName(HostKind host);
 
-using Header = std::pair<std::string, std::string>;
-using Headers = std::vector<Header>;
+// The client's header list: (name, value) in wire order.
+using Headers = net::HeaderList;
+using Header = Headers::value_type;
 
 // First value of a header, the name compared without case; nullopt when absent.
-std::optional<std::string_view> FindHeader(const Headers& headers, std::string_view name);
+using net::FindHeader;
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 struct Request {
@@ -38,6 +41,9 @@ struct Request {
     std::optional<std::string_view> Header(std::string_view name) const {
         return FindHeader(headers, name);
     }
+    // The first value of a query parameter, decoded as the service reads it ("+" is a space);
+    // "" for a name without "=", nullopt when absent.
+    std::optional<std::string> QueryParameter(std::string_view name) const;
 };
 
 struct Response {

@@ -11,6 +11,8 @@ namespace {
 
 Response Empty() { return Response::Json(200, "{}"); }
 
+constexpr const char* kEmptyPlaylist = R"({"items":[]})";
+
 // Served when the shipped file cannot be read: no maintenance, no store pages, no promos.
 constexpr const char* kEmptyConfiguration =
     R"({"marketsURL":{"android":"","ios":""},"promo":[],"setup":{"maintenance":false},"initialPromo":{"steps":[]}})";
@@ -33,13 +35,7 @@ void MiscCalls::Install(Sandbox& sandbox) {
             return Empty();
         },
         Signing::Signed);
-    sandbox.AddRoute(
-        "GET", "player/videos",
-        [this](const Request&) {
-            std::lock_guard lock(m_mutex);
-            return Response::Json(200, m_playlist);
-        },
-        Signing::Signed);
+    sandbox.Reply("GET", "player/videos", kEmptyPlaylist);
     sandbox.AddRoute(
         "POST", "player/videos/{id}/watched",
         [this](const Request& request) {
@@ -65,8 +61,12 @@ std::vector<SupportMessage> MiscCalls::SupportMessages() const {
 }
 
 void MiscCalls::SetPlaylist(std::string json) {
-    std::lock_guard lock(m_mutex);
-    m_playlist = std::move(json);
+    Sandbox* sandbox;
+    {
+        std::lock_guard lock(m_mutex);
+        sandbox = m_sandbox;
+    }
+    if (sandbox) sandbox->Reply("GET", "player/videos", std::move(json));
 }
 
 int MiscCalls::WatchedCount(const std::string& videoId) const {
@@ -83,9 +83,9 @@ int MiscCalls::AdWatchedCount() const {
 void MiscCalls::Clear() {
     std::lock_guard lock(m_mutex);
     m_support.clear();
-    m_playlist = R"({"items":[]})";
     m_watched.clear();
     m_adsWatched = 0;
+    if (m_sandbox) m_sandbox->Reply("GET", "player/videos", kEmptyPlaylist);
 }
 
 void MiscCalls::SeedHeadStatus(HostKind host, std::string path, int status) {

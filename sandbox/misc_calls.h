@@ -43,7 +43,6 @@ private:
     mutable std::mutex m_mutex;
     Sandbox* m_sandbox = nullptr;
     std::vector<SupportMessage> m_support;
-    std::string m_playlist = R"({"items":[]})";
     std::map<std::string, int, std::less<>> m_watched;
     int m_adsWatched = 0;
 };

@@ -7,6 +7,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/beast/http/rfc7230.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <nlohmann/json.hpp>
@@ -54,7 +55,7 @@ private:
         m_wake.cancel();
     }
 
-    void Configure();
+    void Configure(const RequestMessage& message);
     asio::awaitable<void> Writer(std::shared_ptr<Session> self);
     static bool IsPing(const std::string& text);
 
@@ -67,9 +68,22 @@ private:
     int m_id = 0;
 };
 
-void Session::Configure() {
+// Beast reads the first permessage-deflate offer and answers server_max_window_bits=8 with 9,
+// which the client may not accept (RFC 7692 section 7.1.2.1): such an offer is refused.
+bool AsksForEightBitWindow(const RequestMessage& message) {
+    for (const auto& extension : http::ext_list{message[http::field::sec_websocket_extensions]}) {
+        if (!beast::iequals(extension.first, "permessage-deflate")) continue;
+        for (const auto& param : extension.second) {
+            if (beast::iequals(param.first, "server_max_window_bits") && param.second == "8") return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void Session::Configure(const RequestMessage& message) {
     websocket::permessage_deflate pmd;
-    pmd.server_enable = true;
+    pmd.server_enable = !AsksForEightBitWindow(message);
     pmd.server_max_window_bits = 15;
     pmd.client_max_window_bits = 15;
     pmd.compLevel = 6;
@@ -101,7 +115,7 @@ bool Session::IsPing(const std::string& text) {
 
 asio::awaitable<void> Session::Run(RequestMessage message, Request request,
                                    std::uint64_t sequence) {
-    Configure();
+    Configure(message);
     auto [acceptError] = co_await m_ws.async_accept(message, kTuple);
     if (acceptError) co_return;
     m_core.journal.SetStatus(sequence, 101);

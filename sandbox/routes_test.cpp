@@ -107,5 +107,28 @@ TEST_F(RoutesTest, MethodsHeadFallbackOverridesAndErrors) {
     EXPECT_EQ(client->Get(Url(HostKind::Api, "v1/item")).body, "{\"v\":1}");
 }
 
+TEST_F(RoutesTest, APlainReplyRouteAnswersItsJsonAndKeepsWhatReachedIt) {
+    auto videos = sandbox.Reply("GET", "player/videos", R"({"items":[]})", 200, Signing::Unsigned);
+    auto gone = sandbox.Reply("POST", "player/{id}/ban", R"({"code":"gone"})", 410, Signing::Unsigned);
+
+    auto reply = client->Get(Url(HostKind::Api, "v1/player/videos?x=1"));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, R"({"items":[]})");
+    EXPECT_EQ(reply.Header("Content-Type"), "application/json");
+    EXPECT_EQ(client->Send({"POST", Url(HostKind::Api, "beta/player/p1/ban"), {}, "{}"}).status, 410);
+    EXPECT_EQ(client->Get(Url(HostKind::Api, "v1/player/other")).status, 404);
+
+    ASSERT_EQ(videos->Size(), 1u);
+    EXPECT_EQ(videos->Requests()[0].query, "x=1");
+    ASSERT_EQ(gone->Size(), 1u);
+    EXPECT_EQ(gone->Requests()[0].params.at("id"), "p1");
+    EXPECT_EQ(gone->Requests()[0].body, "{}");
+
+    // A signed reply route refuses an unsigned request before it is journalled.
+    auto signedRoute = sandbox.Reply("GET", "player/wallet", "{}");
+    EXPECT_EQ(client->Get(Url(HostKind::Api, "v1/player/wallet")).status, 403);
+    EXPECT_EQ(signedRoute->Size(), 0u);
+}
+
 }  // namespace
 }  // namespace sandbox

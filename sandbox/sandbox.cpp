@@ -260,6 +260,44 @@ void Sandbox::AddRoute(HostKind host, std::string method, std::string pattern, H
                                           detail::RouteEntry{std::move(handler), signing});
 }
 
+void RouteJournal::Add(const Request& request) {
+    std::lock_guard lock(m_mutex);
+    m_requests.push_back(request);
+}
+
+std::vector<Request> RouteJournal::Requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::size_t RouteJournal::Size() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests.size();
+}
+
+void RouteJournal::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+std::shared_ptr<RouteJournal> Sandbox::Reply(std::string method, std::string pattern, std::string json, int status,
+                                             Signing signing) {
+    return Reply(HostKind::Api, std::move(method), std::move(pattern), std::move(json), status, signing);
+}
+
+std::shared_ptr<RouteJournal> Sandbox::Reply(HostKind host, std::string method, std::string pattern, std::string json,
+                                             int status, Signing signing) {
+    auto journal = std::make_shared<RouteJournal>();
+    AddRoute(
+        host, std::move(method), std::move(pattern),
+        [journal, status, json = std::move(json)](const Request& request) {
+            journal->Add(request);
+            return Response::Json(status, json);
+        },
+        signing);
+    return journal;
+}
+
 bool Sandbox::RemoveRoute(HostKind host, std::string_view method, std::string_view pattern) {
     return m_impl->core.routes[Index(host)]->Remove(method, pattern);
 }

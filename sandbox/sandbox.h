@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,19 @@ namespace sandbox {
 using Handler = std::function<Response(const Request&)>;
 
 enum class Signing { Unsigned, Signed };
+
+// What reached one Reply route, in order. Thread-safe.
+class RouteJournal {
+public:
+    void Add(const Request& request);
+    std::vector<Request> Requests() const;
+    std::size_t Size() const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Request> m_requests;
+};
 
 struct SandboxOptions {
     // 0 picks a free port.
@@ -79,6 +93,13 @@ public:
     void AddRoute(HostKind host, std::string method, std::string pattern, Handler handler,
                   Signing signing = Signing::Unsigned);
     bool RemoveRoute(HostKind host, std::string_view method, std::string_view pattern);
+    // A plain endpoint in one line: every request the route matches answers `json` with
+    // `status` and is kept in the returned journal (it lives as long as the route). Endpoints
+    // with state (sessions, matches, wallets) keep handlers of their own.
+    std::shared_ptr<RouteJournal> Reply(std::string method, std::string pattern, std::string json, int status = 200,
+                                        Signing signing = Signing::Signed);
+    std::shared_ptr<RouteJournal> Reply(HostKind host, std::string method, std::string pattern, std::string json,
+                                        int status = 200, Signing signing = Signing::Signed);
 
     // Fault switches, for a whole host or for the requests matching a method and pattern (the
     // route's switch wins over the host's). Setting or clearing any switch releases stalled

@@ -45,6 +45,9 @@ protected:
         sandbox.AddRoute("GET", "player/{id}", echo, Signing::Signed);
         sandbox.AddRoute("POST", "player/{id}", echo, Signing::Signed);
         sandbox.AddRoute("GET", "open", echo);
+        sandbox.AddRoute("GET", "search", [](const Request& r) {
+            return Response::Text(200, r.QueryParameter("q").value_or("(none)"));
+        }, Signing::Signed);
     }
 
     // The request as the client's transport would send it: its headers, then "X-Amz-Date",
@@ -94,6 +97,28 @@ TEST_F(SignatureTest, AcceptsWhatTheSignerSends) {
     EXPECT_EQ(second.status, 200) << second.body;
 
     EXPECT_EQ(client->Get(Url(HostKind::Api, "v1/open")).status, 200);  // unsigned route
+
+    // A space signed as "%20" may go out as "+": the service reads "+" as a space, "%2B" as a
+    // plus.
+    SignedRequest search;
+    search.path = "/v1/search";
+    search.query = "q=a%20b%2Bc";
+    search.headers = {{"X-Amz-Security-Token", kPlayer.sessionToken}};
+    HttpCall plus = Sign(search);
+    plus.url.replace(plus.url.find("q=a%20b"), 7, "q=a+b");
+    auto third = client->Send(plus);
+    EXPECT_EQ(third.status, 200) << third.body;
+    EXPECT_EQ(third.body, "a b+c");
+}
+
+TEST(QueryParameter, ReadsAsTheServiceDoes) {
+    Request r;
+    r.query = "q=a+b%2Bc&flag&e=%C3%A9&q=second&x%20y=1";
+    EXPECT_EQ(r.QueryParameter("q"), "a b+c");
+    EXPECT_EQ(r.QueryParameter("flag"), "");
+    EXPECT_EQ(r.QueryParameter("e"), "\xC3\xA9");
+    EXPECT_EQ(r.QueryParameter("x y"), "1");
+    EXPECT_EQ(r.QueryParameter("missing"), std::nullopt);
 }
 
 TEST_F(SignatureTest, RefusesWithACodeForEachFault) {

@@ -25,7 +25,7 @@
 
 namespace Quinterra::testing {
 
-TransportTest::TransportTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+TransportTest::TransportTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
 
 TransportTest::~TransportTest() = default;
 
@@ -76,9 +76,6 @@ void TransportTest::SetUp() {
 
     manager->dataManager = std::make_unique<DataManager>();
     data = manager->dataManager.get();
-    // The start-up download of the configuration is not under test here: the hub is
-    // initialised at once, with no request.
-    data->configSource = [](const DataManager::ConfigCallback& answer) { answer(true, ""); };
     data->Init(&preferences, nullptr);
     transport = data->ServerManager();
     // The start-up configuration download (nothing is on the content host) settles first, and

@@ -72,7 +72,7 @@ protected:
     // Log lines holding `fragment`.
     std::vector<std::string> LogLines(std::string_view fragment) const;
 
-    engine::testing::TempDir m_dir;
+    orvel::testing::TempDir m_dir;
     sandbox::Sandbox sandbox;
     engine::Runtime runtime;
     engine::LogCapture log;

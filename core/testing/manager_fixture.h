@@ -47,7 +47,7 @@ public:
 
 class ManagerTest : public ::testing::Test {
 protected:
-    engine::Runtime runtime{std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)};
+    engine::Runtime runtime{std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)};
     ScopedPlatformTemplates templates;
     ScopedManager manager{kManagerTemplate};
 };

@@ -42,23 +42,6 @@ std::string Describe(const std::any& arg) {
     return "?";
 }
 
-void ResetStatics() {
-    ORVELManager::ResetForTests();
-    ::OrvelEvents::ResetForTests();
-    EventsManager::ResetForTests();
-    UIEvents::ResetForTests();
-    ErrorManager::OnServerError.Clear();
-    engine::SceneManager::sceneLoaded.Clear();
-    engine::SceneManager::sceneUnloaded.Clear();
-    engine::Screen::ResetForTests();
-    engine::GC::ResetForTests();
-    engine::Resources::ResetForTests();
-    engine::Input::ResetForTests();
-    engine::Time::SetTimeScale(1);
-    engine::Debug::SetEnabled(true);
-    Events().clear();
-}
-
 }  // namespace
 
 Trace& Events() {
@@ -81,12 +64,12 @@ void RecordingModule::SetEnviroment(ENVIRONMENT environment, BUILD_TYPE buildTyp
                        std::string(ToString(buildType)));
 }
 
-StartupTest::StartupTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+StartupTest::StartupTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
 
 StartupTest::~StartupTest() = default;
 
 void StartupTest::SetUp() {
-    ResetStatics();
+    Events().clear();
     ASSERT_FALSE(dir.path().empty());
     engine::Debug::SetConsole(false);
     engine::Application::SetPersistentDataPath(dir.path().string());
@@ -116,10 +99,7 @@ void StartupTest::TearDown() {
     if (m_appScenes) App::UnregisterScenesAndTemplates();
     engine::TemplateRegistry::Unregister(kManagerTemplate);
     engine::TemplateRegistry::Unregister(kMaintenancePopupTemplate);
-    ResetStatics();
-    net::SetCaFile("");
-    engine::Application::ResetForTests();
-    engine::Debug::SetConsole(true);
+    Events().clear();
 }
 
 ORVELManager* StartupTest::MakeManager(engine::Transform* parent) {

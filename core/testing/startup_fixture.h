@@ -22,6 +22,7 @@
 #include "onboarding/tutorial_base.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
 #include "sandbox/sandbox.h"
 #include "ui/pops_manager.h"
@@ -97,8 +98,10 @@ protected:
 
     QuinterraSettings& record() { return settings.GetValue(); }
 
+    // First: the process state is put back before anything is made and after everything went.
+    orvel::testing::ProcessStateReset processState;
     // Declared before the runtime: the objects it tears down still refer to them.
-    engine::testing::TempDir dir;
+    orvel::testing::TempDir dir;
     SO::SO_QuinterraSettings settings;
     PreferencesData preferences;
     StorageData blocks;

@@ -18,9 +18,9 @@
 
 namespace Quinterra::testing {
 
-std::string HubTest::ShippedConfiguration() { return AssetText("sandbox/config.json"); }
+std::string HubTest::ShippedConfiguration() { return sandbox::DefaultConfiguration(); }
 
-HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(engine::testing::kStartTicks)) {}
+HubTest::HubTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
 
 HubTest::~HubTest() = default;
 

@@ -24,7 +24,7 @@ protected:
     // Uses other cipher values from now on (a foreign installation).
     static void UseKeys(const char* keyHex, const char* keydHex, const char* ivHex);
 
-    engine::testing::TempDir m_dir;
+    orvel::testing::TempDir m_dir;
     std::filesystem::path m_folder;
 };
 

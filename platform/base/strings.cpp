@@ -190,6 +190,12 @@ bool IsControl(char32_t c) { return InCategories(c, U_GC_CC_MASK); }
 bool IsUpper(char32_t c) { return InCategories(c, U_GC_LU_MASK); }
 bool IsLower(char32_t c) { return InCategories(c, U_GC_LL_MASK); }
 
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = AsciiToLower(c);
+    return out;
+}
+
 std::string ToUpper(std::string_view s, const Culture& culture) {
     const bool turkic = IsTurkic(culture);
     return MapCodePoints(s, [turkic](char32_t c) { return UpperOf(c, turkic); });

@@ -71,6 +71,20 @@ struct OrdinalIgnoreCaseLess {
     bool operator()(std::string_view a, std::string_view b) const { return CompareOrdinalIgnoreCase(a, b) < 0; }
 };
 
+// ---- ASCII casing -------------------------------------------------------------------------
+
+// For protocol text (header and scheme names, settings keys, colour names, format letters):
+// only A-Z and a-z change case; every other byte stays as it is, whatever the culture.
+constexpr char AsciiToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char AsciiToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string AsciiLower(std::string_view s);
+constexpr bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiToLower(a[i]) != AsciiToLower(b[i])) return false;
+    return true;
+}
+
 // ---- search -------------------------------------------------------------------------------
 
 constexpr std::size_t npos = std::string_view::npos;

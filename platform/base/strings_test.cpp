@@ -79,6 +79,25 @@ TEST(Strings, CultureCasing) {
     EXPECT_EQ(ToUpper("ok\xFF"), "OK\xEF\xBF\xBD");
 }
 
+TEST(Strings, AsciiCasingLeavesEveryOtherByte) {
+    // Whatever the culture: a Turkish device still matches "Authorization" and "IPHONE".
+    Culture::SetCurrent(Culture("tr-TR"));
+    EXPECT_EQ(AsciiLower("X-Amz-Date: ÀÉÎ \xFF"), "x-amz-date: ÀÉÎ \xFF");
+    EXPECT_EQ(AsciiToUpper('i'), 'I');
+    EXPECT_EQ(AsciiToLower('@'), '@');
+    EXPECT_EQ(AsciiToLower('['), '[');
+    const struct {
+        std::string_view a, b;
+        bool equal;
+    } cases[] = {
+        {"Authorization", "authorization", true}, {"HTTPS", "https", true}, {"", "", true},
+        {"Host", "Hos", false},                   {"a@", "A`", false},      {"É", "é", false},
+        {"IPHONE", "iphone", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AsciiEqualsIgnoreCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    Culture::SetCurrent(Culture::Invariant());
+}
+
 TEST(Strings, CultureComparison) {
     const Culture es("es-ES");
     EXPECT_LT(Compare("a", "B", es), 0);  // ordinal would put "B" first

@@ -7,6 +7,7 @@
 #include "platform/base/culture.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 
 namespace engine {
 namespace {
@@ -186,5 +187,10 @@ void Application::ResetForTests() {
 int QualitySettings::vSyncCount() { return g_vSyncCount.load(); }
 void QualitySettings::SetVSyncCount(int count) { g_vSyncCount.store(count); }
 void QualitySettings::ResetForTests() { g_vSyncCount.store(1); }
+
+namespace {
+const bool kReset = OnProcessReset(&Application::ResetForTests);
+const bool kQualityReset = OnProcessReset(&QualitySettings::ResetForTests);
+}  // namespace
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/base/culture.h"
 #include "platform/base/number_format.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
 
 namespace engine {
@@ -13,8 +14,7 @@ namespace {
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Application::ResetForTests(); }
-    void TearDown() override { Application::ResetForTests(); }
+    orvel::testing::ProcessStateReset reset;
 };
 
 TEST_F(ApplicationTest, PlatformFlagsAndNames) {
@@ -99,7 +99,7 @@ TEST_F(ApplicationTest, DeviceCultureIsTheCultureFormatsFollow) {
 }
 
 TEST_F(ApplicationTest, PersistentDataFolderIsMadeOwnerOnly) {
-    testing::TempDir tmp;
+    orvel::testing::TempDir tmp;
     std::string fresh = tmp / "new/data";
     std::string loose = tmp / "loose";
     ASSERT_EQ(::mkdir(loose.c_str(), 0755), 0);

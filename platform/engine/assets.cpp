@@ -6,6 +6,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 
 namespace engine {
 namespace {
@@ -79,5 +80,9 @@ std::optional<AssetJson> Assets::ReadJson(const std::string& name) {
     }
     return json;
 }
+
+namespace {
+const bool kReset = OnProcessReset(&Assets::ResetForTests);
+}  // namespace
 
 }  // namespace engine

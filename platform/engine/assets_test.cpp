@@ -10,6 +10,7 @@
 #include "platform/engine/files.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
 
 namespace engine {
@@ -32,19 +33,11 @@ ORVEL_RECORD(ViewRecord, view, cells, terms)
 
 class AssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Application::SetDataPath(m_tmp.path().string());
-        Assets::ResetForTests();
-        Resources::ResetForTests();
-    }
-    void TearDown() override {
-        Assets::ResetForTests();
-        Resources::ResetForTests();
-        Application::ResetForTests();
-    }
+    void SetUp() override { Application::SetDataPath(m_tmp.path().string()); }
     void Put(const std::string& relative, const std::string& text) { ASSERT_TRUE(Files::WriteAtomic(m_tmp / relative, text)); }
 
-    testing::TempDir m_tmp;
+    orvel::testing::ProcessStateReset m_reset;
+    orvel::testing::TempDir m_tmp;
 };
 
 TEST_F(AssetsTest, LoadedOnceAndSharedSoWritersChangeItInPlace) {

@@ -20,10 +20,10 @@ namespace engine {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::Recorder;
-using testing::Trace;
+using orvel::testing::Recorder;
+using orvel::testing::Trace;
 
-class ComponentTest : public testing::RuntimeTest {
+class ComponentTest : public orvel::testing::RuntimeTest {
 protected:
     ComponentTest() { Recorder::sink = &trace; }
     ~ComponentTest() override { Recorder::sink = nullptr; }

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/engine/process_state.h"
+
 namespace engine {
 namespace {
 
@@ -104,5 +106,12 @@ void LogCapture::Clear() {
     std::lock_guard lock(m_state->mutex);
     m_state->lines.clear();
 }
+
+namespace {
+const bool kReset = OnProcessReset([] {
+    sink().enabled.store(true);
+    sink().console.store(true);
+});
+}  // namespace
 
 }  // namespace engine

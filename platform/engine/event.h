@@ -20,6 +20,7 @@
 
 #include "platform/engine/main_thread_dispatcher.h"
 #include "platform/engine/object.h"
+#include "platform/engine/process_state.h"
 
 namespace engine {
 
@@ -253,6 +254,19 @@ public:
 
 private:
     detail::HandlerList<Handler> m_handlers;
+};
+
+// An event that lives for the whole process (a hub's, a class's static event): the process
+// reset (process_state.h) drops its handlers, so no list of events is kept by hand.
+template <class... Args>
+class StaticEvent : public Event<Args...> {
+public:
+    StaticEvent() {
+        OnProcessReset(this, [](void* self) { static_cast<StaticEvent*>(self)->Clear(); });
+    }
+    ~StaticEvent() { ForgetProcessReset(this); }
+    StaticEvent(const StaticEvent&) = delete;
+    StaticEvent& operator=(const StaticEvent&) = delete;
 };
 
 // Widget events (onClick, onValueChanged ...): RemoveListener removes every equal listener,

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/process_state.h"
+#include "platform/engine/subscriptions.h"
 #include "platform/engine/testing/runtime_fixture.h"
 
 namespace engine {
@@ -37,7 +39,7 @@ struct Plain {
     void OnValue(int) { trace->push_back("plain"); }
 };
 
-class EventTest : public testing::RuntimeTest {
+class EventTest : public orvel::testing::RuntimeTest {
 protected:
     EventTest() { g_trace = &trace; }
     ~EventTest() override { g_trace = nullptr; }
@@ -191,6 +193,63 @@ TEST_F(EventTest, UseOffTheMainThreadIsCaughtInDebugBuilds) {
     Event<int> e;
     EXPECT_DEATH(std::thread([&] { e += FreeA; }).join(), "main-thread only");
 #endif
+}
+
+// A static event of this file, as a hub's are.
+StaticEvent<int> g_staticEvent;
+
+TEST_F(EventTest, TheProcessResetEmptiesStaticEventsOnly) {
+    Listener a("a", &trace);
+    Event<int> plain;
+    g_staticEvent += Delegate<void(int)>::From<&Listener::OnValue>(&a);
+    plain += Delegate<void(int)>::From<&Listener::OnValue>(&a);
+    {
+        StaticEvent<int> gone;  // forgets itself: the reset below must not reach it
+        gone += [](int) {};
+    }
+    ResetProcessState();
+    g_staticEvent(1);
+    plain(2);
+    EXPECT_THAT(trace, ElementsAre("a:2"));
+}
+
+TEST_F(EventTest, SubscriptionsRemoveWhatTheyAddedAndNothingElse) {
+    Listener a("a", &trace), b("b", &trace);
+    auto A = Delegate<void(int)>::From<&Listener::OnValue>(&a);
+    Event<int> event;
+    WidgetEvent<int> clicked;
+    event += A;  // the subscriber's own, before
+    {
+        Subscriptions subscriptions;
+        subscriptions.Add(event, A);
+        subscriptions.Add(event, Delegate<void(int)>::From<&Listener::OnValue>(&b));
+        subscriptions.Add(event, [&](int v) { trace.push_back("lambda:" + std::to_string(v)); });
+        subscriptions.Add(clicked, Delegate<void(int)>::From<&Listener::OnOther>(&b));
+        EXPECT_EQ(subscriptions.size(), 4u);
+        event(1);
+        clicked.Invoke(1);
+        EXPECT_THAT(trace, ElementsAre("a:1", "a:1", "b:1", "lambda:1", "b:other"));
+    }
+    EXPECT_EQ(event.size(), 1u);
+    EXPECT_EQ(clicked.listenerCount(), 0u);
+    trace.clear();
+    event(2);
+    EXPECT_THAT(trace, ElementsAre("a:2"));
+}
+
+TEST_F(EventTest, SubscriptionsClearedFromInsideARaiseEndFromTheNext) {
+    Event<int> event;
+    Subscriptions subscriptions;
+    subscriptions.Add(event, [&](int) {
+        trace.push_back("first");
+        subscriptions.Clear();
+    });
+    subscriptions.Add(event, [&](int) { trace.push_back("second"); });
+    event(1);
+    event(2);
+    EXPECT_THAT(trace, ElementsAre("first", "second"));
+    EXPECT_TRUE(subscriptions.empty());
+    EXPECT_EQ(event.size(), 0u);
 }
 
 }  // namespace

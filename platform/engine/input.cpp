@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 
 namespace engine {
@@ -144,5 +145,9 @@ void Input::EndFrame() {
 }
 
 void Input::ResetForTests() { g_input = InputState(); }
+
+namespace {
+const bool kReset = OnProcessReset(&Input::ResetForTests);
+}  // namespace
 
 }  // namespace engine

@@ -15,8 +15,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
+    orvel::testing::ProcessStateReset reset;
 };
 
 TEST_F(InputTest, BackKeyHeldPressedAndReleasedPerFrame) {
@@ -105,10 +104,8 @@ struct BackKeyReader : Behaviour {
     }
 };
 
-class InputFrameTest : public testing::RuntimeTest {
+class InputFrameTest : public orvel::testing::RuntimeTest {
 protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
     std::vector<std::string> seen;
 };
 

@@ -27,7 +27,7 @@ struct Marker : Behaviour {
     void CopyStateFrom(const Component& original) override { note = static_cast<const Marker&>(original).note; }
 };
 
-class InstantiateTest : public testing::RuntimeTest {
+class InstantiateTest : public orvel::testing::RuntimeTest {
 protected:
     InstantiateTest() {
         TemplateRegistry::Register("Card", [](GameObject& root) {

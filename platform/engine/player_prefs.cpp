@@ -11,6 +11,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 
 namespace engine {
 namespace {
@@ -182,5 +183,9 @@ void PlayerPrefs::ResetForTests(const std::string& path) {
     g_prefs = Prefs();
     g_prefs.explicitPath = path;
 }
+
+namespace {
+const bool kReset = OnProcessReset([] { PlayerPrefs::ResetForTests(""); });
+}  // namespace
 
 }  // namespace engine

@@ -31,7 +31,7 @@ protected:
         return n;
     }
 
-    testing::TempDir m_tmp;
+    orvel::testing::TempDir m_tmp;
     std::string m_file = m_tmp / "prefs/playerprefs.json";
 };
 

@@ -291,15 +291,15 @@ TEST(Record, ReadsParsedValuesAndWholeArrays) {
 }
 
 TEST(RecordSample, ComparesTheDumpWithTheSample) {
-    const auto seat = engine::testing::ParseSample<TableSeat>("platform/engine/testdata/table_seat.json");
+    const auto seat = orvel::testing::ParseSample<TableSeat>("platform/engine/testdata/table_seat.json");
     ASSERT_TRUE(seat);
     EXPECT_EQ(seat->seat, 3);
     EXPECT_EQ(seat->bets.size(), 3u);
     // A key the record does not keep is a failure of the record, not of the sample.
     EXPECT_NONFATAL_FAILURE(
-        engine::testing::ParseSample<TableSeat>("platform/engine/testdata/table_seat_unknown_key.json"),
+        orvel::testing::ParseSample<TableSeat>("platform/engine/testdata/table_seat_unknown_key.json"),
         "/tip: not written back");
-    EXPECT_NONFATAL_FAILURE(engine::testing::ParseSample<TableSeat>("platform/engine/testdata/absent.json"),
+    EXPECT_NONFATAL_FAILURE(orvel::testing::ParseSample<TableSeat>("platform/engine/testdata/absent.json"),
                             "no sample");
 }
 

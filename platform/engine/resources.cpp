@@ -8,6 +8,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 
 namespace engine {
@@ -70,5 +71,9 @@ void Resources::ResetForTests() {
     DropTexts();
     g_unloads.store(0);
 }
+
+namespace {
+const bool kReset = OnProcessReset(&Resources::ResetForTests);
+}  // namespace
 
 }  // namespace engine

@@ -13,20 +13,11 @@
 namespace engine {
 namespace {
 
-class ResourcesTest : public testing::RuntimeTest {
+class ResourcesTest : public orvel::testing::RuntimeTest {
 protected:
-    void SetUp() override {
-        Application::SetDataPath(m_tmp.path().string());
-        Resources::ResetForTests();
-        GC::ResetForTests();
-    }
-    void TearDown() override {
-        Resources::ResetForTests();
-        GC::ResetForTests();
-        Application::ResetForTests();
-    }
+    void SetUp() override { Application::SetDataPath(m_tmp.path().string()); }
 
-    testing::TempDir m_tmp;
+    orvel::testing::TempDir m_tmp;
 };
 
 TEST_F(ResourcesTest, UnloadUnusedAssetsTakesAFrameThenTextsAreReadAgain) {

@@ -34,7 +34,7 @@ Routine Steps(Trace* trace, std::string name, int waits) {
     }
 }
 
-class RoutineTest : public testing::RuntimeTest {};
+class RoutineTest : public orvel::testing::RuntimeTest {};
 
 TEST_F(RoutineTest, CreatedRoutineRunsNothingAndStartRunsToFirstWait) {
     Trace trace;

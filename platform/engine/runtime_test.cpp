@@ -22,7 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using Trace = std::vector<std::string>;
 
-class RuntimeLoopTest : public testing::RuntimeTest {
+class RuntimeLoopTest : public orvel::testing::RuntimeTest {
 protected:
     Trace trace;
 };
@@ -107,13 +107,13 @@ TEST_F(RuntimeLoopTest, PlainHooksRunInTheirSteps) {
 }
 
 TEST_F(RuntimeLoopTest, VirtualTimeAndClockInstant) {
-    EXPECT_EQ(Runtime::UtcTicksNow(), testing::kStartTicks);
+    EXPECT_EQ(Runtime::UtcTicksNow(), orvel::testing::kStartTicks);
     runtime.RunFrames(60);
     EXPECT_EQ(Time::frameCount(), 60);
     EXPECT_NEAR(Time::timeAsDouble(), 1.0, 1e-9);
     EXPECT_NEAR(Time::realtimeSinceStartupAsDouble(), 1.0, 1e-9);
-    EXPECT_EQ(Runtime::UtcTicksNow(), testing::kStartTicks + Clock::kTicksPerSecond);
-    EXPECT_EQ(base::DateTime::UtcNow().Ticks(), testing::kStartTicks + Clock::kTicksPerSecond);
+    EXPECT_EQ(Runtime::UtcTicksNow(), orvel::testing::kStartTicks + Clock::kTicksPerSecond);
+    EXPECT_EQ(base::DateTime::UtcNow().Ticks(), orvel::testing::kStartTicks + Clock::kTicksPerSecond);
     EXPECT_EQ(base::DateTime::UtcNow().ToString("o"), "2024-03-01T12:00:01.0000000Z");
 
     Time::SetTimeScale(0.0f);

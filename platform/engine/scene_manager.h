@@ -42,9 +42,9 @@ public:
     static int sceneCount();
     static Scene GetSceneAt(int index);
 
-    static inline Event<Scene, LoadSceneMode> sceneLoaded;
-    static inline Event<Scene> sceneUnloaded;
-    static inline Event<Scene, Scene> activeSceneChanged;  // previous, new
+    static inline StaticEvent<Scene, LoadSceneMode> sceneLoaded;
+    static inline StaticEvent<Scene> sceneUnloaded;
+    static inline StaticEvent<Scene, Scene> activeSceneChanged;  // previous, new
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ std::vector<std::string> RootNames(const Scene& scene) {
     return names;
 }
 
-class SceneTest : public testing::RuntimeTest {
+class SceneTest : public orvel::testing::RuntimeTest {
 protected:
     SceneTest() {
         g_trace = &trace;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/process_state.h"
+
 namespace engine {
 namespace {
 
@@ -101,5 +103,9 @@ void Screen::Step() {
 }
 
 void Screen::ResetForTests() { g_screen = ScreenState(); }
+
+namespace {
+const bool kReset = OnProcessReset(&Screen::ResetForTests);
+}  // namespace
 
 }  // namespace engine

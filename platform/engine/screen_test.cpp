@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/testing/runtime_fixture.h"
+
 namespace engine {
 namespace {
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::ResetForTests(); }
-    void TearDown() override { Screen::ResetForTests(); }
+    orvel::testing::ProcessStateReset reset;
 };
 
 TEST_F(ScreenTest, RequestedRotationSwapsTheResolutionAfterTheDelay) {

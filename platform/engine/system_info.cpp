@@ -10,6 +10,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 
 namespace engine {
 namespace {
@@ -107,5 +108,10 @@ void SystemInfo::ResetForTests() {
 void Handheld::Vibrate() { g_vibrations.fetch_add(1); }
 int Handheld::vibrateCount() { return g_vibrations.load(); }
 void Handheld::ResetForTests() { g_vibrations.store(0); }
+
+namespace {
+const bool kReset = OnProcessReset(&SystemInfo::ResetForTests);
+const bool kHandheldReset = OnProcessReset(&Handheld::ResetForTests);
+}  // namespace
 
 }  // namespace engine

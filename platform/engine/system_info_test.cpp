@@ -8,6 +8,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
 
 namespace engine {
@@ -15,17 +16,11 @@ namespace {
 
 class SystemInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Application::SetPersistentDataPath(m_tmp / "data");
-        SystemInfo::ResetForTests();
-    }
-    void TearDown() override {
-        SystemInfo::ResetForTests();
-        Application::ResetForTests();
-    }
+    void SetUp() override { Application::SetPersistentDataPath(m_tmp / "data"); }
     std::string IdFile() const { return m_tmp / "data/device_id"; }
 
-    testing::TempDir m_tmp;
+    orvel::testing::ProcessStateReset m_reset;
+    orvel::testing::TempDir m_tmp;
 };
 
 TEST_F(SystemInfoTest, DeviceIdIsMadeOnceAndKeptAcrossRestarts) {
@@ -40,7 +35,7 @@ TEST_F(SystemInfoTest, DeviceIdIsMadeOnceAndKeptAcrossRestarts) {
     EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
 
     // Another data folder is another installation.
-    testing::TempDir other;
+    orvel::testing::TempDir other;
     Application::SetPersistentDataPath(other.path().string());
     SystemInfo::ResetForTests();
     EXPECT_NE(SystemInfo::deviceUniqueIdentifier(), id);

@@ -29,7 +29,7 @@ std::vector<std::string> ChildNames(Transform* t) {
     return names;
 }
 
-class TransformTest : public testing::RuntimeTest {};
+class TransformTest : public orvel::testing::RuntimeTest {};
 
 TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
     Transform* parent = GameObject::Create("parent")->transform();

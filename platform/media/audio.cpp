@@ -7,6 +7,7 @@
 
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 
 namespace media {
@@ -233,5 +234,9 @@ void AudioListener::SetVolume(float volume) { Listener().volume = std::clamp(vol
 bool AudioListener::pause() { return Listener().paused; }
 void AudioListener::SetPause(bool paused) { Listener().paused = paused; }
 void AudioListener::ResetForTests() { Listener() = ListenerState(); }
+
+namespace {
+const bool kReset = engine::OnProcessReset(&AudioListener::ResetForTests);
+}  // namespace
 
 }  // namespace media

@@ -11,7 +11,7 @@
 namespace media {
 namespace {
 
-class AudioTest : public engine::testing::RuntimeTest {
+class AudioTest : public orvel::testing::RuntimeTest {
 protected:
     AudioTest() {
         AudioListener::ResetForTests();

@@ -1,14 +1,12 @@
 #include "platform/net/header_list.h"
 
+#include "platform/base/strings.h"
+
 #include <algorithm>
 
 namespace net {
 
-bool HeaderNameEquals(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool HeaderNameEquals(std::string_view a, std::string_view b) { return base::AsciiEqualsIgnoreCase(a, b); }
 
 bool IsValidHeaderName(std::string_view name) {
     return !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) {

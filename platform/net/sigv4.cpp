@@ -8,22 +8,16 @@
 #include <mutex>
 
 #include "platform/base/encoding.h"
+#include "platform/base/strings.h"
 #include "platform/crypto/hash.h"
+#include "platform/net/url.h"
 
 namespace net {
 namespace {
 
 constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
+using base::AsciiEqualsIgnoreCase;
 
 // One allocation for the whole text.
 std::string Concat(std::initializer_list<std::string_view> parts) {
@@ -47,9 +41,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string LowerName(std::string_view name) {
     name = Trim(name);
-    std::string out(name.size(), '\0');
-    std::transform(name.begin(), name.end(), out.begin(), LowerAscii);
-    return out;
+    return base::AsciiLower(name);
 }
 
 // Appends the value trimmed, with each inner run of white space (folded lines included) as one
@@ -70,56 +62,19 @@ void AppendCollapsed(std::string& out, std::string_view value) {
 
 const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& [n, v] : headers) {
-        if (EqualsIgnoreCase(Trim(n), name)) return &v;
+        if (AsciiEqualsIgnoreCase(Trim(n), name)) return &v;
     }
     return nullptr;
 }
 
-struct UriParts {
-    std::string_view scheme;
-    std::string_view host;  // without user info, with the port as written
-    std::string_view port;
-    std::string_view path;
-    std::string_view query;
-};
-
-UriParts SplitUri(std::string_view uri) {
-    UriParts parts;
-    const std::size_t schemeEnd = uri.find("://");
-    std::string_view rest = uri;
-    if (schemeEnd != std::string_view::npos) {
-        parts.scheme = uri.substr(0, schemeEnd);
-        rest = uri.substr(schemeEnd + 3);
-        const std::size_t authorityEnd = rest.find_first_of("/?#");
-        std::string_view authority = rest.substr(0, authorityEnd);
-        rest =
-            authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
-        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            authority.remove_prefix(at + 1);
-        }
-        parts.host = authority;
-        const std::size_t colon = authority.rfind(':');
-        const std::size_t bracket = authority.rfind(']');
-        if (colon != std::string_view::npos &&
-            (bracket == std::string_view::npos || colon > bracket)) {
-            parts.host = authority.substr(0, colon);
-            parts.port = authority.substr(colon + 1);
-        }
-    }
-    if (const std::size_t hash = rest.find('#'); hash != std::string_view::npos)
-        rest = rest.substr(0, hash);
-    const std::size_t question = rest.find('?');
-    parts.path = rest.substr(0, question);
-    if (question != std::string_view::npos) parts.query = rest.substr(question + 1);
-    return parts;
-}
+using UriParts = UrlParts;
 
 std::string HostHeader(const UriParts& uri) {
     std::string host(uri.host);
     if (uri.port.empty()) return host;
     const bool secure =
-        EqualsIgnoreCase(uri.scheme, "https") || EqualsIgnoreCase(uri.scheme, "wss");
-    const bool plain = EqualsIgnoreCase(uri.scheme, "http") || EqualsIgnoreCase(uri.scheme, "ws");
+        AsciiEqualsIgnoreCase(uri.scheme, "https") || AsciiEqualsIgnoreCase(uri.scheme, "wss");
+    const bool plain = AsciiEqualsIgnoreCase(uri.scheme, "http") || AsciiEqualsIgnoreCase(uri.scheme, "ws");
     if ((secure && uri.port == "443") || (plain && uri.port == "80")) return host;
     host += ':';
     host += uri.port;
@@ -251,7 +206,7 @@ std::string AmzDate(const base::DateTime& time) {
 
 void SetHeader(HeaderList& headers, std::string_view name, std::string value) {
     for (auto& [n, v] : headers) {
-        if (EqualsIgnoreCase(Trim(n), name)) {
+        if (AsciiEqualsIgnoreCase(Trim(n), name)) {
             v = std::move(value);
             return;
         }
@@ -328,6 +283,12 @@ std::string CanonicalPath(std::string_view rawPath, SigV4PathStyle pathStyle) {
     return base::PercentEncodePath(path);
 }
 
+std::string DecodeQueryComponent(std::string_view raw) {
+    std::string plusAsSpace(raw);
+    std::replace(plusAsSpace.begin(), plusAsSpace.end(), '+', ' ');
+    return base::PercentDecode(plusAsSpace);
+}
+
 std::string CanonicalQuery(std::string_view rawQuery) {
     std::vector<std::pair<std::string, std::string>> parameters;
     while (!rawQuery.empty()) {
@@ -339,9 +300,9 @@ std::string CanonicalQuery(std::string_view rawQuery) {
         const std::string_view name = piece.substr(0, eq);
         const std::string_view value =
             eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
-        // Decoded once, then encoded: "a%20b" and "a b" sign alike.
-        parameters.emplace_back(base::PercentEncode(base::PercentDecode(name)),
-                                base::PercentEncode(base::PercentDecode(value)));
+        // Decoded once as the service reads it, then encoded: "a%20b", "a+b" and "a b" sign alike.
+        parameters.emplace_back(base::PercentEncode(DecodeQueryComponent(name)),
+                                base::PercentEncode(DecodeQueryComponent(value)));
     }
     std::sort(parameters.begin(), parameters.end());
     std::string out;
@@ -388,7 +349,7 @@ std::string ComputeSignature(std::string_view secretKey, std::string_view date,
 
 SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
                          const SigV4Credentials& credentials, const SigV4Options& options) {
-    const UriParts uri = SplitUri(request.uri);
+    const UriParts uri = SplitUrl(request.uri);
     const std::string_view query = request.query.empty() ? uri.query : request.query;
 
     SigV4Signature result;
@@ -487,7 +448,7 @@ SigV4Check VerifySigV4(std::string_view method, std::string_view rawTarget,
     SigV4Check check;
     const std::string* authorization = nullptr;
     for (const auto& [name, value] : headers) {
-        if (!EqualsIgnoreCase(Trim(name), "authorization")) continue;
+        if (!AsciiEqualsIgnoreCase(Trim(name), "authorization")) continue;
         if (authorization) {
             check.reason = "more than one Authorization header";
             return check;

@@ -89,6 +89,9 @@ std::string BuildCanonicalRequest(std::string_view method, std::string_view rawP
 // Parts of the canonical request, exposed for tests and tools.
 std::string CanonicalPath(std::string_view rawPath, SigV4PathStyle pathStyle);
 std::string CanonicalQuery(std::string_view rawQuery);
+// A query name or value as a service reads it: "+" is a space ("%2B" a plus), then
+// percent-decoded.
+std::string DecodeQueryComponent(std::string_view raw);
 // "a-b:value\n" lines, sorted by name, and the matching "a-b;c" list of every header given.
 std::pair<std::string, std::string> CanonicalHeaders(const HeaderList& headers);
 

@@ -206,7 +206,10 @@ TEST(SigV4, QueryCanonicalisation) {
         {"x=\xE2\x82\xAC", "x=%E2%82%AC"},
         {"x=%e2%82%ac", "x=%E2%82%AC"},
         {"k=%7e", "k=~"},
-        {"email=a+b@c.d", "email=a%2Bb%40c.d"},
+        // A service reads "+" as a space; only "%2B" is a plus.
+        {"email=a+b@c.d", "email=a%20b%40c.d"},
+        {"email=a%2Bb@c.d", "email=a%2Bb%40c.d"},
+        {"q=a+b+%2B", "q=a%20b%20%2B"},
         {"b=2&a=1", "a=1&b=2"},
         {"a=2&a=1&A=3", "A=3&a=1&a=2"},
         {"flag", "flag="},

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/engine/process_state.h"
+
 namespace net {
 namespace {
 
@@ -33,5 +35,9 @@ const std::string& SystemCaDirectory() {
     }();
     return directory;
 }
+
+namespace {
+const bool kReset = engine::OnProcessReset([] { SetCaFile(""); });
+}  // namespace
 
 }  // namespace net

@@ -11,11 +11,16 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/http/rfc7230.hpp>
+#include <boost/beast/websocket/detail/pmd_extension.hpp>
+#include <boost/beast/websocket/detail/utf8_checker.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include "platform/engine/debug.h"
 #include "platform/engine/guard.h"
@@ -33,7 +38,207 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
-using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+// 1014 (Bad Gateway) is registered, but Beast 1.81 fails a close frame carrying it; Beast is
+// shown 1000 in its place, and the echo it sends goes back out as 1014.
+constexpr std::uint8_t kBadGatewayLow = 0xF6;  // 1014 = 0x03F6
+constexpr std::uint8_t kStandInLow = 0xE8;     // 1000 = 0x03E8
+
+// Follows the frames the peer sends, so that its close frame counts once it has arrived,
+// whatever becomes of the transport after it (a reset, TCP closed without close_notify).
+class CloseWatch {
+public:
+    // Bytes as they came from TLS, before the WebSocket layer reads them: the upgrade reply's
+    // head, then frames.
+    void Scan(std::uint8_t* p, std::size_t n) {
+        while (n > 0 && m_part != Part::Done) {
+            if (m_part == Part::ReplyHead) {
+                m_tail = (m_tail << 8) | *p++;
+                --n;
+                if (m_tail == 0x0d0a0d0a) m_part = Part::Header;  // a 101 has no body
+                continue;
+            }
+            if (m_part == Part::Header) {
+                m_header[m_have++] = *p++;
+                --n;
+                if (m_have == 2) {
+                    const std::size_t len7 = m_header[1] & 0x7f;
+                    m_need = 2 + (len7 == 126 ? 2 : len7 == 127 ? 8 : 0) + ((m_header[1] & 0x80) ? 4 : 0);
+                }
+                if (m_have == m_need) StartPayload();
+                continue;
+            }
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, m_left));
+            if (m_isClose) {
+                for (std::size_t i = 0; i < take; ++i) {
+                    const std::uint8_t original = p[i];
+                    if (m_payload.size() == 1 && static_cast<std::uint8_t>(m_payload[0]) == 0x03 &&
+                        original == kBadGatewayLow && !Masked()) {
+                        p[i] = kStandInLow;
+                        m_echoPending = true;
+                    }
+                    m_payload.push_back(static_cast<char>(original));
+                }
+            }
+            p += take;
+            n -= take;
+            m_left -= take;
+            if (m_left == 0) EndFrame();
+        }
+    }
+
+    // A well-formed close frame has arrived.
+    bool received() const { return m_received; }
+    // Its code: 1005 when it carried none.
+    std::uint16_t code() const { return m_code; }
+    const std::string& reason() const { return m_reason; }
+
+    // Our echo of a 1014, shown as 1000 to Beast, goes out as 1014: `frame` is the start of a
+    // write; true with `copy` to send in its place.
+    bool RestoreEcho(asio::const_buffer frame, std::vector<std::uint8_t>& copy) {
+        if (!m_echoPending || frame.size() < 8) return false;
+        const auto* b = static_cast<const std::uint8_t*>(frame.data());
+        const std::size_t len = b[1] & 0x7f;
+        if (b[0] != 0x88 || (b[1] & 0x80) == 0 || len < 2 || len > 125) return false;
+        if ((b[6] ^ b[2]) != 0x03 || (b[7] ^ b[3]) != kStandInLow) return false;
+        m_echoPending = false;
+        copy.assign(b, b + frame.size());
+        copy[7] = static_cast<std::uint8_t>(kBadGatewayLow ^ b[3]);
+        return true;
+    }
+
+private:
+    enum class Part { ReplyHead, Header, Payload, Done };
+
+    bool Masked() const { return (m_header[1] & 0x80) != 0; }
+
+    void StartPayload() {
+        const std::size_t len7 = m_header[1] & 0x7f;
+        std::uint64_t len = len7;
+        if (len7 >= 126) {
+            len = 0;
+            for (std::size_t i = 2; i < (len7 == 126 ? 4u : 10u); ++i) len = (len << 8) | m_header[i];
+        }
+        m_isClose = (m_header[0] & 0x0f) == 0x8;
+        m_left = len;
+        m_have = 0;
+        m_need = 2;
+        m_payload.clear();
+        m_part = Part::Payload;
+        // Beast fails an oversized control frame; nothing more of it is needed here.
+        if (m_isClose && len > 125) m_part = Part::Done;
+        else if (len == 0) EndFrame();
+    }
+
+    void EndFrame() {
+        if (!m_isClose) {
+            m_part = Part::Header;
+            return;
+        }
+        m_part = Part::Done;
+        // What Beast accepts, and 1014.
+        if (m_header[0] != 0x88 || Masked() || m_payload.size() == 1) return;
+        if (m_payload.empty()) {
+            m_code = 1005;
+        } else {
+            m_code = static_cast<std::uint16_t>((static_cast<std::uint8_t>(m_payload[0]) << 8) |
+                                                static_cast<std::uint8_t>(m_payload[1]));
+            if (m_code != 1014 && !websocket::detail::is_valid_close_code(m_code)) return;
+            m_reason = m_payload.substr(2);
+            if (!websocket::detail::check_utf8(m_reason.data(), m_reason.size())) return;
+        }
+        m_received = true;
+    }
+
+    Part m_part = Part::ReplyHead;
+    std::uint32_t m_tail = 0;
+    std::array<std::uint8_t, 14> m_header{};
+    std::size_t m_have = 0;
+    std::size_t m_need = 2;
+    std::uint64_t m_left = 0;
+    bool m_isClose = false;
+    std::string m_payload;
+    bool m_received = false;
+    bool m_echoPending = false;
+    std::uint16_t m_code = 0;
+    std::string m_reason;
+};
+
+// The TLS stream with a CloseWatch on what it reads.
+template <class Next>
+class WatchedStream {
+public:
+    using executor_type = typename Next::executor_type;
+
+    template <class... Args>
+    explicit WatchedStream(Args&&... args) : m_next(std::forward<Args>(args)...) {}
+
+    executor_type get_executor() noexcept { return m_next.get_executor(); }
+    Next& next_layer() noexcept { return m_next; }
+    const Next& next_layer() const noexcept { return m_next; }
+    CloseWatch& watch() noexcept { return m_watch; }
+
+    template <class Buffers, class Token>
+    auto async_read_some(const Buffers& buffers, Token&& token) {
+        return asio::async_compose<Token, void(boost::system::error_code, std::size_t)>(
+            ReadOp<Buffers>{m_next, m_watch, buffers}, token, m_next);
+    }
+
+    template <class Buffers, class Token>
+    auto async_write_some(const Buffers& buffers, Token&& token) {
+        if (asio::buffer_sequence_begin(buffers) != asio::buffer_sequence_end(buffers) &&
+            m_watch.RestoreEcho(*asio::buffer_sequence_begin(buffers), m_echo))
+            return m_next.async_write_some(asio::buffer(m_echo), std::forward<Token>(token));
+        return m_next.async_write_some(buffers, std::forward<Token>(token));
+    }
+
+private:
+    template <class Buffers>
+    struct ReadOp {
+        Next& next;
+        CloseWatch& watch;
+        Buffers buffers;
+        bool started = false;
+
+        template <class Self>
+        void operator()(Self& self, boost::system::error_code ec = {}, std::size_t n = 0) {
+            if (!started) {
+                started = true;
+                Buffers target = buffers;  // `self`, holding `buffers`, moves into the call
+                next.async_read_some(target, std::move(self));
+                return;
+            }
+            std::size_t left = n;
+            for (auto it = asio::buffer_sequence_begin(buffers); left > 0 && it != asio::buffer_sequence_end(buffers);
+                 ++it) {
+                asio::mutable_buffer b = *it;
+                const std::size_t part = std::min(left, b.size());
+                watch.Scan(static_cast<std::uint8_t*>(b.data()), part);
+                left -= part;
+            }
+            self.complete(ec, n);
+        }
+    };
+
+    Next m_next;
+    CloseWatch m_watch;
+    std::vector<std::uint8_t> m_echo;
+};
+
+template <class Next, class Handler>
+void async_teardown(beast::role_type role, WatchedStream<Next>& stream, Handler&& handler) {
+    using beast::websocket::async_teardown;
+    async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
+}
+
+template <class Next>
+void teardown(beast::role_type role, WatchedStream<Next>& stream, boost::system::error_code& ec) {
+    using beast::websocket::teardown;
+    teardown(role, stream.next_layer(), ec);
+}
+
+using Stream = websocket::stream<WatchedStream<TlsStream>>;
 
 // Beast's own real-time limits sit this far past the engine-clock handshake time-out.
 constexpr double kBackstopSeconds = 5;
@@ -144,7 +349,14 @@ public:
     void Deliver();
 
 private:
+    TlsStream& Tls() { return m_ws->next_layer().next_layer(); }
     void Fail(WebSocketError error);
+    // A transport error after the channel opened: the peer's close frame, when one came, ends
+    // the channel with its code; otherwise the error does.
+    void Broken(std::string_view step, const boost::system::error_code& ec);
+    void FinishWithPeerClose();
+    // Also settles `deflate`.
+    std::string CheckAgreement();
     void Finish(std::uint16_t code, std::string reason);
     void DropConnection();
     bool ConfigureTls(std::string& error);
@@ -288,9 +500,9 @@ void WebSocketImpl::Connect() {
     }
     m_endpoint = std::move(*endpoint);
     m_ws.emplace(m_ioc, m_tls);
-    auto* ssl = m_ws->next_layer().native_handle();
+    auto* ssl = Tls().native_handle();
     if (!IsIpLiteral(m_endpoint.host)) SSL_set_tlsext_host_name(ssl, m_endpoint.host.c_str());
-    m_ws->next_layer().set_verify_callback(ssl::host_name_verification(m_endpoint.host));
+    Tls().set_verify_callback(ssl::host_name_verification(m_endpoint.host));
 
     m_resolver.async_resolve(m_endpoint.host, m_endpoint.port,
                              [self = shared_from_this()](const boost::system::error_code& ec,
@@ -312,7 +524,7 @@ void WebSocketImpl::OnResolved(const boost::system::error_code& ec, const tcp::r
 void WebSocketImpl::OnConnected(const boost::system::error_code& ec) {
     if (state != WebSocketState::Connecting) return;
     if (ec) return Fail(MakeError(Describe("connect", ec), TransportFailure(ec)));
-    m_ws->next_layer().async_handshake(ssl::stream_base::client,
+    Tls().async_handshake(ssl::stream_base::client,
                                        [self = shared_from_this()](const boost::system::error_code& ec) {
                                            self->OnTlsHandshake(ec);
                                        });
@@ -375,8 +587,12 @@ void WebSocketImpl::OnHandshake(const boost::system::error_code& ec) {
         }
         return Fail(std::move(error));
     }
-    auto extensions = FindHeader(responseHeaders, "Sec-WebSocket-Extensions");
-    deflate = extensions && extensions->find("permessage-deflate") != std::string_view::npos;
+    if (std::string refusal = CheckAgreement(); !refusal.empty()) {
+        WebSocketError error = MakeError(std::move(refusal), HandshakeState::Error);
+        error.statusCode = handshakeStatus;
+        error.statusMessage = std::string(m_response.reason());
+        return Fail(std::move(error));
+    }
     state = WebSocketState::Open;
     Push(Notification(Notification::Kind::Open));
     Read();
@@ -390,12 +606,7 @@ void WebSocketImpl::Read() {
 
 void WebSocketImpl::OnRead(const boost::system::error_code& ec) {
     if (state == WebSocketState::Closed) return;
-    if (ec == websocket::error::closed) {
-        // The closing handshake is complete (the peer's or ours): the peer's code and reason.
-        const auto& reason = m_ws->reason();
-        return Finish(static_cast<std::uint16_t>(reason.code), ToString(reason.reason));
-    }
-    if (ec) return Fail(MakeError(Describe("WebSocket read", ec), HandshakeState::None));
+    if (ec) return Broken("WebSocket read", ec);
     Notification n(m_ws->got_text() ? Notification::Kind::Text : Notification::Kind::Binary);
     auto data = m_readBuffer.data();
     const auto* bytes = static_cast<const char*>(data.data());
@@ -426,9 +637,8 @@ void WebSocketImpl::WriteNext() {
             m_ws->async_close(reason, [self = shared_from_this()](const boost::system::error_code& ec) {
                 self->m_writing = false;
                 if (self->state == WebSocketState::Closed) return;
-                if (ec) return self->Fail(MakeError(Describe("WebSocket close", ec), HandshakeState::None));
-                const auto& echoed = self->m_ws->reason();
-                self->Finish(static_cast<std::uint16_t>(echoed.code), ToString(echoed.reason));
+                if (ec) return self->Broken("WebSocket close", ec);
+                self->FinishWithPeerClose();
             });
         }
         return;
@@ -440,7 +650,7 @@ void WebSocketImpl::WriteNext() {
                           self->m_writing = false;
                           self->m_outbox.pop_front();
                           if (self->state == WebSocketState::Closed) return;
-                          if (ec) return self->Fail(MakeError(Describe("WebSocket write", ec), HandshakeState::None));
+                          if (ec) return self->Broken("WebSocket write", ec);
                           self->WriteNext();
                       });
 }
@@ -468,6 +678,62 @@ void WebSocketImpl::CheckTimeout(double now) {
     if (state != WebSocketState::Connecting || now - m_startedAt < handshakeTimeout) return;
     Fail(MakeError("the WebSocket handshake timed out",
                    m_transportUp ? HandshakeState::TimedOut : HandshakeState::ConnectionTimedOut));
+}
+
+// The agreement a 101 states must be one the client offered (RFC 6455 section 4.1): a
+// subprotocol it asked for, no extension but permessage-deflate, and that one well-formed.
+std::string WebSocketImpl::CheckAgreement() {
+    std::vector<std::string> asked;
+    for (const auto& [name, value] : headers) {
+        if (!beast::iequals(name, "Sec-WebSocket-Protocol")) continue;
+        for (auto token : http::token_list{value}) asked.emplace_back(token);
+    }
+    std::vector<std::string_view> chosen;
+    std::string extensions;
+    for (const auto& [name, value] : responseHeaders) {
+        if (beast::iequals(name, "Sec-WebSocket-Protocol")) chosen.push_back(value);
+        if (beast::iequals(name, "Sec-WebSocket-Extensions") && !value.empty())
+            extensions += (extensions.empty() ? "" : ", ") + value;
+    }
+    if (chosen.size() > 1) return "the server named more than one subprotocol";
+    if (!chosen.empty() && std::find(asked.begin(), asked.end(), chosen[0]) == asked.end())
+        return "the server chose the subprotocol \"" + std::string(chosen[0]) + "\", which was not asked for";
+
+    int deflates = 0;
+    bool any = false;
+    for (const auto& extension : http::ext_list{extensions}) {
+        any = true;
+        if (!beast::iequals(extension.first, "permessage-deflate"))
+            return "the server named the extension \"" + std::string(extension.first) + "\", which was not offered";
+        ++deflates;
+    }
+    if (!extensions.empty() && !any) return "the server's Sec-WebSocket-Extensions is malformed";
+    if (deflates > 1) return "the server named permessage-deflate more than once";
+    if (deflates == 1) {
+        websocket::detail::pmd_offer agreed;
+        websocket::detail::pmd_read(agreed, m_response);
+        if (!agreed.accept) return "the server's permessage-deflate parameters are not valid";
+    }
+    deflate = deflates == 1;
+    return {};
+}
+
+void WebSocketImpl::Broken(std::string_view step, const boost::system::error_code& ec) {
+    if (ec == websocket::error::closed) return FinishWithPeerClose();
+    if (m_ws->next_layer().watch().received()) {
+        DropConnection();
+        return FinishWithPeerClose();
+    }
+    Fail(MakeError(Describe(step, ec), HandshakeState::None));
+}
+
+void WebSocketImpl::FinishWithPeerClose() {
+    const CloseWatch& watch = m_ws->next_layer().watch();
+    if (watch.received()) return Finish(watch.code(), watch.reason());
+    // Beast completed the handshake on a frame the watch did not take (never expected).
+    const auto& reason = m_ws->reason();
+    Finish(reason.code == websocket::close_code::none ? 1005 : static_cast<std::uint16_t>(reason.code),
+           ToString(reason.reason));
 }
 
 void WebSocketImpl::Fail(WebSocketError error) {

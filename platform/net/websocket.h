@@ -15,7 +15,12 @@
 //
 // The opening offers permessage-deflate (window bits 15 both ways, context takeover both ways,
 // level 6, messages under 5 bytes sent uncompressed); protocol-level keep-alive pings are off.
-// TLS peers are always verified (net::SetCaFile adds a trust anchor).
+// TLS peers are always verified (net::SetCaFile adds a trust anchor). A 101 that names a
+// subprotocol the caller did not ask for (its "Sec-WebSocket-Protocol" header) or an extension
+// other than a well-formed permessage-deflate is refused.
+//
+// Once the peer's close frame has arrived its code and reason stand (1005 when it carried
+// none), however the transport ends after it; 1014 is taken as registered.
 //
 // Main thread only. Destroying the socket drops the connection at once; nothing is raised after.
 #include <cstdint>
@@ -55,7 +60,7 @@ struct WebSocketError {
 
 class WebSocket {
 public:
-    // 1006: closed without a close handshake (an error, a reset, an abort).
+    // 1006: closed without a close frame from the peer (an error, a reset, an abort).
     static constexpr std::uint16_t kAbnormalClosure = 1006;
 
     // `headers` go on the upgrade request as given, after the protocol's own.

@@ -9,6 +9,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/runtime.h"
 #include "platform/net/testing/net_fixture.h"
+#include "platform/net/testing/websocket_recorder.h"
 #include "sandbox/realtime.h"
 
 namespace net {
@@ -19,48 +20,10 @@ using testing::HostKind;
 using testing::IoOutstanding;
 using testing::LoopbackPort;
 using testing::RecordRelay;
+using testing::Recorder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// Every notification of one socket, in order, each checked to come from the frame loop's
-// tick step on the main thread.
-struct Recorder {
-    explicit Recorder(WebSocket& socket) {
-        socket.OnOpen += [this] { Note("open"); };
-        socket.OnMessage += [this](const std::string& text) {
-            Note("text");
-            texts.push_back(text);
-        };
-        socket.OnBinary += [this](const std::vector<std::uint8_t>& bytes) {
-            Note("binary");
-            binaries.push_back(bytes);
-        };
-        socket.OnError += [this](const WebSocketError& e) {
-            Note("error");
-            errors.push_back(e);
-        };
-        socket.OnClose += [this](std::uint16_t code, const std::string& reason) {
-            Note("closed");
-            closeCode = code;
-            closeReason = reason;
-        };
-    }
-    void Note(std::string what) {
-        events.push_back(std::move(what));
-        if (!engine::MainThreadDispatcher::IsMainThread() || engine::Runtime::phase() != engine::FramePhase::Ticks)
-            offFrame = true;
-    }
-    bool Saw(const std::string& what) const { return std::find(events.begin(), events.end(), what) != events.end(); }
-
-    std::vector<std::string> events;
-    std::vector<std::string> texts;
-    std::vector<std::vector<std::uint8_t>> binaries;
-    std::vector<WebSocketError> errors;
-    std::uint16_t closeCode = 0;
-    std::string closeReason;
-    bool offFrame = false;
-};
 
 class WebSocketTest : public testing::NetTest {
 protected:

@@ -35,7 +35,7 @@ public:
     std::vector<std::string> notes;
 };
 
-class StandInTest : public engine::testing::RuntimeTest {
+class StandInTest : public orvel::testing::RuntimeTest {
 protected:
     // "<frame>:<path>" for every picture handed back.
     std::function<void(const std::string&)> Collect() {

@@ -12,7 +12,7 @@
 namespace uikit {
 namespace {
 
-class MotionTest : public engine::testing::RuntimeTest {
+class MotionTest : public orvel::testing::RuntimeTest {
 protected:
     template <class T>
     T* Make(const std::string& name, engine::Transform* parent = nullptr) {

@@ -1,5 +1,7 @@
 #include "platform/uikit/color.h"
 
+#include "platform/base/strings.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,16 +44,6 @@ constexpr std::array<NamedColor, 22> kNamedColors{{
 Color FromRgba(std::uint32_t v) {
     return Color32(static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
                    static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v));
-}
-
-bool EqualsIgnoreCase(std::string_view x, std::string_view y) {
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        char c = x[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != y[i]) return false;
-    }
-    return true;
 }
 
 bool ParseHex(std::string_view digits, Color& color) {
@@ -182,7 +174,7 @@ bool ColorUtility::TryParseHtmlString(std::string_view text, Color& color) {
         return true;
     }
     for (const NamedColor& named : kNamedColors) {
-        if (EqualsIgnoreCase(text, named.name)) {
+        if (base::AsciiEqualsIgnoreCase(text, named.name)) {
             color = FromRgba(named.rgba);
             return true;
         }

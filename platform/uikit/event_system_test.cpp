@@ -51,7 +51,7 @@ public:
     void OnDeselect(BaseEventData&) override { Note("deselect"); }
 };
 
-class EventSystemTest : public testing::UiTest {
+class EventSystemTest : public orvel::testing::UiTest {
 protected:
     EventSystemTest() { Probe::trace = &trace; }
     ~EventSystemTest() override { Probe::trace = nullptr; }

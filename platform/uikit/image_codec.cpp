@@ -141,11 +141,12 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, DecodedImage& image, std::st
 
 }  // namespace
 
-bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string& error) {
-    if (IsPng(data)) return DecodePng(data, image, error);
-    if (IsJpeg(data)) return DecodeJpeg(data, image, error);
-    error = "not a PNG or JPEG image";
-    return false;
+bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string* error) {
+    std::string why = "not a PNG or JPEG image";
+    const bool decoded =
+        IsPng(data) ? DecodePng(data, image, why) : IsJpeg(data) ? DecodeJpeg(data, image, why) : false;
+    if (!decoded && error) *error = why;
+    return decoded;
 }
 
 std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height) {

@@ -20,8 +20,8 @@ struct DecodedImage {
 constexpr int kMaxImageSide = 16384;
 constexpr std::int64_t kMaxImagePixels = 64LL * 1024 * 1024;
 
-// Recognises PNG and JPEG by their signatures. On failure returns false and says why.
-bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string& error);
+// Recognises PNG and JPEG by their signatures. On failure returns false and says why in error.
+bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string* error = nullptr);
 
 std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height);
 // quality 1..100; alpha is dropped.

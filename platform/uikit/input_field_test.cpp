@@ -13,7 +13,7 @@ namespace {
 
 using ContentType = InputField::ContentType;
 
-class InputFieldTest : public testing::UiTest {
+class InputFieldTest : public orvel::testing::UiTest {
 protected:
     InputFieldTest() {
         Canvas* canvas = MakeCanvas();

@@ -10,7 +10,7 @@ namespace {
 
 using engine::Vector2;
 
-class LayoutTest : public testing::UiTest {
+class LayoutTest : public orvel::testing::UiTest {
 protected:
     // A list 300 wide, anchored to the top of the screen, sized by its content.
     VerticalLayoutGroup* MakeList(ContentSizeFitter** fitter = nullptr) {

@@ -75,7 +75,7 @@ struct NestedCase {
     std::vector<Vector2> expected;  // hand-computed world corners of the last level, when given
 };
 
-class RectTransformTest : public testing::UiTest {};
+class RectTransformTest : public orvel::testing::UiTest {};
 
 TEST_F(RectTransformTest, NestedRectanglesMatchTheReference) {
     const std::vector<NestedCase> cases = {

@@ -16,7 +16,7 @@ namespace {
 
 using engine::Vector2;
 
-class RendererTest : public testing::UiTest {
+class RendererTest : public orvel::testing::UiTest {
 protected:
     RendererTest() { engine::Screen::SetResolution(360, 640); }
 
@@ -60,7 +60,7 @@ TEST_F(RendererTest, RedScreenWithACentredWhiteTextUnderAHalfBlackOverlay) {
             if (At(picture, x, y).g > 125) (x < 180 ? left : right)++;
     EXPECT_NEAR(static_cast<double>(left) / (left + right), 0.5, 0.15);
 
-    engine::testing::TempDir dir;
+    orvel::testing::TempDir dir;
     std::string error;
     ASSERT_TRUE(RenderToFile(canvas->gameObject(), 360, 640, dir / "screen.png", &error)) << error;
     EXPECT_GT(std::filesystem::file_size(dir / "screen.png"), 100u);

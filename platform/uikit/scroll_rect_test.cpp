@@ -37,7 +37,7 @@ private:
     bool m_toParent = false;
 };
 
-class ScrollRectTest : public testing::UiTest {
+class ScrollRectTest : public orvel::testing::UiTest {
 protected:
     // A scroll view with a masked viewport and a content rectangle anchored to its top left,
     // filled with rows to press on.

@@ -9,6 +9,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 
 namespace uikit {
 
@@ -84,5 +85,9 @@ void Sprites::ClearCache() {
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.sprites.clear();
 }
+
+namespace {
+const bool kReset = engine::OnProcessReset(&Sprites::ClearCache);
+}  // namespace
 
 }  // namespace uikit

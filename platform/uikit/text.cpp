@@ -1,5 +1,7 @@
 #include "platform/uikit/text.h"
 
+#include "platform/uikit/rich_text.h"
+
 namespace uikit {
 
 Text::Text() { SetColor(Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f)); }
@@ -115,8 +117,11 @@ void Text::CopyStateFrom(const engine::Component& original) {
     }
 }
 
+namespace {
+constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
+}  // namespace
+
 std::string EscapeRichText(std::string_view text) {
-    static constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -124,6 +129,15 @@ std::string EscapeRichText(std::string_view text) {
         if (c == '<') out.append(kZeroWidthSpace);
     }
     return out;
+}
+
+std::string ShownText(const Text* label) {
+    if (!label || !label->isActiveAndEnabled()) return std::string();
+    std::string shown;
+    for (const TextRun& run : TextRuns(label->text(), label->supportRichText())) shown += run.text;
+    for (std::size_t at = shown.find(kZeroWidthSpace); at != std::string::npos; at = shown.find(kZeroWidthSpace, at))
+        shown.erase(at, kZeroWidthSpace.size());
+    return shown;
 }
 
 }  // namespace uikit

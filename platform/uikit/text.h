@@ -79,4 +79,9 @@ private:
 // space, so nothing in it reads as a tag, and it shows as typed.
 std::string EscapeRichText(std::string_view text);
 
+// What the label shows a reader: its text with rich-text tags taken out (when it reads them)
+// and the zero-width spaces of EscapeRichText dropped; "" when the label is not drawn (its
+// object inactive, the label disabled, or no label).
+std::string ShownText(const Text* label);
+
 }  // namespace uikit

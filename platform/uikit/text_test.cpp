@@ -8,7 +8,7 @@
 namespace uikit {
 namespace {
 
-class TextTest : public testing::UiTest {
+class TextTest : public orvel::testing::UiTest {
 protected:
     Text* MakeText(const std::string& content, int size, float width = 1000) {
         Text* t = Add<Text>(MakeRect("Label", MakeCanvas()->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 100}));
@@ -71,6 +71,38 @@ TEST_F(TextTest, EscapedPlayerTextShowsItsTagsInsteadOfApplyingThem) {
     EXPECT_TRUE(ParseRichText("<b>" + EscapeRichText(nickname) + "</b>", runs));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].bold);
+}
+
+TEST_F(TextTest, ShownTextIsWhatAReaderSees) {
+    const struct {
+        std::string text;
+        bool richText;
+        std::string shown;
+    } cases[] = {
+        {"<color=#FF0000FF>Win</color> <b>big</b>", true, "Win big"},
+        {"<b>kept</b>", false, "<b>kept</b>"},
+        {"<b>open", true, "<b>open"},  // malformed: shown as written
+        {EscapeRichText("<b>Nick</b>"), true, "<b>Nick</b>"},
+        {"two\nlines", true, "two\nlines"},
+    };
+    for (const auto& c : cases) {
+        Text* label = MakeText(c.text, 20);
+        label->SetSupportRichText(c.richText);
+        EXPECT_EQ(ShownText(label), c.shown) << c.text;
+    }
+
+    Text* title = Add<Text>(Fill("Title", MakeCanvas("Popup")->transform()));
+    title->SetText("<b>Hello</b>");
+    EXPECT_EQ(ShownText("Popup/Title"), "Hello");
+    EXPECT_EQ(ShownText("Popup/Nothing"), "");
+
+    Text* hidden = MakeText("<b>Gone</b>", 20);
+    hidden->SetEnabled(false);
+    EXPECT_EQ(ShownText(hidden), "");
+    hidden->SetEnabled(true);
+    hidden->gameObject()->SetActive(false);
+    EXPECT_EQ(ShownText(hidden), "");
+    EXPECT_EQ(ShownText(static_cast<const Text*>(nullptr)), "");
 }
 
 }  // namespace

@@ -136,11 +136,7 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> data, std::string* error) {
     DecodedImage image;
-    std::string why;
-    if (!DecodeImage(data, image, why)) {
-        if (error) *error = why;
-        return false;
-    }
+    if (!DecodeImage(data, image, error)) return false;
     m_width = image.width;
     m_height = image.height;
     m_pixels = std::move(image.pixels);

@@ -14,7 +14,7 @@ namespace {
 
 using engine::Vector2;
 
-class ViewKitTest : public testing::UiTest {
+class ViewKitTest : public orvel::testing::UiTest {
 protected:
     ViewKitTest() : canvas(MakeCanvas()) { runtime.RunFrame(); }
 

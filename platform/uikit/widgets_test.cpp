@@ -14,7 +14,7 @@ namespace {
 
 using engine::Vector2;
 
-class WidgetsTest : public testing::UiTest {
+class WidgetsTest : public orvel::testing::UiTest {
 protected:
     WidgetsTest() : canvas(MakeCanvas()) {}
     Canvas* canvas;

@@ -14,6 +14,7 @@
 
 #include "account/maintenance_popup.h"
 #include "app/app_main.h"
+#include "backend/testing/scripted_transport.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/files.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/system_info.h"
 #include "platform/engine/testing/temp_dir.h"
@@ -41,30 +43,16 @@ using sandbox::HostKind;
 
 constexpr const char* kConfigPath = "games/zb21/conf/sand_box/config.json";
 
-void ResetApp() {
-    ORVELManager::ResetForTests();
-    ::OrvelEvents::ResetForTests();
-    EventsManager::ResetForTests();
-    UIEvents::ResetForTests();
-    engine::Assets::ResetForTests();
-    engine::Application::ResetForTests();
-    engine::SystemInfo::ResetForTests();
-    engine::Screen::ResetForTests();
-    net::SetCaFile("");
-}
-
 class OrvelStartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetApp(); }
-    void TearDown() override {
-        ResetApp();
-        engine::Debug::SetEnabled(true);  // a PRODUCTION start switches logging off
-    }
+    void TearDown() override { engine::ResetProcessState(); }
 
     // orvel on a virtual clock with a fresh data folder and the given arguments; its printed
-    // lines. `drive`, when given, steps the first frames itself.
+    // lines. `drive`, when given, steps the first frames itself. The process is put back
+    // afterwards, all but the logging switch (a PRODUCTION start turns it off), which stays to
+    // be looked at.
     int Run(std::vector<std::string> arguments, std::function<void(engine::Runtime&)> drive = {}) {
-        engine::testing::TempDir folder;
+        orvel::testing::TempDir folder;
         arguments.push_back("--data.folder=" + folder.path().string());
         std::ostringstream out;
         err.str("");
@@ -77,7 +65,9 @@ protected:
         lines.clear();
         std::istringstream printed(out.str());
         for (std::string line; std::getline(printed, line);) lines.push_back(line);
-        ResetApp();
+        const bool logging = engine::Debug::IsEnabled();
+        engine::ResetProcessState();
+        engine::Debug::SetEnabled(logging);
         return code;
     }
 
@@ -199,9 +189,8 @@ TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
     const engine::DelegateToken token = DataManager::OnConfigAnswered += [&answers](bool, std::string) {
         // From the second ask on, the hub is answered inside the call that asks.
         if (++answers == 1)
-            ORVELManager::Instance()->dataManager->configSource = [](DataManager::ConfigCallback answer) {
-                answer(false, DataManager::DOWNLOAD_ERROR);
-            };
+            Quinterra::testing::UseScripted(*ORVELManager::Instance()->dataManager->ServerManager())
+                .Fail("GET", "config.json");
     };
     const int code = RunAgainst(backend);
     DataManager::OnConfigAnswered -= token;
@@ -223,7 +212,7 @@ TEST_F(OrvelStartUpTest, ScreensLeavesAPictureOfEachScreenOfTheStartUp) {
             const std::vector<std::uint8_t> bytes(text.begin(), text.end());
             uikit::DecodedImage picture;
             std::string error;
-            EXPECT_TRUE(uikit::DecodeImage(bytes, picture, error)) << names.back() << ": " << error;
+            EXPECT_TRUE(uikit::DecodeImage(bytes, picture, &error)) << names.back() << ": " << error;
             EXPECT_EQ(picture.width, engine::Screen::width()) << names.back();
             EXPECT_EQ(picture.height, engine::Screen::height()) << names.back();
         }
@@ -231,7 +220,7 @@ TEST_F(OrvelStartUpTest, ScreensLeavesAPictureOfEachScreenOfTheStartUp) {
         return names;
     };
     {
-        engine::testing::TempDir screens;
+        orvel::testing::TempDir screens;
         ASSERT_EQ(Run({"--screens", screens.path().string()}), 0) << err.str();
         EXPECT_EQ(lines.back(), "platform open; loaded scenes: \"ZB21\", \"orVelUI\"");
         EXPECT_THAT(pictures(screens.path()), ::testing::ElementsAre("01-ZB21.png", "02-Launcher.png", "03-orVelUI.png"));
@@ -242,7 +231,7 @@ TEST_F(OrvelStartUpTest, ScreensLeavesAPictureOfEachScreenOfTheStartUp) {
         sandbox::SeedConfiguration(backend.Content(), "zb21",
                                    R"({"marketsURL":{"android":"a","ios":"i"},"setup":{"maintenance":true,)"
                                    R"("maintenanceMessage":[{"lang":"en","name":"We are back at noon"}]}})");
-        engine::testing::TempDir screens;
+        orvel::testing::TempDir screens;
         ASSERT_EQ(RunAgainst(backend, {}, {"--screens=" + screens.path().string()}), 0) << err.str();
         EXPECT_THAT(pictures(screens.path()), ::testing::ElementsAre("01-ZB21.png", "02-MaintenancePopup.png"));
     }

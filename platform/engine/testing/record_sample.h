@@ -11,14 +11,14 @@
 #include "platform/engine/files.h"
 #include "platform/engine/record.h"
 
-namespace engine::testing {
+namespace orvel::testing {
 
 namespace sample_detail {
 
 // Every value the sample gives comes out equal in the dump (numbers as numbers, so 10 and 10.0
 // match); a null in the sample stands for an absent key. Keys the sample lacks may come out with
 // the record's defaults.
-inline void Compare(const Json& sample, const Json& dumped, const std::string& path,
+inline void Compare(const engine::Json& sample, const engine::Json& dumped, const std::string& path,
                     std::vector<std::string>& differences) {
     if (sample.is_null()) return;
     if (sample.is_object()) {
@@ -36,13 +36,13 @@ inline void Compare(const Json& sample, const Json& dumped, const std::string& p
         }
     } else if (sample.is_array()) {
         if (!dumped.is_array() || dumped.size() != sample.size()) {
-            differences.push_back(path + ": " + DumpJson(dumped) + " in the dump");
+            differences.push_back(path + ": " + engine::DumpJson(dumped) + " in the dump");
             return;
         }
         for (std::size_t i = 0; i < sample.size(); ++i)
             Compare(sample[i], dumped[i], path + "/" + std::to_string(i), differences);
     } else if (sample != dumped) {
-        differences.push_back(path + ": " + DumpJson(sample) + " came back as " + DumpJson(dumped));
+        differences.push_back(path + ": " + engine::DumpJson(sample) + " came back as " + engine::DumpJson(dumped));
     }
 }
 
@@ -50,7 +50,7 @@ inline void Compare(const Json& sample, const Json& dumped, const std::string& p
 
 // The sample's text (to serve from the sandbox, say); fails the test when it cannot be read.
 inline std::optional<std::string> SampleText(const std::string& path) {
-    std::optional<std::string> text = Files::Read(std::filesystem::path(ORVEL_SOURCE_DIR) / path);
+    std::optional<std::string> text = engine::Files::Read(std::filesystem::path(ORVEL_SOURCE_DIR) / path);
     if (!text) ADD_FAILURE() << "no sample " << path;
     return text;
 }
@@ -63,15 +63,15 @@ std::optional<T> ParseSample(const std::string& path) {
     const std::optional<std::string> text = SampleText(path);
     if (!text) return std::nullopt;
     std::string error;
-    std::optional<T> record = ParseRecord<T>(*text, error);
+    std::optional<T> record = engine::ParseRecord<T>(*text, error);
     if (!record) {
         ADD_FAILURE() << path << ": " << error;
         return record;
     }
     std::vector<std::string> differences;
-    sample_detail::Compare(*ParseJson(*text), ToJson(*record), "", differences);
+    sample_detail::Compare(*engine::ParseJson(*text), engine::ToJson(*record), "", differences);
     for (const std::string& difference : differences) ADD_FAILURE() << path << " at " << difference;
     return record;
 }
 
-}  // namespace engine::testing
+}  // namespace orvel::testing

@@ -5,11 +5,11 @@
 
 #include "platform/engine/component.h"
 
-namespace engine::testing {
+namespace orvel::testing {
 
 using Trace = std::vector<std::string>;
 
-class Recorder : public Behaviour {
+class Recorder : public engine::Behaviour {
 public:
     static inline Trace* sink = nullptr;
 
@@ -30,4 +30,4 @@ public:
     }
 };
 
-}  // namespace engine::testing
+}  // namespace orvel::testing

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace engine::testing {
+namespace orvel::testing {
 
 class TempDir {
 public:
@@ -32,4 +32,4 @@ private:
     std::filesystem::path m_path;
 };
 
-}  // namespace engine::testing
+}  // namespace orvel::testing

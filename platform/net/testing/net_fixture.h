@@ -19,7 +19,7 @@ namespace net::testing {
 
 using sandbox::HostKind;
 
-class NetTest : public engine::testing::RuntimeTest {
+class NetTest : public orvel::testing::RuntimeTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sandbox.Start());

@@ -1,0 +1,47 @@
+#pragma once
+// What a typed server call answers: the parsed record, or the error the views show. Either way
+// the reply's text is kept for the log.
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "core/full_localized_error.h"
+
+namespace Quinterra {
+
+template <class T>
+class Result {
+public:
+    // Not answered yet: a failure with an empty error.
+    Result() : m_value(FullLocalizedError{}) {}
+
+    static Result Success(T value, std::string reply = {}) { return Result(std::move(value), std::move(reply)); }
+    static Result Failure(FullLocalizedError error, std::string reply = {}) {
+        return Result(std::move(error), std::move(reply));
+    }
+
+    bool ok() const { return std::holds_alternative<T>(m_value); }
+    explicit operator bool() const { return ok(); }
+
+    // Only when ok().
+    T& value() { return std::get<T>(m_value); }
+    const T& value() const { return std::get<T>(m_value); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+
+    // Only when !ok().
+    const FullLocalizedError& error() const { return std::get<FullLocalizedError>(m_value); }
+    // The reply body as received ("ERROR" when the transport answered its failure).
+    const std::string& reply() const { return m_reply; }
+
+private:
+    template <class V>
+    Result(V&& value, std::string reply) : m_value(std::forward<V>(value)), m_reply(std::move(reply)) {}
+
+    std::variant<T, FullLocalizedError> m_value;
+    std::string m_reply;
+};
+
+}  // namespace Quinterra
