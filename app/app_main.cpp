@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/app_startup.h"
 #include "app/main_road.h"
@@ -122,16 +123,23 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
         if (ok) error = std::move(problem);
         ok = false;
     };
+    // The flag just read, so a value after it is blamed on it.
+    std::string lastFlag;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string name = argument;
         std::optional<std::string> value;
-        if (const auto eq = argument.find('='); argument.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (const auto eq = argument.find('='); argument.rfind("-", 0) == 0 && eq != std::string::npos) {
             name = argument.substr(0, eq);
             value = argument.substr(eq + 1);
         }
+        // An option right after one that needs a value is not taken as its value.
+        auto takeNext = [&] {
+            if (!value && i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) value = arguments[++i];
+        };
+        const std::string flag = std::exchange(lastFlag, {});
         if (name == "--screens") {
-            if (!value && i + 1 < arguments.size()) value = arguments[++i];
+            takeNext();
             if (!value || value->empty()) {
                 fail("option --screens needs a folder");
                 continue;
@@ -146,16 +154,23 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
              : name == "--version" ? options.version
              : name == "--stay"    ? options.stay
                                    : options.noSandbox) = true;
+            lastFlag = name;
         } else if (name == "--frames") {
-            if (!value && i + 1 < arguments.size()) value = arguments[++i];
+            takeNext();
             const std::optional<int> frames = value ? PositiveNumber(*value) : std::nullopt;
             if (!frames) {
                 fail("option --frames needs a positive whole number of frames");
                 continue;
             }
             options.frames = *frames;
+        } else if (name.rfind("-", 0) == 0) {
+            // Only the name: a value given with a mistyped option may be a secret.
+            fail("unknown option " + name);
+        } else if (!flag.empty()) {
+            fail("option " + flag + " takes no value");
         } else {
-            fail("unknown option " + argument);
+            // Most likely the value of a mistyped option; it is not shown for the same reason.
+            fail("a value that no option takes");
         }
     }
     return ok;
@@ -208,12 +223,13 @@ int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run) {
         return 0;
     }
     if (options.version) return 0;
-    if (!settingsRead) {
+    if (!settingsRead && !settings.FailedOnOption()) {
         err << "orvel: " << settingsError << std::endl;
         return 1;
     }
-    if (!optionsRead) {
-        err << "orvel: " << optionError << " (orvel --help lists the options)" << std::endl;
+    if (!settingsRead || !optionsRead) {
+        err << "orvel: " << (settingsRead ? optionError : settingsError) << " (orvel --help lists the options)"
+            << std::endl;
         return 2;
     }
     return RunFrameLoop(options, run, settings, out, err);

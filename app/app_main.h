@@ -30,7 +30,7 @@ struct OrvelOptions {
 
 // Reads orvel's own options from the arguments the settings did not take. Every argument is
 // looked at (so --help is seen after a bad one); false and the first problem in `error` when
-// one is unknown or malformed.
+// one is unknown or malformed. The problem names the option, never a value given with it.
 bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& options, std::string& error);
 
 // The --help text: orvel's options, then one line per setting (values are not shown; some are
@@ -59,7 +59,7 @@ struct OrvelRun {
 // scene, and the main road, which prints the start-up as it goes. With --screens DIR a picture
 // of the screen is written each time a scene, view or popup has opened. Every way out is
 // Application::Quit, so the quit hooks run and preferences are saved. Returns the exit code: 0,
-// 1 when the settings cannot be read or used, 2 for a bad option.
+// 1 when the settings cannot be read or used, 2 for a bad option (a setting's among them).
 int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run = {});
 int RunOrvel(int argc, char** argv);
 

@@ -121,21 +121,39 @@ TEST_F(RunOrvelTest, TheAppEndsWhenItsRoadEnds) {
     EXPECT_THAT(notes, ::testing::ElementsAre("quitting in frame 2"));
 }
 
+// A value given with a mistyped option may be a secret ("s3cr3t" below): no line shows it. A
+// setting left without its value is named as an option, not as a fault of the settings file.
 TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--frames"}, "--frames needs a positive whole number"},
         {{"--frames", "0"}, "--frames needs a positive whole number"},
         {{"--frames", "-2"}, "--frames needs a positive whole number"},
         {{"--frames", "3x"}, "--frames needs a positive whole number"},
+        {{"--frames", "--stay"}, "--frames needs a positive whole number"},
         {{"--stay=yes"}, "--stay takes no value"},
         {{"--screens"}, "--screens needs a folder"},
+        {{"--screens", "--stay"}, "--screens needs a folder"},
         {{"--bogus", "--frames", "1"}, "unknown option --bogus"},
+        {{"--seed.key-fle=s3cr3t"}, "orvel: unknown option --seed.key-fle (orvel --help"},
+        {{"--seed.key-fle", "s3cr3t", "--frames", "1"}, "orvel: unknown option --seed.key-fle (orvel --help"},
+        {{"-k=s3cr3t"}, "orvel: unknown option -k (orvel --help"},
+        {{"s3cr3t", "--stay"}, "orvel: a value that no option takes (orvel --help"},
+        {{"--stay", "s3cr3t"}, "orvel: option --stay takes no value (orvel --help"},
+        {{"--quinterra.Environment"}, "orvel: option --quinterra.Environment needs a value (orvel --help"},
+        {{"--quinterra.Environment", "--no-sandbox"}, "orvel: option --quinterra.Environment needs a value ("},
+        {{"--frames", "1", "--seed.default-digits"}, "orvel: option --seed.default-digits needs a value ("},
+        {{"--settings"}, "orvel: option --settings needs a file (orvel --help"},
+        {{"--settings="}, "orvel: option --settings needs a file (orvel --help"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(message);
         EXPECT_EQ(Run(arguments, Endless()), 2);
-        EXPECT_THAT(err.str(), HasSubstr(message));
-        EXPECT_THAT(err.str(), HasSubstr("--help"));
+        const std::string text = err.str();
+        EXPECT_THAT(text, HasSubstr(message));
+        EXPECT_THAT(text, HasSubstr("--help"));
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_THAT(text, ::testing::Not(HasSubstr("s3cr3t")));
+        EXPECT_THAT(text, ::testing::Not(HasSubstr("settings file")));
         EXPECT_EQ(lastFrame, -1);
     }
     EXPECT_EQ(Run({"--settings", "no/such/settings.json"}), 1);

@@ -67,6 +67,13 @@ bool SplitOption(const std::string& arg, std::string& name, std::optional<std::s
     return !name.empty();
 }
 
+// "--name value": the next argument is the value unless it is an option itself, so a value left
+// out is reported as such instead of swallowing the option after it.
+std::optional<std::string> NextValue(const std::vector<std::string>& arguments, std::size_t& i) {
+    if (i + 1 >= arguments.size() || arguments[i + 1].compare(0, 2, "--") == 0) return std::nullopt;
+    return arguments[++i];
+}
+
 }  // namespace
 
 std::string AppSettings::EnvironmentName(std::string_view key) {
@@ -143,6 +150,7 @@ bool AppSettings::LoadText(std::string_view json, const std::filesystem::path& b
 }
 
 bool AppSettings::Load(const Sources& sources, std::string& error) {
+    m_failedOnOption = false;
     const EnvironmentLookup environment = sources.environment ? sources.environment : ProcessEnvironment;
     std::vector<std::string> arguments;
     std::filesystem::path file = sources.file;
@@ -150,12 +158,11 @@ bool AppSettings::Load(const Sources& sources, std::string& error) {
         std::string name;
         std::optional<std::string> value;
         if (SplitOption(sources.arguments[i], name, value) && name == "settings") {
-            if (!value) {
-                if (i + 1 >= sources.arguments.size()) {
-                    error = "option --settings needs a file";
-                    return false;
-                }
-                value = sources.arguments[++i];
+            if (!value) value = NextValue(sources.arguments, i);
+            if (!value || value->empty()) {
+                m_failedOnOption = true;
+                error = "option --settings needs a file";
+                return false;
             }
             if (file.empty()) file = *value;
             continue;
@@ -176,13 +183,14 @@ bool AppSettings::Load(const Sources& sources, std::string& error) {
     }
     AppSettings loaded;
     std::string detail;
-    bool ok = loaded.LoadText(text, file.parent_path(), detail);
-    if (ok) {
-        loaded.ApplyEnvironment(environment);
-        ok = loaded.ApplyArguments(arguments, detail);
-    }
-    if (!ok) {
+    if (!loaded.LoadText(text, file.parent_path(), detail)) {
         error = "settings file " + file.string() + ": " + detail;
+        return false;
+    }
+    loaded.ApplyEnvironment(environment);
+    // The file is sound then: the line names the option alone.
+    if (!loaded.ApplyArguments(arguments, error)) {
+        m_failedOnOption = true;
         return false;
     }
     *this = std::move(loaded);
@@ -209,17 +217,14 @@ bool AppSettings::ApplyArguments(const std::vector<std::string>& arguments, std:
             continue;
         }
         Entry& entry = m_entries[match->second];
+        if (!value) value = NextValue(arguments, i);
         if (!value) {
-            const bool isFlag = entry.value == "true" || entry.value == "false";
-            const bool nextIsValue = i + 1 < arguments.size() && arguments[i + 1].compare(0, 2, "--") != 0;
-            if (isFlag && !nextIsValue) {
-                value = "true";
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
+            // "--key=" is a value (the empty one); "--key" alone is one only for a flag.
+            if (entry.value != "true" && entry.value != "false") {
                 error = "option --" + name + " needs a value";
                 return false;
             }
+            value = "true";
         }
         entry.value = std::move(*value);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The app's settings: one generic key -> value store read from assets/settings.json, where each
 // value can be overridden by an ORVEL_<KEY> environment variable or a command-line option
-// (--key value or --key=value; the command line wins). Later features add their keys to the file;
-// code reads them through the small typed API below.
+// (--key value or --key=value; the command line wins). "--key=" gives the empty value; "--key"
+// with another option or nothing after it gives none, which only a true/false setting takes
+// (as true). Later features add their keys to the file; code reads them through the small
+// typed API below.
 //
 // The file is a JSON object. Nested objects are groups whose keys join with "." ("hosts":
 // {"sandbox": ...} gives "hosts.sandbox"). A member written {"value": ..., "secret": true} is one
@@ -31,6 +33,9 @@ public:
     // Reads the file, then applies the environment, then the command line. On failure it returns
     // false, keeps what was loaded before, and sets error to one line the caller can report.
     bool Load(const Sources& sources, std::string& error);
+    // Whether the last Load failed on the command line (an option without its value) rather
+    // than on the settings file.
+    bool FailedOnOption() const { return m_failedOnOption; }
 
     // Replaces the store with the settings of a JSON text; relative paths resolve against baseFolder.
     bool LoadText(std::string_view json, const std::filesystem::path& baseFolder, std::string& error);
@@ -79,6 +84,7 @@ private:
     std::map<std::string, Entry, std::less<>> m_entries;
     std::filesystem::path m_baseFolder;
     std::vector<std::string> m_unused;
+    bool m_failedOnOption = false;
 };
 
 }  // namespace Quinterra

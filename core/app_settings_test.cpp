@@ -98,6 +98,9 @@ TEST_F(AppSettingsTest, EnvironmentAndCommandLineOverride) {
         {{}, {"--verbose", "false"}, "verbose", "false", {}},
         {{}, {"--stay", "--frames", "10", "x", "--help"}, "frames", "10", {"--stay", "x", "--help"}},
         {{}, {"--frames=", "--unknown=1"}, "frames", "", {"--unknown=1"}},
+        {{{"ORVEL_FRAMES", ""}}, {}, "frames", "", {}},
+        {{}, {"--verbose", "--frames", "7"}, "frames", "7", {}},
+        {{}, {"--frames", "-1"}, "frames", "-1", {}},
     };
     for (const auto& c : cases) {
         environment = c.environment;
@@ -157,6 +160,36 @@ TEST_F(AppSettingsTest, BadFilesAreOneClearError) {
     std::string error;
     EXPECT_FALSE(settings.Load(From(folder / "missing.json"), error));
     EXPECT_NE(error.find("cannot read the settings file"), std::string::npos) << error;
+}
+
+// "--key=" is the empty value; "--key" with nothing or another option after it has none. The
+// line names the option as it was typed, and neither the file nor any value.
+TEST_F(AppSettingsTest, AnOptionWithoutItsValueIsNamedAlone) {
+    const fs::path file = Write("s.json", kSample);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--environment", "--verbose"}, "option --environment needs a value"},
+        {{"--verbose", "--hosts-sandbox-api"}, "option --hosts-sandbox-api needs a value"},
+        {{"--storage.cipher-key", "--frames=2"}, "option --storage.cipher-key needs a value"},
+        {{"--settings"}, "option --settings needs a file"},
+        {{"--settings="}, "option --settings needs a file"},
+        {{"--settings", "--frames", "2"}, "option --settings needs a file"},
+    };
+    for (const auto& c : cases) {
+        AppSettings settings;
+        std::string error;
+        EXPECT_FALSE(settings.Load(From(file, c.args), error)) << c.args[0];
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(settings.FailedOnOption()) << c.args[0];
+    }
+    AppSettings settings;
+    std::string error;
+    EXPECT_FALSE(settings.Load(From(Write("bad.json", "{"), {"--frames"}), error));
+    EXPECT_FALSE(settings.FailedOnOption());  // the file is the fault, and is named
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
 }
 
 TEST_F(AppSettingsTest, SecretsAreNeverDescribed) {
