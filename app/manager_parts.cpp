@@ -3,6 +3,8 @@
 #include "account/maintenance_popup.h"
 #include "analytics/analytics_connector.h"
 #include "analytics/mediador.h"
+#include "app/hub_parts.h"
+#include "app/social_sign_in.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
@@ -27,6 +29,8 @@ void AppManagerParts::MakeRealtime(ORVELManager& manager) {
 
 void AppManagerParts::MakeDataHub(ORVELManager& manager) {
     manager.dataManager = std::make_unique<DataManager>(&manager);
+    manager.dataManager->SetParts(std::make_shared<AppHubParts>());
+    manager.dataManager->SetSocialSignIn(std::make_shared<SocialSignInStandIn>());
     manager.dataManager->Init(manager.preferenceData, manager.storageData);
 }
 
@@ -123,6 +127,15 @@ bool AppManagerParts::RealtimeDown(const ORVELManager& manager) const {
 
 void AppManagerParts::SendAnalyticsEvent(ORVELManager& manager, const std::string& name) {
     if (manager.analytics) manager.analytics->SendCustomStringEvent(name);
+}
+
+std::string AppManagerParts::AnalyticsId(const ORVELManager& manager) const {
+    return manager.analytics ? manager.analytics->GetAnalyticsId() : std::string();
+}
+
+std::optional<std::string> AppManagerParts::AttributionJson(const ORVELManager& manager) const {
+    if (!manager.analytics || !manager.analytics->GetAttribution()) return std::nullopt;
+    return engine::DumpRecord(*manager.analytics->GetAttribution());
 }
 
 engine::Ref<MaintenancePopup> AppManagerParts::ShowMaintenanceNotice(ORVELManager& manager,

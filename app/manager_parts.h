@@ -37,6 +37,8 @@ public:
     bool RealtimeDown(const ORVELManager& manager) const override;
 
     void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) override;
+    std::string AnalyticsId(const ORVELManager& manager) const override;
+    std::optional<std::string> AttributionJson(const ORVELManager& manager) const override;
     engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
                                                         engine::Transform* parent) override;
 };

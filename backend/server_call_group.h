@@ -28,7 +28,6 @@
 
 namespace Quinterra {
 
-class DataManager;
 class ORVELManager;
 
 // The request routines' trailing flags, passed through unchanged.
@@ -50,7 +49,7 @@ public:
 
     ServerDataManager* serverDataManager;
     // The transport's, as they were when it was made.
-    DataManager* dataManager;
+    HubLink* dataManager;
     ORVELManager* orvelManager;
 
 protected:

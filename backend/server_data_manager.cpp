@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "analytics/analytics_connector.h"
 #include "backend/server_bank_calls.h"
 #include "backend/server_game_history_calls.h"
 #include "backend/server_match_calls.h"
@@ -20,7 +19,6 @@
 #include "core/log_masking.h"
 #include "core/orvel_manager.h"
 #include "core/ui_events.h"
-#include "data/data_manager.h"
 #include "data/network_controller.h"
 #include "platform/base/date_time.h"
 #include "platform/crypto/hash.h"
@@ -189,7 +187,7 @@ ServerDataManager::HeaderMap OneEntryMap(const FullLocalizedError& error) {
 
 // ---- construction
 
-ServerDataManager::ServerDataManager(DataManager* dataManager, ORVELManager* orvelManager,
+ServerDataManager::ServerDataManager(HubLink* dataManager, ORVELManager* orvelManager,
                                      std::shared_ptr<Transport> transport)
     : dataManager(dataManager),
       orvelManager(orvelManager),
@@ -446,7 +444,6 @@ ServerDataManager::HeaderMap ServerDataManager::BuildHeaders(const Call& call, c
         for (const auto& [name, value] : *call.givenHeaders) add(name, value);
     }
     const QuinterraSettings settings = orvelManager ? orvelManager->Settings().GetValue() : QuinterraSettings{};
-    const AnalyticsConnector* analytics = orvelManager ? orvelManager->analytics.Get() : nullptr;
     for (H header : TraitsOf(call.kind).headers) {
         // A given map stands for the whole fixed set; only the GET without session adds its
         // build type to it.
@@ -458,23 +455,23 @@ ServerDataManager::HeaderMap ServerDataManager::BuildHeaders(const Call& call, c
             case H::V: add("X-Zun-Version", ORVELManager::ORVEL_VERSION_4_SERVER); break;
             case H::GV: add("X-Zun-Game-Version", engine::Application::version()); break;
             case H::GI: add("X-Zun-Game-Id", settings.GameID); break;
-            case H::I: add("X-Zun-Instance-Id", dataManager ? dataManager->GetDeviceId() : std::string()); break;
+            case H::I: add("X-Zun-Instance-Id", dataManager ? dataManager->DeviceId() : std::string()); break;
             case H::O: add("X-Zun-Os", std::string(engine::ToString(engine::Application::platform()))); break;
             case H::K:
                 add("X-Amz-Security-Token", TraitsOf(call.kind).isSigned
                                                 ? sessionToken
                                                 : AppSettings::Shared().GetString("session.placeholder-token"));
                 break;
-            case H::P: add("player-Id", dataManager ? dataManager->GetLocalPlayerId() : std::string()); break;
-            case H::A: add("X-Zun-Analytics-Player-Id", analytics ? analytics->GetAnalyticsId() : std::string()); break;
+            case H::P: add("player-Id", dataManager ? dataManager->LocalPlayerId() : std::string()); break;
+            case H::A: add("X-Zun-Analytics-Player-Id", dataManager ? dataManager->AnalyticsId() : std::string()); break;
             case H::C: {
-                const std::string geo = dataManager ? dataManager->GetPlayerData().geoCountryCode : std::string();
+                const std::string geo = dataManager ? dataManager->GeoCountryCode() : std::string();
                 if (!geo.empty() && geo != kNoIosPlatform) add("x-zun-geo-country-code", geo);
                 break;
             }
             case H::At:
-                if (analytics && analytics->GetAttribution())
-                    add("X-Zun-Attribution", engine::DumpRecord(*analytics->GetAttribution()));
+                if (std::optional<std::string> attribution = dataManager ? dataManager->AttributionJson() : std::nullopt)
+                    add("X-Zun-Attribution", std::move(*attribution));
                 break;
             case H::B:
                 if (settings.BuildType != BUILD_TYPE::Full)
@@ -673,19 +670,18 @@ engine::Routine ServerDataManager::CheckValidToken(bool* renewalTimedOut) {
     std::shared_ptr<Renewal> renewal = m_renewal;
     if (!renewal) {
         if (!dataManager) co_return;
-        const std::string provider =
-            dataManager->localDataManager ? dataManager->localDataManager->GetIdentityProvider() : std::string();
+        const std::string provider = dataManager->IdentityProvider();
         base::TimeSpan margin = base::TimeSpan::FromSeconds(10);
         if (!provider.empty()) margin += base::TimeSpan::FromMinutes(15);
         // Instants, so a change of the local clock's offset neither renews early nor late.
-        const std::optional<base::DateTime> expiry = dataManager->GetExpireTimeUtc();
+        const std::optional<base::DateTime> expiry = dataManager->ExpiryUtc();
         const bool due = !expiry || base::DateTime::UtcNow() + margin > *expiry;
         if (!due) co_return;
 
         Route route = kNoRoute;
-        if (dataManager->hasRefreshToken())
+        if (dataManager->HasRefreshToken())
             route = provider.empty() ? kRefreshTokenRoute : kSocialRoute;
-        else if (dataManager->hasPlayerId())
+        else if (dataManager->HasPlayerId())
             route = kStoredIdRoute;
         if (route == kNoRoute || !orvelManager) co_return;
 
@@ -715,7 +711,7 @@ engine::Routine ServerDataManager::RunRenewal(int route, std::string provider, s
         case kSocialRoute: {
             // Cleared before the call, so an answer given at once is not lost.
             m_refreshed = false;
-            dataManager->SocialSDKRefreshLogin([this](bool success) { OnSocialRefresh(success); }, provider);
+            dataManager->SocialRefreshLogin([this](bool success) { OnSocialRefresh(success); }, provider);
             auto answered = [&] { return m_refreshed || Elapsed(renewal->startedAt) >= RENEWAL_TIME_OUT; };
             co_await engine::WaitUntil(answered);
             if (!m_refreshed) renewal->timedOut = true;

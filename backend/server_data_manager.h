@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/hub_link.h"
 #include "core/full_localized_error.h"
 #include "data/network_connection.h"
 #include "data/session_records.h"
@@ -35,7 +36,6 @@ namespace Quinterra {
 
 class Transport;
 
-class DataManager;
 class ErrorManager;
 class ORVELManager;
 class ServerBankCalls;
@@ -115,7 +115,7 @@ public:
 
     // Takes the platform manager's error chain and makes the nine call groups.
     // Without a transport the requests go over engine::WebRequest.
-    ServerDataManager(DataManager* dataManager, ORVELManager* orvelManager,
+    ServerDataManager(HubLink* dataManager, ORVELManager* orvelManager,
                       std::shared_ptr<Transport> transport = nullptr);
     ~ServerDataManager() override;
     ServerDataManager(const ServerDataManager&) = delete;
@@ -125,7 +125,8 @@ public:
     // The current session: none until the first sign-in; replaced by the sign-in calls.
     std::shared_ptr<ServerSessionData> serverSessionData;
     AuthenticationResult authenticationResult;
-    DataManager* dataManager;
+    // The data hub and the analytics front, as the backend sees them; null without a hub.
+    HubLink* dataManager;
     ORVELManager* orvelManager;
     ErrorManager* errorManager;
     std::unique_ptr<ServerPlayerCalls> serverPlayerCalls;

@@ -1,13 +1,12 @@
 #include "backend/server_misc_calls.h"
 
-#include "analytics/analytics_connector.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
 #include "core/log.h"
+#include "core/onboarding_step.h"
 #include "core/orvel_manager.h"
 #include "core/ui_events.h"
-#include "data/data_manager.h"
-#include "history/promo_videos_playlist.h"
+#include "data/promo_videos_playlist.h"
 #include "platform/base/encoding.h"
 
 namespace Quinterra {
@@ -94,10 +93,7 @@ engine::Routine ServerMiscCalls::SetWatchedRoutine(std::string path) {
     engine::Routine post = Post(watched, path, "{}");
     co_await post;
     if (!watched) co_return;
-    AnalyticsConnector* analytics = orvelManager->analytics.Get();
-    if (analytics && dataManager && dataManager->localDataManager &&
-        dataManager->localDataManager->GetTutorialStep() == LocalDataManager::TUTORIAL_DONE)
-        analytics->SendCustomStringEvent(kWatchedEvent);
+    if (dataManager && dataManager->TutorialStep() == ONBOARDING_DONE) dataManager->SendAnalyticsEvent(kWatchedEvent);
     EventsManager::Trigger_VideoWatched();
 }
 

@@ -12,7 +12,7 @@
 #include "core/events_manager.h"
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
-#include "history/promo_videos_playlist.h"
+#include "data/promo_videos_playlist.h"
 
 namespace Quinterra::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include "backend/testing/transport_fixture.h"
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
+#include "data/testing/scripted_social_sign_in.h"
 #include "platform/base/date_time.h"
 
 namespace Quinterra::testing {
@@ -38,13 +39,10 @@ public:
                          sandbox::Signing::Signed);
         SignIn();
         transport->serverPlayerCalls = std::make_unique<RecordingPlayerCalls>(*transport, *this);
-        data->socialRefreshStandIn = [this](DataManager::LoginCallback callback, const std::string& provider) {
-            ++socialRuns;
-            socialProvider = provider;
+        social->onRefresh = [this] {
             if (renews) Renew();
-            if (socialAnswersAtOnce) callback(true);
-            else pendingSocial = std::move(callback);
         };
+        data->SetSocialSignIn(social);
     }
 
     // The route's sign-in: `routeFrames` frames, then fresh credentials when `renews`.
@@ -95,12 +93,9 @@ public:
 
     int refreshRuns = 0;
     int storedIdRuns = 0;
-    int socialRuns = 0;
-    std::string socialProvider;
+    std::shared_ptr<ScriptedSocialSignIn> social = std::make_shared<ScriptedSocialSignIn>();
     int routeFrames = 0;
     bool renews = true;
-    bool socialAnswersAtOnce = true;
-    DataManager::LoginCallback pendingSocial;
 };
 
 engine::Routine RecordingPlayerCalls::UserLogin(std::string, std::string, InitialDataLoaded) {
@@ -127,11 +122,11 @@ TEST_P(RenewalTableTest, TheDueRouteRunsThenTheRequestIsSigned) {
     Store(row.expiresIn, row.provider, row.refreshToken, row.playerId);
     Answer answer = Get();
     EXPECT_EQ(answer.text, "ok");
-    const std::string route = socialRuns ? "social" : refreshRuns ? "refresh" : storedIdRuns ? "stored-id" : "none";
+    const std::string route = social->runs ? "social" : refreshRuns ? "refresh" : storedIdRuns ? "stored-id" : "none";
     EXPECT_EQ(route, row.route);
-    EXPECT_EQ(socialRuns + refreshRuns + storedIdRuns, route == "none" ? 0 : 1);
-    if (socialRuns) {
-        EXPECT_EQ(socialProvider, row.provider);
+    EXPECT_EQ(social->runs + refreshRuns + storedIdRuns, route == "none" ? 0 : 1);
+    if (social->runs) {
+        EXPECT_EQ(social->lastProvider, row.provider);
     }
     auto requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -164,7 +159,7 @@ TEST_F(RenewalTest, TheFirstSignedRequestOfTheRunRenewsWithAStoredRefreshToken) 
 }
 
 TEST_F(RenewalTest, ASocialAnswerOnALaterFrameReleasesTheRequest) {
-    socialAnswersAtOnce = false;
+    social->answersAtOnce = false;
     Store(60, "Google", true, false);
     Answer answer;
     RoutineCall call;
@@ -172,8 +167,8 @@ TEST_F(RenewalTest, ASocialAnswerOnALaterFrameReleasesTheRequest) {
     engine::Coroutine running = manager->StartCoroutine(MakeRoutine(*transport, call, answer));
     runtime.RunFrames(5);
     EXPECT_EQ(answer.count, 0);
-    ASSERT_TRUE(pendingSocial);
-    pendingSocial(false);  // a failed refresh still ends the wait
+    ASSERT_TRUE(social->pending);
+    social->pending(false);  // a failed refresh still ends the wait
     ASSERT_TRUE(runtime.RunUntil([&] { return running.isDone(); }, 10));
     EXPECT_EQ(answer.text, "ok");
 }
@@ -192,7 +187,7 @@ TEST_F(RenewalTest, ThreeRequestsAtOnceRenewOnce) {
 }
 
 TEST_F(RenewalTest, ARenewalPastTwentySecondsReleasesEveryoneWithoutASession) {
-    socialAnswersAtOnce = false;
+    social->answersAtOnce = false;
     renews = false;
     Store(60, "Google", true, false);
     Answer answers[2];
@@ -205,14 +200,14 @@ TEST_F(RenewalTest, ARenewalPastTwentySecondsReleasesEveryoneWithoutASession) {
         EXPECT_EQ(answer.text, "ERROR");
     }
     EXPECT_EQ(Requests().size(), 0u);
-    EXPECT_EQ(socialRuns, 1);
+    EXPECT_EQ(social->runs, 1);
     EXPECT_FALSE(LogLines("Session Renewal Timed Out: ERROR DE AWSGet, CALL: ").empty());
 
     // The next signed call may renew again.
-    socialAnswersAtOnce = true;
+    social->answersAtOnce = true;
     renews = true;
     EXPECT_EQ(Get().text, "ok");
-    EXPECT_EQ(socialRuns, 2);
+    EXPECT_EQ(social->runs, 2);
 }
 
 TEST_F(RenewalTest, UnsignedRoutinesNeverRenew) {

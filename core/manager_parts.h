@@ -73,6 +73,9 @@ public:
 
     // Sent through the analytics front when the manager has one.
     virtual void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) = 0;
+    // The front's player id and install attribution (as JSON); "" and none without a front.
+    virtual std::string AnalyticsId(const ORVELManager& manager) const = 0;
+    virtual std::optional<std::string> AttributionJson(const ORVELManager& manager) const = 0;
     // The notice from `templateName` under `parent`, given the configuration; empty when the
     // template makes none.
     virtual engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,

@@ -20,11 +20,11 @@ using SceneHandler = engine::Delegate<void(engine::Scene)>;
 }  // namespace
 
 void OrvelAPILauncher::OnEnable() {
-    ::OrvelEvents::OnOrvelExit += LauncherAction::From<&OrvelAPILauncher::ReLaunchOrvel>(this);
+    m_subscriptions.Add(::OrvelEvents::OnOrvelExit, LauncherAction::From<&OrvelAPILauncher::ReLaunchOrvel>(this));
 }
 
 void OrvelAPILauncher::OnDisable() {
-    ::OrvelEvents::OnOrvelExit -= LauncherAction::From<&OrvelAPILauncher::ReLaunchOrvel>(this);
+    m_subscriptions.Clear();
 }
 
 void OrvelAPILauncher::Start() {

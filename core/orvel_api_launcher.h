@@ -7,6 +7,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/subscriptions.h"
 
 namespace uikit {
 class Image;
@@ -42,6 +43,8 @@ private:
     void LaunchOrvel();
     void ReLaunchOrvel();
     void WaitForShowOrvel(engine::Scene scene);
+
+    engine::Subscriptions m_subscriptions;
 };
 
 }  // namespace Quinterra

@@ -11,6 +11,7 @@
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/log_masking.h"
+#include "core/onboarding_step.h"
 #include "core/orvel_crypto.h"
 #include "core/orvel_events.h"
 #include "core/orvel_game_finishing_state.h"
@@ -28,8 +29,6 @@
 namespace Quinterra {
 
 namespace {
-
-constexpr const char* kOnboardingDone = "DONE";
 
 using ManagerAction = engine::Delegate<void()>;
 
@@ -157,18 +156,18 @@ void ORVELManager::Init() {
     isOrvelGame = false;
     InitStepDone(9);
 
-    ErrorManager::OnServerError += ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this);
+    m_subscriptions.Add(ErrorManager::OnServerError, ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this));
     InitStepDone(10);
     m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>();
     if (m_parts) m_mediador = m_parts->MakeMediador();
     InitStepDone(11);
 
-    ::OrvelEvents::OnOrvelExit += ManagerAction::From<&ORVELManager::OrvelClosed>(this);
-    ::OrvelEvents::OnStartGame += ManagerAction::From<&ORVELManager::GameStarted>(this);
+    m_subscriptions.Add(::OrvelEvents::OnOrvelExit, ManagerAction::From<&ORVELManager::OrvelClosed>(this));
+    m_subscriptions.Add(::OrvelEvents::OnStartGame, ManagerAction::From<&ORVELManager::GameStarted>(this));
     InitStepDone(12);
 
-    EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::InitWebSocket>(this);
-    EventsManager::OnUserLogged += ManagerAction::From<&ORVELManager::LoadRankingEnd>(this);
+    m_subscriptions.Add(EventsManager::OnUserLogged, ManagerAction::From<&ORVELManager::InitWebSocket>(this));
+    m_subscriptions.Add(EventsManager::OnUserLogged, ManagerAction::From<&ORVELManager::LoadRankingEnd>(this));
     InitStepDone(13);
 
     // The toolkit's event system reads the engine's input itself: no separate input module.
@@ -239,7 +238,7 @@ void ORVELManager::ShowOrvel() {
         m_parts->DownloadConfig(*this);
         return;
     }
-    if (m_parts && TutorialStep() != kOnboardingDone) m_parts->SendAnalyticsEvent(*this, "1_First_Open");
+    if (m_parts && TutorialStep() != ONBOARDING_DONE) m_parts->SendAnalyticsEvent(*this, "1_First_Open");
     RequestLaunch(LaunchAction::EnterOrvel);
 }
 
@@ -405,7 +404,7 @@ OnboardingTutorial* FindTutorial() {
 }  // namespace
 
 void ORVELManager::OnNetworkConnectionTurnedOn() {
-    if (TutorialStep() != kOnboardingDone) {
+    if (TutorialStep() != ONBOARDING_DONE) {
         if (OnboardingTutorial* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOn();
         return;
     }
@@ -415,7 +414,7 @@ void ORVELManager::OnNetworkConnectionTurnedOn() {
 }
 
 void ORVELManager::OnNetworkConnectionTurnedOff() {
-    if (TutorialStep() != kOnboardingDone) {
+    if (TutorialStep() != ONBOARDING_DONE) {
         if (OnboardingTutorial* tutorial = FindTutorial()) tutorial->OnNetworkConnectionTurnedOff();
         return;
     }

@@ -25,6 +25,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/subscriptions.h"
 
 namespace media {
 class AudioSource;
@@ -358,6 +359,9 @@ private:
     std::vector<std::unique_ptr<OrvelBaseState>> m_otherStates;
     OrvelGameFinishingState* m_orvelGameFinishingState = nullptr;
     std::unique_ptr<FiniteStateMachine> m_stateMachine;
+
+    // Init's handlers on the hubs; they go with the manager.
+    engine::Subscriptions m_subscriptions;
 
     static ORVELManager* s_instance;
     static bool m_initialized;

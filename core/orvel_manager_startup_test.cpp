@@ -159,6 +159,9 @@ TEST_F(ManagerStartupTest, InitBuildsTheServicesAndWiresTheChecker) {
     EXPECT_TRUE(parts->channel->connectRequests.empty());
     ASSERT_NE(manager->dataManager, nullptr);
     EXPECT_NE(manager->dataManager->localDataManager, nullptr);
+    // The hub's parts from the features, as the app gives them.
+    EXPECT_NE(manager->dataManager->SocialFacade(), nullptr);
+    EXPECT_NE(manager->dataManager->GamesFacade(), nullptr);
     EXPECT_EQ(manager->geoLocalization.Get(), manager->GetComponent<GeoLocalization>());
     EXPECT_FALSE(manager->isOrvelGame);
     EXPECT_NE(manager->versionUpdater(), nullptr);

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "account/social_facade.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_data_manager.h"
 #include "backend/server_misc_calls.h"
@@ -15,7 +14,6 @@
 #include "data/image_cache.h"
 #include "data/notification_manager.h"
 #include "data/play_facade.h"
-#include "history/games_facade.h"
 #include "platform/engine/application.h"
 #include "platform/engine/system_info.h"
 
@@ -29,6 +27,44 @@ constexpr const char* kGamesPageSetting = "web.games-page";
 
 }  // namespace
 
+class DataManager::Link : public HubLink {
+public:
+    explicit Link(DataManager& hub) : m_hub(hub) {}
+
+    std::string DeviceId() override { return m_hub.GetDeviceId(); }
+    std::string LocalPlayerId() const override { return m_hub.GetLocalPlayerId(); }
+    std::string GeoCountryCode() override { return m_hub.GetPlayerData().geoCountryCode; }
+    std::string AnalyticsId() const override {
+        ManagerParts* parts = Parts();
+        return parts ? parts->AnalyticsId(*m_hub.m_manager) : std::string();
+    }
+    std::optional<std::string> AttributionJson() const override {
+        ManagerParts* parts = Parts();
+        return parts ? parts->AttributionJson(*m_hub.m_manager) : std::nullopt;
+    }
+    std::string IdentityProvider() const override {
+        return m_hub.localDataManager ? m_hub.localDataManager->GetIdentityProvider() : std::string();
+    }
+    std::optional<base::DateTime> ExpiryUtc() const override { return m_hub.GetExpireTimeUtc(); }
+    bool HasRefreshToken() const override { return m_hub.hasRefreshToken(); }
+    bool HasPlayerId() const override { return m_hub.hasPlayerId(); }
+    void SocialRefreshLogin(RefreshDone done, std::string provider) override {
+        m_hub.SocialSDKRefreshLogin(std::move(done), std::move(provider));
+    }
+    std::string TutorialStep() const override {
+        return m_hub.localDataManager ? m_hub.localDataManager->GetTutorialStep() : std::string();
+    }
+    void SendAnalyticsEvent(const std::string& name) override {
+        if (ManagerParts* parts = Parts()) parts->SendAnalyticsEvent(*m_hub.m_manager, name);
+    }
+    void SetConfig(ConfigData config) override { m_hub.SetConfig(std::move(config)); }
+
+private:
+    ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
+
+    DataManager& m_hub;
+};
+
 DataManager::DataManager(ORVELManager* manager) : m_manager(manager ? manager : ORVELManager::Instance()) {
     m_config.Set(ConfigData{});
 }
@@ -39,12 +75,8 @@ DataManager::~DataManager() {
 }
 
 void DataManager::Unsubscribe() {
-    if (!m_subscribed) return;
-    m_subscribed = false;
-    EventsManager::OnStartMatching -= EventsManager::MatchStart::From<&Hub::NewMatch>(this);
-    EventsManager::OnStartChallenge -= EventsManager::ChallengeStart::From<&Hub::SendChallenge>(this);
-    EventsManager::OnVideoSent -= EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this);
-    EventsManager::OnUserLogged -= EventsManager::UserLogin::From<&Hub::OnUserLogged>(this);
+    if (m_subscriptions.empty()) return;
+    m_subscriptions.Clear();
     // The static readers would otherwise reach a hub that is gone.
     Player::SetLocalPlayerIdSource(nullptr);
     LocalizationManager::SetPlayerLanguageAccessor(nullptr);
@@ -53,20 +85,20 @@ void DataManager::Unsubscribe() {
 void DataManager::Init(PreferencesData* preferences, StorageData* storageData) {
     m_initialized = false;
     localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
-    m_serverManager = std::make_unique<ServerDataManager>(this, m_manager);
+    if (!m_link) m_link = std::make_unique<Link>(*this);
+    m_serverManager = std::make_unique<ServerDataManager>(m_link.get(), m_manager);
     m_imageCache = std::make_unique<Quinterra::ImageCache>();
     m_bonusData.Set(Quinterra::BonusData{});
-    m_socialFacade = std::make_unique<Quinterra::SocialFacade>(m_serverManager.get());
+    m_socialFacade = m_parts ? m_parts->MakeSocialFacade(m_serverManager.get()) : nullptr;
     m_playFacade = std::make_unique<Quinterra::PlayFacade>(m_serverManager.get());
-    m_gamesFacade = std::make_unique<Quinterra::GamesFacade>(m_serverManager.get());
+    m_gamesFacade = m_parts ? m_parts->MakeGamesFacade(m_serverManager.get()) : nullptr;
     m_notificationManager = std::make_unique<Quinterra::NotificationManager>(m_serverManager.get());
 
     Unsubscribe();
-    EventsManager::OnStartMatching += EventsManager::MatchStart::From<&Hub::NewMatch>(this);
-    EventsManager::OnStartChallenge += EventsManager::ChallengeStart::From<&Hub::SendChallenge>(this);
-    EventsManager::OnVideoSent += EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this);
-    EventsManager::OnUserLogged += EventsManager::UserLogin::From<&Hub::OnUserLogged>(this);
-    m_subscribed = true;
+    m_subscriptions.Add(EventsManager::OnStartMatching, EventsManager::MatchStart::From<&Hub::NewMatch>(this));
+    m_subscriptions.Add(EventsManager::OnStartChallenge, EventsManager::ChallengeStart::From<&Hub::SendChallenge>(this));
+    m_subscriptions.Add(EventsManager::OnVideoSent, EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this));
+    m_subscriptions.Add(EventsManager::OnUserLogged, EventsManager::UserLogin::From<&Hub::OnUserLogged>(this));
     Player::SetLocalPlayerIdSource([this] { return m_playerData ? m_playerData->playerId : std::string(); });
     LocalizationManager::SetPlayerLanguageAccessor(
         [this] { return m_playerData ? m_playerData->language : std::string(); });
@@ -239,8 +271,8 @@ void DataManager::SetLoggedExpires(const base::DateTime& instant) {
 }
 
 void DataManager::SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider) {
-    if (socialRefreshStandIn) {
-        socialRefreshStandIn(std::move(_callback), _provider);
+    if (m_socialSignIn) {
+        m_socialSignIn->RefreshLogin(_provider, std::move(_callback));
         return;
     }
     Log::Show("No social refresh for " + _provider, Log::LogType::WARNING);
@@ -262,13 +294,13 @@ void DataManager::LoadEndRanking(RankingEndCallback callbackFunction) {
 // ---- platform hooks
 
 void DataManager::OnNetworkConnectionTurnedOn() {
-    if (m_socialFacade) m_socialFacade->OnNetworkConnectionTurnedOn();
+    if (m_socialFacade && m_parts) m_parts->SocialConnectivity(*m_socialFacade, true);
 }
 
 void DataManager::OnNetworkConnectionTurnedOff() {
     userIsLogged = false;
     isSendingVideo = false;
-    if (m_socialFacade) m_socialFacade->OnNetworkConnectionTurnedOff();
+    if (m_socialFacade && m_parts) m_parts->SocialConnectivity(*m_socialFacade, false);
 }
 
 void DataManager::OnAppPause(bool paused) {

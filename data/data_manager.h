@@ -17,20 +17,24 @@
 
 #include "backend/config_answer.h"
 #include "core/events_manager.h"
+#include "core/owned.h"
 #include "core/orvel_events.h"
 #include "data/bank_records.h"
 #include "data/bracket_records.h"
 #include "data/cached.h"
 #include "data/config_records.h"
 #include "data/device_ids.h"
+#include "data/hub_parts.h"
 #include "data/local_data_manager.h"
 #include "data/play_records.h"
 #include "data/player_records.h"
 #include "data/ranking_records.h"
 #include "data/session_records.h"
+#include "data/social_sign_in.h"
 #include "data/social_login_result.h"
 #include "platform/base/date_time.h"
 #include "platform/engine/event.h"
+#include "platform/engine/subscriptions.h"
 
 namespace uikit {
 class Texture2D;
@@ -78,6 +82,8 @@ public:
     // configuration download. The preference table and the block list are the manager's assets
     // (either may be absent). Called once, right after the constructor.
     void Init(PreferencesData* preferences = nullptr, StorageData* storageData = nullptr);
+    // What Init makes of the layers above (data/hub_parts.h); given before Init.
+    void SetParts(std::shared_ptr<HubParts> parts) { m_parts = std::move(parts); }
 
     // ---- initialisation
 
@@ -199,10 +205,10 @@ public:
     void SetLoggedExpires(const base::DateTime& instant);
 
     // The provider's fresh sign-in followed by the platform's federated refresh. Until the
-    // sign-in calls exist it answers through socialRefreshStandIn when one is set, else false
-    // at once.
+    // sign-in calls exist it answers through the social SDK connector, or false at once
+    // without one.
     void SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider);
-    std::function<void(LoginCallback callback, const std::string& provider)> socialRefreshStandIn;
+    void SetSocialSignIn(std::shared_ptr<SocialSignIn> signIn) { m_socialSignIn = std::move(signIn); }
 
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
@@ -307,10 +313,15 @@ private:
     // Not the player's.
     Cached<ConfigData> m_config{m_cached, OnClearAll::Keep};
 
+    // What the transport reads of the hub; made before the transport and outlives it.
+    class Link;
+    std::unique_ptr<Link> m_link;
+    std::shared_ptr<SocialSignIn> m_socialSignIn;
+    std::shared_ptr<HubParts> m_parts;
     std::unique_ptr<ServerDataManager> m_serverManager;
-    std::unique_ptr<Quinterra::SocialFacade> m_socialFacade;
+    Owned<Quinterra::SocialFacade> m_socialFacade;
     std::unique_ptr<Quinterra::PlayFacade> m_playFacade;
-    std::unique_ptr<Quinterra::GamesFacade> m_gamesFacade;
+    Owned<Quinterra::GamesFacade> m_gamesFacade;
     std::unique_ptr<Quinterra::NotificationManager> m_notificationManager;
     std::optional<base::DateTime> m_logExpiresUtc;  // logExpires, kept in UTC
     std::unique_ptr<Quinterra::ImageCache> m_imageCache;
@@ -334,7 +345,7 @@ private:
     // The realtime wrapper belongs to the manager and may outlive the hub: its handlers check
     // this first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    bool m_subscribed = false;
+    engine::Subscriptions m_subscriptions;
 };
 
 }  // namespace Quinterra

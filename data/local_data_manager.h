@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/onboarding_step.h"
 #include "data/preferences_data.h"
 #include "data/storage_manager.h"
 
@@ -29,7 +30,7 @@ public:
     static constexpr const char* TUTORIAL_DATA = "tutorialData";
     static constexpr const char* QUICK_TUTORIAL_SHOWN = "QuickTutorialShown";
     // The tutorial step of a finished onboarding.
-    static constexpr const char* TUTORIAL_DONE = "DONE";
+    static constexpr const char* TUTORIAL_DONE = ONBOARDING_DONE;
     static constexpr const char* PROMO_VIEW_SEEN = "PromoViewHasBeenSeen";
     static constexpr const char* WALLET_TUTORIAL_SEEN = "WalletTutorialHasBeenSeen";
     static constexpr const char* LEAGUE_ACCESS_SEEN = "LeagueAccessHasBeenSeen";

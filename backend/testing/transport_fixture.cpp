@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analytics/analytics_connector.h"
+#include "app/manager_parts.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
 #include "core/error_manager.h"
@@ -63,6 +64,8 @@ void TransportTest::SetUp() {
     localization.Localization = &texts;
 
     manager = engine::GameObject::Create("ORVELManager")->AddComponent<ORVELManager>();
+    // The app's parts: the transport reads the analytics front through them.
+    manager->SetParts(std::make_shared<App::AppManagerParts>());
     manager->SetLocalizationManager(&localization);
     manager->Settings().GetValue().GameID = "zb21";
     manager->errorManager = std::make_unique<ErrorManager>(&engine::Assets::Load<ErrorDatabase>("errors/error_database"),

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/hub_parts.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/app_settings.h"
 #include "core/orvel_manager.h"
@@ -57,6 +58,7 @@ void HubTest::TearDown() {
 DataManager& HubTest::StartHub() {
     manager->dataManager = std::make_unique<DataManager>(manager);
     hub = manager->dataManager.get();
+    hub->SetParts(std::make_shared<App::AppHubParts>());
     hub->Init(&preferences, &blocks);
     return *hub;
 }

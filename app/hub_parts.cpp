@@ -1,0 +1,23 @@
+#include "app/hub_parts.h"
+
+#include <memory>
+
+#include "account/social_facade.h"
+#include "history/games_facade.h"
+
+namespace Quinterra::App {
+
+Owned<SocialFacade> AppHubParts::MakeSocialFacade(ServerDataManager* serverDataManager) {
+    return std::make_unique<SocialFacade>(serverDataManager);
+}
+
+Owned<GamesFacade> AppHubParts::MakeGamesFacade(ServerDataManager* serverDataManager) {
+    return std::make_unique<GamesFacade>(serverDataManager);
+}
+
+void AppHubParts::SocialConnectivity(SocialFacade& social, bool on) {
+    if (on) social.OnNetworkConnectionTurnedOn();
+    else social.OnNetworkConnectionTurnedOff();
+}
+
+}  // namespace Quinterra::App

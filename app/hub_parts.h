@@ -1,0 +1,14 @@
+#pragma once
+// The data hub's parts from the features: the friends layer and the games-history model.
+#include "data/hub_parts.h"
+
+namespace Quinterra::App {
+
+class AppHubParts : public HubParts {
+public:
+    Owned<SocialFacade> MakeSocialFacade(ServerDataManager* serverDataManager) override;
+    Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) override;
+    void SocialConnectivity(SocialFacade& social, bool on) override;
+};
+
+}  // namespace Quinterra::App

@@ -1,0 +1,23 @@
+#pragma once
+// What the data hub makes of the layers above it: the friends layer (account/) and the
+// games-history model (history/). app/ gives the real ones (DataManager::SetParts, before Init);
+// a hub without parts has neither and answers nullptr for them.
+#include "core/owned.h"
+
+namespace Quinterra {
+
+class GamesFacade;
+class ServerDataManager;
+class SocialFacade;
+
+class HubParts {
+public:
+    virtual ~HubParts() = default;
+
+    virtual Owned<SocialFacade> MakeSocialFacade(ServerDataManager* serverDataManager) = 0;
+    virtual Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) = 0;
+    // Connectivity changes the hub passes on to the friends layer.
+    virtual void SocialConnectivity(SocialFacade& social, bool on) = 0;
+};
+
+}  // namespace Quinterra
