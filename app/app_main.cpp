@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "app/startup_report.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/record.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 
@@ -188,6 +190,8 @@ int RunOrvel(const std::vector<std::string>& arguments, std::ostream& out, std::
         err << "orvel: " << settingsError << std::endl;
         return 1;
     }
+    engine::SetJsonDepthLimit(static_cast<std::size_t>(
+        std::max<std::int64_t>(0, settings.GetInt("json.max-depth", engine::kDefaultJsonDepthLimit))));
     if (!optionsRead) {
         err << "orvel: " << optionError << " (orvel --help lists the options)" << std::endl;
         return 2;

@@ -41,6 +41,13 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+// Every reader refuses JSON nested deeper than this many arrays and objects (the setting
+// "json.max-depth"), before building anything from it.
+inline constexpr std::size_t kDefaultJsonDepthLimit = 128;
+std::size_t JsonDepthLimit();
+// 0 restores the default.
+void SetJsonDepthLimit(std::size_t depth);
+
 namespace record_detail {
 
 // A read failure; the path names the field ("players[3].score") and grows as the error
@@ -360,7 +367,8 @@ void ReadDocument(Json& document, T& out) {
     Read(document, out);
 }
 
-// false (and the parser's message) on malformed text.
+// false on malformed text, with "parse error at byte P (line L, column C): <kind>": the place and
+// the kind of the fault, never the text read (it may hold a secret).
 bool ParseDocument(std::string_view text, Json& document, std::string& error);
 
 }  // namespace record_detail

@@ -193,6 +193,127 @@ TEST(Record, ParseFailureLogsUnlessTheErrorIsAskedFor) {
     EXPECT_TRUE(capture.Lines().empty());
 }
 
+}  // namespace
+
+namespace recordtest {
+
+// Shaped as the sign-in reply: every value a secret.
+struct SignInCredentials {
+    std::string AccessKeyId;
+    std::string SecretKey;
+    std::string SessionToken;
+};
+ORVEL_RECORD(SignInCredentials, AccessKeyId, SecretKey, SessionToken)
+struct SignInReply {
+    std::optional<SignInCredentials> Credentials;
+    std::string playerId;
+    std::string Auth;
+    std::string RefreshToken;
+};
+ORVEL_RECORD(SignInReply, Credentials, playerId, Auth, RefreshToken)
+
+}  // namespace recordtest
+
+namespace {
+
+using recordtest::SignInReply;
+
+TEST(Record, ACutReplyLogsItsPlaceAndKindButNoByteOfIt) {
+    const std::string secrets[] = {"ASIAQ7ZK4XJW", "wJx9vK2q/Zp8+Lm", "FwoGZXIvYXdzEJr//////wEaDH", "p-4f1c9e2a",
+                                   "eyJraWQiOiJ6", "Qm9vX3Rva2Vu"};
+    const std::string reply = R"({"Credentials":{"AccessKeyId":")" + secrets[0] + R"(","SecretKey":")" + secrets[1] +
+                              R"(","SessionToken":")" + secrets[2] + R"("},"playerId":")" + secrets[3] +
+                              R"(","Auth":")" + secrets[4] + R"(","RefreshToken":")" + secrets[5] + R"("})";
+    ASSERT_TRUE(ParseRecord<SignInReply>(reply));
+    for (std::size_t cut = 0; cut < reply.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        engine::LogCapture capture;
+        EXPECT_FALSE(ParseRecord<SignInReply>(std::string_view(reply).substr(0, cut)));
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        const std::string line = capture.Lines()[0].text;
+        EXPECT_EQ(line.rfind("Cannot read recordtest::SignInReply: parse error at byte " + std::to_string(cut + 1) + " (",
+                            0),
+                  0u)
+            << line;
+        EXPECT_EQ(line.find("last read"), std::string::npos) << line;
+        for (const std::string& secret : secrets) {
+            for (std::size_t at = 0; at + 3 <= secret.size(); ++at) {
+                ASSERT_EQ(line.find(secret.substr(at, 3)), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+std::string Nested(std::size_t depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()) + inner.size());
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(Record, OutsideJsonIsBoundedAndEveryFaultIsAnError) {
+    const std::size_t limit = engine::JsonDepthLimit();
+    ASSERT_EQ(limit, engine::kDefaultJsonDepthLimit);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;  // nullptr: accepted
+    } cases[] = {
+        {"number overflow", R"({"a":1e400})", "parse error at byte 10 (line 1, column 10): number out of range"},
+        {"negative overflow", "[-1e400]", "number out of range"},
+        {"underflow reads as zero", "[1e-400]", nullptr},
+        {"arrays at the limit", Nested(limit, "[", "", "]"), nullptr},
+        {"objects at the limit", Nested(limit, R"({"a":)", "1", "}"), nullptr},
+        {"arrays past the limit", Nested(limit + 1, "[", "", "]"),
+         "parse error at byte 129 (line 1, column 129): nested deeper than 128"},
+        {"objects past the limit", Nested(limit + 1, R"({"a":)", "1", "}"), "nested deeper than 128"},
+        {"brackets in strings do not count", Nested(limit, "[", R"("[[[{{{\"[")", "]"), nullptr},
+        {"100,000 deep", Nested(100000, R"({"k":[)", "", "]}"), "at byte 385 (line 1, column 385): nested deeper"},
+        {"100,000 deep and cut", Nested(100000, "[", "", ""), "nested deeper than 128"},
+        {"line and column", "{\n  \"a\": 1,\n  \"b\" 2}", "parse error at byte 19 (line 3, column 7): syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<engine::Json> json = engine::ParseJson(c.text, &error);
+        const std::optional<engine::Json> asRecord = ParseRecord<engine::Json>(c.text, error);
+        if (c.error) {
+            EXPECT_FALSE(json);
+            EXPECT_FALSE(asRecord);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            EXPECT_TRUE(json) << error;
+            EXPECT_TRUE(asRecord) << error;
+        }
+    }
+
+    // The limit is a setting.
+    engine::SetJsonDepthLimit(3);
+    std::string error;
+    EXPECT_TRUE(engine::ParseJson("[[[1]]]"));
+    EXPECT_FALSE(engine::ParseJson("[[[[1]]]]", &error));
+    EXPECT_NE(error.find("nested deeper than 3"), std::string::npos) << error;
+    EXPECT_FALSE(ParseRecord<Player>(R"({"hand":[{"rank":{"x":[]}}]})", error));
+    EXPECT_NE(error.find("nested deeper than 3"), std::string::npos) << error;
+    engine::SetJsonDepthLimit(0);
+    EXPECT_EQ(engine::JsonDepthLimit(), engine::kDefaultJsonDepthLimit);
+}
+
+TEST(Record, DumpsATreeNestedDeeperThanAnyStack) {
+    constexpr std::size_t kDepth = 100000;
+    engine::Json root = engine::Json::object();
+    engine::Json* inner = &root;
+    for (std::size_t i = 1; i < kDepth; ++i) {
+        inner = &((*inner)["k"] = engine::Json::array());
+        inner = &inner->emplace_back(engine::Json::object());
+        ++i;
+    }
+    (*inner)["k"] = 1;
+    EXPECT_EQ(engine::DumpJson(root), Nested(kDepth / 2, R"({"k":[)", R"({"k":1})", "]}"));
+}
+
 TEST(Record, DerivedRecordReadsBaseAndOwnFields) {
     std::string error;
     const auto c = ParseRecord<Champion>(
