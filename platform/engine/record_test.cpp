@@ -3,9 +3,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/files.h"
 #include "platform/engine/testing/record_sample.h"
 
 namespace recordtest {
@@ -409,6 +411,80 @@ TEST(Record, ReadsParsedValuesAndWholeArrays) {
     ASSERT_TRUE(cards);
     EXPECT_EQ(cards->size(), 2u);
     EXPECT_EQ((*cards)[1].suit, Suit::Spades);
+}
+
+// The fast reader gives what the tree's reader gives: the same record, or the same refusal in the
+// same words.
+template <class T>
+void ExpectReadersAgree(std::string_view text) {
+    std::string fastError;
+    std::string treeError;
+    const std::optional<T> fast = ParseRecord<T>(text, fastError);
+    const std::optional<T> tree = engine::record_detail::ParseRecordThroughTree<T>(text, treeError);
+    ASSERT_EQ(fast.has_value(), tree.has_value()) << "fast: " << fastError << "; tree: " << treeError;
+    EXPECT_EQ(fastError, treeError);
+    if (fast) EXPECT_EQ(DumpRecord(*fast), DumpRecord(*tree));
+}
+
+TEST(Record, TheFastReaderAgreesWithTheTreesReader) {
+    const std::string cases[] = {
+        // accepted
+        R"({"name":"Bo","score":3,"rating":25.1,"balance":-0.0,"active":true,"level":null,)"
+        R"("hand":[{"rank":1,"suit":3},{}],"stats":{"b":2,"a":1},"tags":["x","\u00e9\ud834\udd1e"]})",
+        R"({"tags":["t"],"name":"Z","unknown":{"deep":[1,{"x":null}]},"score":1})",
+        R"({"score":1,"score":2,"stats":{"a":1,"b":2,"a":3},"hand":[{"rank":1,"rank":4}]})",  // last value wins
+        R"({"score":"x","score":5})",                        // only the last value is read
+        R"({"stats":{"a":"x","a":1}})",
+        R"({"balance":18446744073709551616,"rating":-9223372036854775809})",  // past 64 bits: a float
+        "\xEF\xBB\xBF{\"name\":\"bom\"}",                       // a byte order mark
+        R"({"score":-0,"balance":1e-400,"rating":1E+2})",
+        " \t\r\n{\"name\":\"\\u0000\"} \n",
+        // refused
+        "", "   ", "nul", "{", R"({"name":)", R"({"name":"a"} x)", std::string("{}\0", 3), R"([1,2,])", R"({"a":1,})", "01",
+        R"({"score":1e400})", R"({"x":-1e400})", R"({"name":"\ud800"})", R"({"name":"\udc00"})",
+        "{\"name\":\"a\x01\"}", "{\"name\":\"a\xff\"}", "{\"name\":\"\xc0\xaf\"}", "{\"name\":\"\xed\xa0\x80\"}",
+        "{\"x\":\xe2\x82\xac}", R"({"name":"\x"})",
+        R"([1,2])", "null", R"({"name":5})", R"({"active":1})", R"({"tags":{}})", R"({"stats":{"a":"x"}})",
+        R"({"hand":[{"rank":1},{"rank":true}]})", R"({"score":2.5})", R"({"score":3000000000})",
+        R"({"score":-3000000000})", R"({"rating":1e300})", R"({"hand":[{"suit":"Spades"}]})",
+        R"({"score":"x","name":5})", R"({"name":5,"score":"x"})",  // the record's order names the fault
+        R"({"score":18446744073709551615})", R"({"score":18446744073709551616})",
+        Nested(engine::kDefaultJsonDepthLimit, R"({"tags":)", "[]", "}"),
+        Nested(engine::kDefaultJsonDepthLimit - 1, R"({"tags":)", "[]", "}"),
+        Nested(engine::kDefaultJsonDepthLimit - 1, R"({"x":)", "1", "}"),
+        Nested(100000, "[", "", "]"),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        ExpectReadersAgree<Player>(text);
+        ExpectReadersAgree<Champion>(text);
+        ExpectReadersAgree<std::optional<engine::Json>>(text);
+        ExpectReadersAgree<std::map<std::string, engine::Json>>(text);
+    }
+    ExpectReadersAgree<std::vector<TableSeat>>(R"([{"seat":1,"bets":[0.5,3]},{"seat":2},null])");
+    ExpectReadersAgree<std::vector<TableSeat>>(R"([{"seat":1,"bets":[1e39]}])");
+    ExpectReadersAgree<std::vector<std::uint8_t>>("[0,255,256]");
+    ExpectReadersAgree<std::vector<bool>>("[true,false,null,1]");
+    // Well-formed text never falls back to the tree.
+    bool read = false;
+    EXPECT_TRUE(engine::record_detail::ParseFast(cases[0], [&](const engine::record_detail::Value&) { read = true; }));
+    EXPECT_TRUE(read);
+}
+
+TEST(Record, TheReadersAgreeOnEverySampleReply) {
+    namespace fs = std::filesystem;
+    std::size_t samples = 0;
+    for (const char* folder : {"data/testdata", "platform/engine/testdata"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ORVEL_SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::optional<std::string> text = engine::Files::Read(entry.path().string());
+            ASSERT_TRUE(text);
+            ExpectReadersAgree<engine::Json>(*text);
+            ++samples;
+        }
+    }
+    EXPECT_GT(samples, 0u);
 }
 
 TEST(RecordSample, ComparesTheDumpWithTheSample) {
