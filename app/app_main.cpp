@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "app/startup_report.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/record.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/time.h"
 
@@ -227,6 +229,8 @@ int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run) {
         err << "orvel: " << settingsError << std::endl;
         return 1;
     }
+    engine::SetJsonDepthLimit(static_cast<std::size_t>(
+        std::max<std::int64_t>(0, settings.GetInt("json.max-depth", engine::kDefaultJsonDepthLimit))));
     if (!settingsRead || !optionsRead) {
         err << "orvel: " << (settingsRead ? optionError : settingsError) << " (orvel --help lists the options)"
             << std::endl;

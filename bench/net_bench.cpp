@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/records_reply.h"
@@ -17,10 +18,36 @@
 #include "platform/net/web_request.h"
 #include "sandbox/sandbox.h"
 
+namespace benchrecords {
+
+// A typical reply of about 2 KB: a page of a list.
+struct Page {
+    std::vector<Entry> entries;
+    int total = 0;
+    std::string next;
+};
+ORVEL_RECORD(Page, entries, total, next)
+
+}  // namespace benchrecords
+
 namespace {
 
 using benchrecords::Entry;
 using benchrecords::RecordsReply;
+
+// About 2 KB: a page of the first ten of those records.
+const std::string& TypicalReply() {
+    static const std::string text = [] {
+        std::string error;
+        benchrecords::Page page;
+        page.entries = *engine::ParseRecord<std::vector<Entry>>(RecordsReply(), error);
+        page.entries.resize(10);
+        page.total = 5000;
+        page.next = "eyJwYWdlIjoyLCJzaXplIjoxMH0";
+        return engine::DumpRecord(page);
+    }();
+    return text;
+}
 
 // A typical API call: eleven headers, a short query, a JSON body of 200 bytes. The body hash
 // and the copy of the header list are part of each signature, as they are of each request.
@@ -150,18 +177,44 @@ void BM_OrderedJsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderedJsonParse)->Unit(benchmark::kMillisecond);
 
-void BM_ParseRecords(benchmark::State& state) {
-    const std::string& text = RecordsReply();
+// The reply straight into records (the fast reader), and through an ordered_json tree as before.
+template <class T>
+void ParseRecordsWith(benchmark::State& state, const std::string& text, bool throughTree, std::size_t count) {
     for (auto _ : state) {
         std::string error;
-        auto entries = engine::ParseRecord<std::vector<Entry>>(text, error);
-        if (!entries || entries->size() != 5000) state.SkipWithError("reply not read");
-        benchmark::DoNotOptimize(entries);
+        auto records = throughTree ? engine::record_detail::ParseRecordThroughTree<T>(text, error)
+                                   : engine::ParseRecord<T>(text, error);
+        if (!records) state.SkipWithError("reply not read");
+        if constexpr (std::is_same_v<T, std::vector<Entry>>) {
+            if (records && records->size() != count) state.SkipWithError("reply not read whole");
+        } else {
+            if (records && records->entries.size() != count) state.SkipWithError("reply not read whole");
+        }
+        benchmark::DoNotOptimize(records);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());
 }
+
+void BM_ParseRecords(benchmark::State& state) {
+    ParseRecordsWith<std::vector<Entry>>(state, RecordsReply(), false, 5000);
+}
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
+
+void BM_ParseRecordsThroughTree(benchmark::State& state) {
+    ParseRecordsWith<std::vector<Entry>>(state, RecordsReply(), true, 5000);
+}
+BENCHMARK(BM_ParseRecordsThroughTree)->Unit(benchmark::kMillisecond);
+
+void BM_ParseTypicalReply(benchmark::State& state) {
+    ParseRecordsWith<benchrecords::Page>(state, TypicalReply(), false, 10);
+}
+BENCHMARK(BM_ParseTypicalReply)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseTypicalReplyThroughTree(benchmark::State& state) {
+    ParseRecordsWith<benchrecords::Page>(state, TypicalReply(), true, 10);
+}
+BENCHMARK(BM_ParseTypicalReplyThroughTree)->Unit(benchmark::kMicrosecond);
 
 // The conversion alone, from a document parsed once; strings are copied here (ParseRecord moves
 // them out of its own document), so this is the upper bound of what conversion adds.

@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     engine::ParseJson(input);
     const auto hand = engine::ParseRecord<Hand>(input, error);
+    // The fast reader gives what the tree's reader gives: the same record or the same refusal.
+    std::string treeError;
+    const auto throughTree = engine::record_detail::ParseRecordThroughTree<Hand>(input, treeError);
+    FUZZ_CHECK(hand.has_value() == throughTree.has_value() && error == treeError);
+    FUZZ_CHECK(!hand || engine::DumpRecord(*hand) == engine::DumpRecord(*throughTree));
     if (!hand) return 0;
     const std::string written = engine::DumpRecord(*hand);
     const auto again = engine::ParseRecord<Hand>(written, error);

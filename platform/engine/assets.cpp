@@ -73,11 +73,9 @@ std::optional<AssetJson> Assets::ReadJson(const std::string& name) {
         Debug::LogError("Assets: \"" + name + "\" is missing (" + name + ".json)");
         return std::nullopt;
     }
-    AssetJson json = AssetJson::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        Debug::LogError("Assets: \"" + name + "\" is not valid JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<AssetJson> json = ParseJson(*text, &error);
+    if (!json) Debug::LogError("Assets: \"" + name + "\" is not valid JSON: " + error);
     return json;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/record.h"
 #include "platform/engine/files.h"
 #include "platform/engine/process_state.h"
 
@@ -47,13 +48,15 @@ bool Acceptable(const Json& v) {
 }
 
 Json Decode(const std::string& text, const std::string& path) {
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Debug::LogWarning("PlayerPrefs: " + path + " cannot be decoded; starting with no preferences");
+    std::string error;
+    std::optional<Json> parsed = ParseJson(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        Debug::LogWarning("PlayerPrefs: " + path + " cannot be decoded; starting with no preferences" +
+                          (parsed ? std::string() : " (" + error + ")"));
         return Json::object();
     }
     Json values = Json::object();
-    for (auto& [key, value] : parsed.items()) {
+    for (auto& [key, value] : parsed->items()) {
         if (Acceptable(value))
             values[key] = value;
         else

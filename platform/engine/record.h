@@ -1,5 +1,6 @@
 #pragma once
-// Plain records to and from JSON, on nlohmann's ordered_json.
+// Plain records to and from JSON: read straight from the text by simdjson (record_reader.cpp),
+// written and kept as trees with nlohmann's ordered_json.
 //
 //   struct Player { std::string name; int score = 0; float rating = 0; };
 //   ORVEL_RECORD(Player, name, score, rating)
@@ -20,8 +21,11 @@
 // ORVEL_RECORD_DERIVED_UNCOUNTED, with a comment beside it saying why.
 //
 // ParseRecord / FillRecord / DumpRecord below are the only entry points the app needs: they
-// never throw, so nothing else catches JSON exceptions.
+// never throw, so nothing else catches JSON exceptions. The macro's one field list drives the
+// writer and both readers.
+#include <array>
 #include <charconv>
+#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -40,6 +44,13 @@
 namespace engine {
 
 using Json = nlohmann::ordered_json;
+
+// Every reader refuses JSON nested deeper than this many arrays and objects (the setting
+// "json.max-depth"), before building anything from it.
+inline constexpr std::size_t kDefaultJsonDepthLimit = 128;
+std::size_t JsonDepthLimit();
+// 0 restores the default.
+void SetJsonDepthLimit(std::size_t depth);
 
 namespace record_detail {
 
@@ -67,11 +78,6 @@ private:
 [[noreturn]] void ThrowWrongType(const char* expected, const char* got);
 [[noreturn]] void ThrowOutOfRange(const char* detail);
 void LogFailure(const std::type_info& type, const std::string& error);
-
-template <class J>
-[[noreturn]] void WrongType(const char* expected, const J& j) {
-    ThrowWrongType(expected, j.type_name());
-}
 
 // Shortest decimal text of the float, read back as the double it denotes.
 inline double ShortestDouble(float value) {
@@ -103,11 +109,36 @@ inline constexpr bool IsJson = nlohmann::detail::is_basic_json<T>::value;
 
 // Declared so the unqualified calls below always name a function; the macro's overloads are
 // found by argument-dependent lookup.
-void OrvelRecordWrite() = delete;
-void OrvelRecordRead() = delete;
+void OrvelRecordFields() = delete;
+void OrvelRecordKeys() = delete;
 
 template <class T>
-concept Record = requires(Json& j, const T& record) { OrvelRecordWrite(j, record); };
+concept Record = requires(const T* record) { OrvelRecordKeys(record); };
+
+template <class T>
+concept Tree = IsJson<std::remove_const_t<T>>;
+
+inline constexpr std::array<std::string_view, 0> kNoKeys{};
+
+// The record's keys, a base's first, as the macro lists them.
+template <std::size_t N, class... Names>
+constexpr std::array<std::string_view, N + sizeof...(Names)> JoinKeys(const std::array<std::string_view, N>& base,
+                                                                       Names... names) {
+    std::array<std::string_view, N + sizeof...(Names)> keys{};
+    for (std::size_t i = 0; i < N; ++i) keys[i] = base[i];
+    std::size_t i = N;
+    ((keys[i++] = std::string_view(names)), ...);
+    return keys;
+}
+
+template <class Base, class T>
+auto& AsBase(T& record) {
+    if constexpr (std::is_const_v<T>) {
+        return static_cast<const Base&>(record);
+    } else {
+        return static_cast<Base&>(record);
+    }
+}
 
 // ---- the completeness check of ORVEL_RECORD
 //
@@ -173,12 +204,7 @@ void Write(J& out, const T& value);
 template <class J, class T>
 void WriteRecord(J& out, const T& record) {
     if (!out.is_object()) out = J::object();
-    OrvelRecordWrite(out, record);
-}
-
-template <class J, class T>
-void WriteField(J& object, const char* name, const T& value) {
-    Write(object[name], value);
+    OrvelRecordFields(record, [&](const char* name, const auto& field) { Write(out[name], field); });
 }
 
 template <class J, class T>
@@ -211,21 +237,212 @@ void Write(J& out, const T& value) {
     }
 }
 
-// ---- reading. Src is J (values are moved out of a document the helpers own) or const J.
+// ---- the values the readers read: a tree (J, moved from when not const) or a Value of the
+// fast reader
+
+// A value of a document the fast reader parsed: scalars decoded, arrays and objects as a handle
+// that only the reader's .cpp opens. Valid while that parse runs.
+struct Value {
+    enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object, Other };
+    Kind kind = Kind::Null;
+    union {
+        bool boolean;
+        std::int64_t integer;        // Integer: below 0
+        std::uint64_t unsignedValue;  // Unsigned: 0 and up
+        double number;                // Float
+        std::size_t size = 0;         // Array, Object: elements or members
+    };
+    std::string_view text;  // String
+    alignas(8) unsigned char handle[16] = {};
+};
+using Kind = Value::Kind;
+
+// A callable borrowed for one call, so the reader's .cpp can call back into the templates.
+template <class Signature>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)> {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef>)
+    FunctionRef(F&& f) noexcept  // NOLINT: a borrowed callable reads as the callable
+        : m_object(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          m_call([](void* object, A... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<A>(args)...);
+          }) {}
+    R operator()(A... args) const { return m_call(m_object, std::forward<A>(args)...); }
+
+private:
+    void* m_object;
+    R (*m_call)(void*, A...);
+};
+
+using ElementVisitor = FunctionRef<void(const Value&)>;
+using MemberVisitor = FunctionRef<void(std::string_view, const Value&)>;
+
+// The fast reader (record_reader.cpp).
+void ForEachElement(const Value& array, ElementVisitor visit);
+void ForEachMember(const Value& object, MemberVisitor visit);
+// Each key once, where it first appears, with its last value: as the tree keeps them.
+void ForEachDistinctMember(const Value& object, MemberVisitor visit);
+void ToTree(const Value& value, Json& out);
+// Parses text and hands its root to read; false, without calling read, when the fast parser
+// refuses the text (the tree's reader then gives the answer and its message).
+bool ParseFast(std::string_view text, ElementVisitor read);
+
+inline Kind KindOf(const Value& v) { return v.kind; }
+inline const char* TypeName(const Value& v) {
+    switch (v.kind) {
+        case Kind::Null: return "null";
+        case Kind::Boolean: return "boolean";
+        case Kind::Integer:
+        case Kind::Unsigned:
+        case Kind::Float: return "number";
+        case Kind::String: return "string";
+        case Kind::Array: return "array";
+        case Kind::Object: return "object";
+        case Kind::Other: break;
+    }
+    return "binary";
+}
+inline bool BooleanOf(const Value& v) { return v.boolean; }
+inline std::uint64_t UnsignedOf(const Value& v) { return v.unsignedValue; }
+inline std::int64_t IntegerOf(const Value& v) { return v.integer; }
+inline double DoubleOf(const Value& v) {
+    if (v.kind == Kind::Unsigned) return static_cast<double>(v.unsignedValue);
+    if (v.kind == Kind::Integer) return static_cast<double>(v.integer);
+    return v.number;
+}
+inline std::size_t SizeOf(const Value& v) { return v.size; }
+inline void TakeString(const Value& v, std::string& out) { out.assign(v.text); }
+template <class F>
+void EachElement(const Value& v, F&& visit) {
+    ForEachElement(v, visit);
+}
+template <class F>
+void EachMember(const Value& v, F&& visit) {
+    ForEachDistinctMember(v, visit);
+}
+template <class T>
+void ReadTree(const Value& v, T& out) {
+    if constexpr (std::is_same_v<T, Json>) {
+        ToTree(v, out);
+    } else {
+        Json tree;
+        ToTree(v, tree);
+        out = T(tree);
+    }
+}
+template <class T>
+void GetTo(const Value& v, T& out) {
+    Json tree;
+    ToTree(v, tree);
+    tree.get_to(out);
+}
+
+template <Tree J>
+Kind KindOf(const J& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return Kind::Null;
+        case nlohmann::json::value_t::boolean: return Kind::Boolean;
+        case nlohmann::json::value_t::number_integer: return Kind::Integer;
+        case nlohmann::json::value_t::number_unsigned: return Kind::Unsigned;
+        case nlohmann::json::value_t::number_float: return Kind::Float;
+        case nlohmann::json::value_t::string: return Kind::String;
+        case nlohmann::json::value_t::array: return Kind::Array;
+        case nlohmann::json::value_t::object: return Kind::Object;
+        default: return Kind::Other;
+    }
+}
+template <Tree J>
+const char* TypeName(const J& j) {
+    return j.type_name();
+}
+template <Tree J>
+bool BooleanOf(const J& j) {
+    return j.template get<bool>();
+}
+template <Tree J>
+std::uint64_t UnsignedOf(const J& j) {
+    return j.template get<std::uint64_t>();
+}
+template <Tree J>
+std::int64_t IntegerOf(const J& j) {
+    return j.template get<std::int64_t>();
+}
+template <Tree J>
+double DoubleOf(const J& j) {
+    return j.template get<double>();
+}
+template <Tree J>
+std::size_t SizeOf(const J& j) {
+    return j.size();
+}
+template <Tree J>
+void TakeString(J& j, std::string& out) {
+    if constexpr (std::is_const_v<J>) {
+        out = j.template get_ref<const std::string&>();
+    } else {
+        out = std::move(j.template get_ref<std::string&>());
+    }
+}
+template <Tree J, class F>
+void EachElement(J& j, F&& visit) {
+    for (auto& element : j) visit(element);
+}
+template <Tree J, class F>
+void EachMember(J& j, F&& visit) {
+    for (auto it = j.begin(); it != j.end(); ++it) visit(it.key(), it.value());
+}
+template <Tree J, class T>
+void ReadTree(J& j, T& out) {
+    if constexpr (std::is_const_v<J> || !std::is_same_v<std::remove_const_t<J>, T>) {
+        out = T(j);
+    } else {
+        out = std::move(j);
+    }
+}
+template <Tree J, class T>
+void GetTo(J& j, T& out) {
+    j.get_to(out);
+}
+
+template <class S>
+[[noreturn]] void WrongType(const char* expected, const S& s) {
+    ThrowWrongType(expected, TypeName(s));
+}
+
+// ---- reading
 
 template <class Src, class T>
 void Read(Src& j, T& out);
 
+// Runs read, naming the field in what it throws.
+template <class F>
+void InField(std::string_view name, F&& read) {
+    try {
+        read();
+    } catch (RecordError& e) {
+        e.Prefix(name);
+        throw;
+    } catch (const nlohmann::json::exception& e) {
+        RecordError error(e.what());
+        error.Prefix(name);
+        throw error;
+    }
+}
+
 template <class T, class Src>
 T ReadInteger(const Src& j) {
     using Limits = std::numeric_limits<T>;
-    if (j.is_number_unsigned()) {
-        const auto v = j.template get<std::uint64_t>();
+    const Kind kind = KindOf(j);
+    if (kind == Kind::Unsigned) {
+        const std::uint64_t v = UnsignedOf(j);
         if (v > static_cast<std::uint64_t>(Limits::max())) ThrowOutOfRange("integer too large");
         return static_cast<T>(v);
     }
-    if (j.is_number_integer()) {
-        const auto v = j.template get<std::int64_t>();
+    if (kind == Kind::Integer) {
+        const std::int64_t v = IntegerOf(j);
         if constexpr (std::is_signed_v<T>) {
             if (v < static_cast<std::int64_t>(Limits::min()) ||
                 v > static_cast<std::int64_t>(Limits::max())) {
@@ -238,9 +455,9 @@ T ReadInteger(const Src& j) {
         }
         return static_cast<T>(v);
     }
-    if (j.is_number_float()) {
+    if (kind == Kind::Float) {
         // 5.0 is an integer; 5.5, 1e300 and NaN are not.
-        const double v = j.template get<double>();
+        const double v = DoubleOf(j);
         if (!(std::trunc(v) == v) || !(v >= static_cast<double>(Limits::min())) ||
             !(v < std::ldexp(1.0, Limits::digits))) {
             ThrowOutOfRange("not an integer in range");
@@ -250,45 +467,68 @@ T ReadInteger(const Src& j) {
     WrongType("number", j);
 }
 
-template <class Src, class Cursor, class T>
-void ReadField(Src& object, Cursor& cursor, std::string_view name, T& out) {
-    // Replies usually list keys in declaration order: try the key after the last one found.
-    auto it = cursor;
-    if (it == object.end() || it.key() != name) it = object.find(name);
-    if (it == object.end()) return;
-    cursor = std::next(it);
-    try {
-        Read(it.value(), out);
-    } catch (RecordError& e) {
-        e.Prefix(name);
-        throw;
-    } catch (const nlohmann::json::exception& e) {
-        RecordError error(e.what());
-        error.Prefix(name);
-        throw error;
+// A tree's record: keys looked up as the record lists them; replies usually list them in that
+// order, so the key after the last one found is tried first.
+template <Tree Src, class T>
+void ReadRecord(Src& j, T& record) {
+    if (!j.is_object()) WrongType("object", j);
+    auto cursor = j.begin();
+    OrvelRecordFields(record, [&](std::string_view name, auto& field) {
+        auto it = cursor;
+        if (it == j.end() || it.key() != name) it = j.find(name);
+        if (it == j.end()) return;
+        cursor = std::next(it);
+        InField(name, [&] { Read(it.value(), field); });
+    });
+}
+
+template <std::size_t N>
+std::size_t FindKey(const std::array<std::string_view, N>& keys, std::size_t hint, std::string_view key) {
+    if (hint < N && keys[hint] == key) return hint;
+    for (std::size_t i = 0; i < N; ++i)
+        if (keys[i] == key) return i;
+    return N;
+}
+
+// A fast reader's record: one pass over the members (a key given twice keeps its last value, as
+// in a tree), then the fields in the record's order.
+template <class T>
+void ReadRecord(const Value& v, T& record) {
+    if (v.kind != Kind::Object) WrongType("object", v);
+    static constexpr auto kKeys = OrvelRecordKeys(static_cast<const T*>(nullptr));
+    constexpr std::size_t kCount = kKeys.size();
+    if constexpr (kCount > 0) {
+        Value found[kCount];
+        std::size_t next = 0;
+        ForEachMember(v, [&](std::string_view key, const Value& value) {
+            const std::size_t i = FindKey(kKeys, next, key);
+            if (i < kCount) {
+                found[i] = value;
+                next = i + 1;
+            }
+        });
+        std::size_t i = 0;
+        OrvelRecordFields(record, [&](std::string_view name, auto& field) {
+            const Value& value = found[i++];
+            if (value.kind != Kind::Null) InField(name, [&] { Read(value, field); });
+        });
     }
 }
 
 template <class Src, class T>
-void ReadRecord(Src& j, T& record) {
-    if (!j.is_object()) WrongType("object", j);
-    auto cursor = j.begin();
-    OrvelRecordRead(j, record, cursor);
-}
-
-template <class Src, class T>
 void Read(Src& j, T& out) {
-    if (j.is_null()) return;
+    const Kind kind = KindOf(j);
+    if (kind == Kind::Null) return;
     if constexpr (Record<T>) {
         ReadRecord(j, out);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) WrongType("boolean", j);
-        out = j.template get<bool>();
+        if (kind != Kind::Boolean) WrongType("boolean", j);
+        out = BooleanOf(j);
     } else if constexpr (std::is_integral_v<T>) {
         out = ReadInteger<T>(j);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) WrongType("number", j);
-        const double v = j.template get<double>();
+        if (kind != Kind::Integer && kind != Kind::Unsigned && kind != Kind::Float) WrongType("number", j);
+        const double v = DoubleOf(j);
         if constexpr (std::is_same_v<T, float>) {
             // At or beyond the midpoint between FLT_MAX and 2^128 the value rounds to infinity.
             if (std::isfinite(v) && std::fabs(v) >= 0x1.ffffffp127) {
@@ -299,21 +539,17 @@ void Read(Src& j, T& out) {
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(j));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) WrongType("string", j);
-        if constexpr (std::is_const_v<Src>) {
-            out = j.template get_ref<const std::string&>();
-        } else {
-            out = std::move(j.template get_ref<std::string&>());
-        }
+        if (kind != Kind::String) WrongType("string", j);
+        TakeString(j, out);
     } else if constexpr (IsOptional<T>::value) {
         if (!out) out.emplace();
         Read(j, *out);
     } else if constexpr (IsVector<T>::value) {
-        if (!j.is_array()) WrongType("array", j);
+        if (kind != Kind::Array) WrongType("array", j);
         out.clear();
-        out.reserve(j.size());
+        out.reserve(SizeOf(j));
         std::size_t index = 0;
-        for (auto& element : j) {
+        EachElement(j, [&](auto& element) {
             if constexpr (std::is_same_v<T, std::vector<bool>>) {
                 bool value = false;
                 Read(element, value);
@@ -328,40 +564,73 @@ void Read(Src& j, T& out) {
                 }
             }
             ++index;
-        }
+        });
     } else if constexpr (IsStringMap<T>::value) {
-        if (!j.is_object()) WrongType("object", j);
+        if (kind != Kind::Object) WrongType("object", j);
         out.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        EachMember(j, [&](const auto& key, auto& element) {
             try {
-                Read(it.value(), out[it.key()]);
+                Read(element, out[std::string(key)]);
             } catch (RecordError& e) {
-                e.Prefix(it.key());
+                e.Prefix(key);
                 throw;
             }
-        }
+        });
     } else if constexpr (IsJson<T>) {
-        if constexpr (std::is_const_v<Src> || !std::is_same_v<std::remove_const_t<Src>, T>) {
-            out = T(j);
-        } else {
-            out = std::move(j);
-        }
+        ReadTree(j, out);
     } else {
-        j.get_to(out);
+        GetTo(j, out);
     }
 }
 
 // Reads a whole document into a value; the top level may not be null.
-template <class T>
-void ReadDocument(Json& document, T& out) {
+template <class Src, class T>
+void ReadDocument(Src& document, T& out) {
     if constexpr (!IsOptional<T>::value) {
-        if (document.is_null()) ThrowWrongType("a value", "null");
+        if (KindOf(document) == Kind::Null) ThrowWrongType("a value", "null");
     }
     Read(document, out);
 }
 
-// false (and the parser's message) on malformed text.
+// false on malformed text, with "parse error at byte P (line L, column C): <kind>": the place and
+// the kind of the fault, never the text read (it may hold a secret).
 bool ParseDocument(std::string_view text, Json& document, std::string& error);
+
+// Text through a tree (nlohmann's ordered_json), then into out.
+template <class T>
+bool ReadThroughTree(std::string_view text, T& out, std::string& error) {
+    Json document;
+    if (!ParseDocument(text, document, error)) return false;
+    try {
+        ReadDocument(document, out);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+// Text straight into out with the fast reader; text that it refuses goes through the tree, which
+// accepts or refuses it and words the message. On failure out may be partly filled.
+template <class T>
+bool ReadText(std::string_view text, T& out, std::string& error) {
+    try {
+        if (ParseFast(text, [&](const Value& root) { ReadDocument(root, out); })) return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return ReadThroughTree(text, out, error);
+}
+
+// ParseRecord through the tree alone: what the fast reader is held to, and measured against.
+template <class T>
+std::optional<T> ParseRecordThroughTree(std::string_view text, std::string& error) {
+    T value{};
+    if (!ReadThroughTree(text, value, error)) return std::nullopt;
+    error.clear();
+    return value;
+}
 
 }  // namespace record_detail
 
@@ -370,17 +639,10 @@ bool ParseDocument(std::string_view text, Json& document, std::string& error);
 // Malformed JSON or a wrong type gives an empty optional and the message in error (no log).
 template <class T>
 std::optional<T> ParseRecord(std::string_view text, std::string& error) {
-    Json document;
-    if (!record_detail::ParseDocument(text, document, error)) return std::nullopt;
-    try {
-        T value{};
-        record_detail::ReadDocument(document, value);
-        error.clear();
-        return value;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
+    T value{};
+    if (!record_detail::ReadText(text, value, error)) return std::nullopt;
+    error.clear();
+    return value;
 }
 
 // The same, logging the failure as an error.
@@ -396,18 +658,11 @@ std::optional<T> ParseRecord(std::string_view text) {
 // left exactly as it was.
 template <class T>
 bool FillRecord(std::string_view text, T& record, std::string& error) {
-    Json document;
-    if (!record_detail::ParseDocument(text, document, error)) return false;
-    try {
-        T filled = record;
-        record_detail::ReadDocument(document, filled);
-        record = std::move(filled);
-        error.clear();
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    T filled = record;
+    if (!record_detail::ReadText(text, filled, error)) return false;
+    record = std::move(filled);
+    error.clear();
+    return true;
 }
 
 template <class T>
@@ -476,32 +731,34 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
     macro(first) __VA_OPT__(ORVEL_PP_FOR_EACH_AGAIN ORVEL_PP_PARENS(macro, __VA_ARGS__))
 #define ORVEL_PP_FOR_EACH_AGAIN() ORVEL_PP_FOR_EACH_STEP
 
-#define ORVEL_RECORD_WRITE_ONE(field) \
-    ::engine::record_detail::WriteField(orvelJson, #field, orvelRecord.field);
-#define ORVEL_RECORD_READ_ONE(field) \
-    ::engine::record_detail::ReadField(orvelJson, orvelCursor, #field, orvelRecord.field);
+#define ORVEL_RECORD_VISIT_ONE(field) orvelVisit(#field, orvelRecord.field);
+#define ORVEL_RECORD_KEY(field) , #field
 
-#define ORVEL_RECORD_FUNCTIONS(Type, WRITE_BASE, READ_BASE, ...)                     \
-    template <class OrvelJson>                                                       \
-    inline void OrvelRecordWrite(OrvelJson& orvelJson, const Type& orvelRecord) {    \
-        WRITE_BASE                                                                   \
-        ORVEL_PP_FOR_EACH(ORVEL_RECORD_WRITE_ONE, __VA_ARGS__)                       \
-    }                                                                                \
-    template <class OrvelSrc, class OrvelCursor>                                     \
-    inline void OrvelRecordRead(OrvelSrc& orvelJson, Type& orvelRecord,              \
-                                OrvelCursor& orvelCursor) {                          \
-        READ_BASE                                                                    \
-        ORVEL_PP_FOR_EACH(ORVEL_RECORD_READ_ONE, __VA_ARGS__)                        \
-    }                                                                                \
-    template <class OrvelJson,                                                       \
-              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0> \
-    inline void to_json(OrvelJson& orvelJson, const Type& orvelRecord) {             \
-        ::engine::record_detail::WriteRecord(orvelJson, orvelRecord);                \
-    }                                                                                \
-    template <class OrvelJson,                                                       \
-              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0> \
-    inline void from_json(const OrvelJson& orvelJson, Type& orvelRecord) {           \
-        ::engine::record_detail::ReadRecord(orvelJson, orvelRecord);                 \
+// The one field list: the writer, both readers and the keys all walk it.
+#define ORVEL_RECORD_VISIT_BODY(VISIT_BASE, ...) \
+    VISIT_BASE                                   \
+    ORVEL_PP_FOR_EACH(ORVEL_RECORD_VISIT_ONE, __VA_ARGS__)
+#define ORVEL_RECORD_FUNCTIONS(Type, VISIT_BASE, BASE_KEYS, ...)                              \
+    template <class OrvelVisit>                                                              \
+    inline void OrvelRecordFields(const Type& orvelRecord, OrvelVisit&& orvelVisit) {        \
+        ORVEL_RECORD_VISIT_BODY(VISIT_BASE, __VA_ARGS__)                                     \
+    }                                                                                        \
+    template <class OrvelVisit>                                                              \
+    inline void OrvelRecordFields(Type& orvelRecord, OrvelVisit&& orvelVisit) {              \
+        ORVEL_RECORD_VISIT_BODY(VISIT_BASE, __VA_ARGS__)                                     \
+    }                                                                                        \
+    constexpr auto OrvelRecordKeys(const Type*) {                                            \
+        return ::engine::record_detail::JoinKeys(BASE_KEYS ORVEL_PP_FOR_EACH(ORVEL_RECORD_KEY, __VA_ARGS__)); \
+    }                                                                                        \
+    template <class OrvelJson,                                                               \
+              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0>         \
+    inline void to_json(OrvelJson& orvelJson, const Type& orvelRecord) {                     \
+        ::engine::record_detail::WriteRecord(orvelJson, orvelRecord);                        \
+    }                                                                                        \
+    template <class OrvelJson,                                                               \
+              std::enable_if_t<::engine::record_detail::IsJson<OrvelJson>, int> = 0>         \
+    inline void from_json(const OrvelJson& orvelJson, Type& orvelRecord) {                   \
+        ::engine::record_detail::ReadRecord(orvelJson, orvelRecord);                         \
     }
 
 #define ORVEL_RECORD_PLUS_ONE(field) +1
@@ -521,21 +778,21 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
                   "_UNCOUNTED form and say why it is not written");                           \
     ORVEL_RECORD_CHECK_NAMES(Type, __VA_ARGS__)
 
-#define ORVEL_RECORD_BASE_WRITE(Base) \
-    OrvelRecordWrite(orvelJson, static_cast<const Base&>(orvelRecord));
-#define ORVEL_RECORD_BASE_READ(Base) \
-    OrvelRecordRead(orvelJson, static_cast<Base&>(orvelRecord), orvelCursor);
+#define ORVEL_RECORD_BASE_VISIT(Base) \
+    OrvelRecordFields(::engine::record_detail::AsBase<Base>(orvelRecord), orvelVisit);
+#define ORVEL_RECORD_NO_BASE_KEYS ::engine::record_detail::kNoKeys
+#define ORVEL_RECORD_BASE_KEYS(Base) OrvelRecordKeys(static_cast<const Base*>(nullptr))
 
 // Every field of a plain aggregate, each once, or the build fails.
 #define ORVEL_RECORD(Type, ...)                           \
     ORVEL_RECORD_CHECK_COUNT(Type, void, __VA_ARGS__) \
-    ORVEL_RECORD_FUNCTIONS(Type, , , __VA_ARGS__)
+    ORVEL_RECORD_FUNCTIONS(Type, , ORVEL_RECORD_NO_BASE_KEYS, __VA_ARGS__)
 
 // A record with one base: the base's fields first (its own macro checks them), then every field
 // of its own.
 #define ORVEL_RECORD_DERIVED(Type, Base, ...)                                               \
     ORVEL_RECORD_CHECK_COUNT(Type, Base, __VA_ARGS__)                                       \
-    ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_WRITE(Base), ORVEL_RECORD_BASE_READ(Base), \
+    ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_VISIT(Base), ORVEL_RECORD_BASE_KEYS(Base), \
                            __VA_ARGS__)
 
 // The same without the field count, for a record whose fields cannot be counted (it has
@@ -543,8 +800,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
 // says which.
 #define ORVEL_RECORD_UNCOUNTED(Type, ...)        \
     ORVEL_RECORD_CHECK_NAMES(Type, __VA_ARGS__) \
-    ORVEL_RECORD_FUNCTIONS(Type, , , __VA_ARGS__)
+    ORVEL_RECORD_FUNCTIONS(Type, , ORVEL_RECORD_NO_BASE_KEYS, __VA_ARGS__)
 #define ORVEL_RECORD_DERIVED_UNCOUNTED(Type, Base, ...)                                     \
     ORVEL_RECORD_CHECK_NAMES(Type, __VA_ARGS__)                                             \
-    ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_WRITE(Base), ORVEL_RECORD_BASE_READ(Base), \
+    ORVEL_RECORD_FUNCTIONS(Type, ORVEL_RECORD_BASE_VISIT(Base), ORVEL_RECORD_BASE_KEYS(Base), \
                            __VA_ARGS__)

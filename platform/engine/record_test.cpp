@@ -3,9 +3,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/files.h"
 #include "platform/engine/testing/record_sample.h"
 
 namespace recordtest {
@@ -193,6 +195,127 @@ TEST(Record, ParseFailureLogsUnlessTheErrorIsAskedFor) {
     EXPECT_TRUE(capture.Lines().empty());
 }
 
+}  // namespace
+
+namespace recordtest {
+
+// Shaped as the sign-in reply: every value a secret.
+struct SignInCredentials {
+    std::string AccessKeyId;
+    std::string SecretKey;
+    std::string SessionToken;
+};
+ORVEL_RECORD(SignInCredentials, AccessKeyId, SecretKey, SessionToken)
+struct SignInReply {
+    std::optional<SignInCredentials> Credentials;
+    std::string playerId;
+    std::string Auth;
+    std::string RefreshToken;
+};
+ORVEL_RECORD(SignInReply, Credentials, playerId, Auth, RefreshToken)
+
+}  // namespace recordtest
+
+namespace {
+
+using recordtest::SignInReply;
+
+TEST(Record, ACutReplyLogsItsPlaceAndKindButNoByteOfIt) {
+    const std::string secrets[] = {"ASIAQ7ZK4XJW", "wJx9vK2q/Zp8+Lm", "FwoGZXIvYXdzEJr//////wEaDH", "p-4f1c9e2a",
+                                   "eyJraWQiOiJ6", "Qm9vX3Rva2Vu"};
+    const std::string reply = R"({"Credentials":{"AccessKeyId":")" + secrets[0] + R"(","SecretKey":")" + secrets[1] +
+                              R"(","SessionToken":")" + secrets[2] + R"("},"playerId":")" + secrets[3] +
+                              R"(","Auth":")" + secrets[4] + R"(","RefreshToken":")" + secrets[5] + R"("})";
+    ASSERT_TRUE(ParseRecord<SignInReply>(reply));
+    for (std::size_t cut = 0; cut < reply.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        engine::LogCapture capture;
+        EXPECT_FALSE(ParseRecord<SignInReply>(std::string_view(reply).substr(0, cut)));
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        const std::string line = capture.Lines()[0].text;
+        EXPECT_EQ(line.rfind("Cannot read recordtest::SignInReply: parse error at byte " + std::to_string(cut + 1) + " (",
+                            0),
+                  0u)
+            << line;
+        EXPECT_EQ(line.find("last read"), std::string::npos) << line;
+        for (const std::string& secret : secrets) {
+            for (std::size_t at = 0; at + 3 <= secret.size(); ++at) {
+                ASSERT_EQ(line.find(secret.substr(at, 3)), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+std::string Nested(std::size_t depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()) + inner.size());
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(Record, OutsideJsonIsBoundedAndEveryFaultIsAnError) {
+    const std::size_t limit = engine::JsonDepthLimit();
+    ASSERT_EQ(limit, engine::kDefaultJsonDepthLimit);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;  // nullptr: accepted
+    } cases[] = {
+        {"number overflow", R"({"a":1e400})", "parse error at byte 10 (line 1, column 10): number out of range"},
+        {"negative overflow", "[-1e400]", "number out of range"},
+        {"underflow reads as zero", "[1e-400]", nullptr},
+        {"arrays at the limit", Nested(limit, "[", "", "]"), nullptr},
+        {"objects at the limit", Nested(limit, R"({"a":)", "1", "}"), nullptr},
+        {"arrays past the limit", Nested(limit + 1, "[", "", "]"),
+         "parse error at byte 129 (line 1, column 129): nested deeper than 128"},
+        {"objects past the limit", Nested(limit + 1, R"({"a":)", "1", "}"), "nested deeper than 128"},
+        {"brackets in strings do not count", Nested(limit, "[", R"("[[[{{{\"[")", "]"), nullptr},
+        {"100,000 deep", Nested(100000, R"({"k":[)", "", "]}"), "at byte 385 (line 1, column 385): nested deeper"},
+        {"100,000 deep and cut", Nested(100000, "[", "", ""), "nested deeper than 128"},
+        {"line and column", "{\n  \"a\": 1,\n  \"b\" 2}", "parse error at byte 19 (line 3, column 7): syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<engine::Json> json = engine::ParseJson(c.text, &error);
+        const std::optional<engine::Json> asRecord = ParseRecord<engine::Json>(c.text, error);
+        if (c.error) {
+            EXPECT_FALSE(json);
+            EXPECT_FALSE(asRecord);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            EXPECT_TRUE(json) << error;
+            EXPECT_TRUE(asRecord) << error;
+        }
+    }
+
+    // The limit is a setting.
+    engine::SetJsonDepthLimit(3);
+    std::string error;
+    EXPECT_TRUE(engine::ParseJson("[[[1]]]"));
+    EXPECT_FALSE(engine::ParseJson("[[[[1]]]]", &error));
+    EXPECT_NE(error.find("nested deeper than 3"), std::string::npos) << error;
+    EXPECT_FALSE(ParseRecord<Player>(R"({"hand":[{"rank":{"x":[]}}]})", error));
+    EXPECT_NE(error.find("nested deeper than 3"), std::string::npos) << error;
+    engine::SetJsonDepthLimit(0);
+    EXPECT_EQ(engine::JsonDepthLimit(), engine::kDefaultJsonDepthLimit);
+}
+
+TEST(Record, DumpsATreeNestedDeeperThanAnyStack) {
+    constexpr std::size_t kDepth = 100000;
+    engine::Json root = engine::Json::object();
+    engine::Json* inner = &root;
+    for (std::size_t i = 1; i < kDepth; ++i) {
+        inner = &((*inner)["k"] = engine::Json::array());
+        inner = &inner->emplace_back(engine::Json::object());
+        ++i;
+    }
+    (*inner)["k"] = 1;
+    EXPECT_EQ(engine::DumpJson(root), Nested(kDepth / 2, R"({"k":[)", R"({"k":1})", "]}"));
+}
+
 TEST(Record, DerivedRecordReadsBaseAndOwnFields) {
     std::string error;
     const auto c = ParseRecord<Champion>(
@@ -288,6 +411,80 @@ TEST(Record, ReadsParsedValuesAndWholeArrays) {
     ASSERT_TRUE(cards);
     EXPECT_EQ(cards->size(), 2u);
     EXPECT_EQ((*cards)[1].suit, Suit::Spades);
+}
+
+// The fast reader gives what the tree's reader gives: the same record, or the same refusal in the
+// same words.
+template <class T>
+void ExpectReadersAgree(std::string_view text) {
+    std::string fastError;
+    std::string treeError;
+    const std::optional<T> fast = ParseRecord<T>(text, fastError);
+    const std::optional<T> tree = engine::record_detail::ParseRecordThroughTree<T>(text, treeError);
+    ASSERT_EQ(fast.has_value(), tree.has_value()) << "fast: " << fastError << "; tree: " << treeError;
+    EXPECT_EQ(fastError, treeError);
+    if (fast) EXPECT_EQ(DumpRecord(*fast), DumpRecord(*tree));
+}
+
+TEST(Record, TheFastReaderAgreesWithTheTreesReader) {
+    const std::string cases[] = {
+        // accepted
+        R"({"name":"Bo","score":3,"rating":25.1,"balance":-0.0,"active":true,"level":null,)"
+        R"("hand":[{"rank":1,"suit":3},{}],"stats":{"b":2,"a":1},"tags":["x","\u00e9\ud834\udd1e"]})",
+        R"({"tags":["t"],"name":"Z","unknown":{"deep":[1,{"x":null}]},"score":1})",
+        R"({"score":1,"score":2,"stats":{"a":1,"b":2,"a":3},"hand":[{"rank":1,"rank":4}]})",  // last value wins
+        R"({"score":"x","score":5})",                        // only the last value is read
+        R"({"stats":{"a":"x","a":1}})",
+        R"({"balance":18446744073709551616,"rating":-9223372036854775809})",  // past 64 bits: a float
+        "\xEF\xBB\xBF{\"name\":\"bom\"}",                       // a byte order mark
+        R"({"score":-0,"balance":1e-400,"rating":1E+2})",
+        " \t\r\n{\"name\":\"\\u0000\"} \n",
+        // refused
+        "", "   ", "nul", "{", R"({"name":)", R"({"name":"a"} x)", std::string("{}\0", 3), R"([1,2,])", R"({"a":1,})", "01",
+        R"({"score":1e400})", R"({"x":-1e400})", R"({"name":"\ud800"})", R"({"name":"\udc00"})",
+        "{\"name\":\"a\x01\"}", "{\"name\":\"a\xff\"}", "{\"name\":\"\xc0\xaf\"}", "{\"name\":\"\xed\xa0\x80\"}",
+        "{\"x\":\xe2\x82\xac}", R"({"name":"\x"})",
+        R"([1,2])", "null", R"({"name":5})", R"({"active":1})", R"({"tags":{}})", R"({"stats":{"a":"x"}})",
+        R"({"hand":[{"rank":1},{"rank":true}]})", R"({"score":2.5})", R"({"score":3000000000})",
+        R"({"score":-3000000000})", R"({"rating":1e300})", R"({"hand":[{"suit":"Spades"}]})",
+        R"({"score":"x","name":5})", R"({"name":5,"score":"x"})",  // the record's order names the fault
+        R"({"score":18446744073709551615})", R"({"score":18446744073709551616})",
+        Nested(engine::kDefaultJsonDepthLimit, R"({"tags":)", "[]", "}"),
+        Nested(engine::kDefaultJsonDepthLimit - 1, R"({"tags":)", "[]", "}"),
+        Nested(engine::kDefaultJsonDepthLimit - 1, R"({"x":)", "1", "}"),
+        Nested(100000, "[", "", "]"),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        ExpectReadersAgree<Player>(text);
+        ExpectReadersAgree<Champion>(text);
+        ExpectReadersAgree<std::optional<engine::Json>>(text);
+        ExpectReadersAgree<std::map<std::string, engine::Json>>(text);
+    }
+    ExpectReadersAgree<std::vector<TableSeat>>(R"([{"seat":1,"bets":[0.5,3]},{"seat":2},null])");
+    ExpectReadersAgree<std::vector<TableSeat>>(R"([{"seat":1,"bets":[1e39]}])");
+    ExpectReadersAgree<std::vector<std::uint8_t>>("[0,255,256]");
+    ExpectReadersAgree<std::vector<bool>>("[true,false,null,1]");
+    // Well-formed text never falls back to the tree.
+    bool read = false;
+    EXPECT_TRUE(engine::record_detail::ParseFast(cases[0], [&](const engine::record_detail::Value&) { read = true; }));
+    EXPECT_TRUE(read);
+}
+
+TEST(Record, TheReadersAgreeOnEverySampleReply) {
+    namespace fs = std::filesystem;
+    std::size_t samples = 0;
+    for (const char* folder : {"data/testdata", "platform/engine/testdata"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ORVEL_SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::optional<std::string> text = engine::Files::Read(entry.path().string());
+            ASSERT_TRUE(text);
+            ExpectReadersAgree<engine::Json>(*text);
+            ++samples;
+        }
+    }
+    EXPECT_GT(samples, 0u);
 }
 
 TEST(RecordSample, ComparesTheDumpWithTheSample) {

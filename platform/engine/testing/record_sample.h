@@ -68,6 +68,12 @@ std::optional<T> ParseSample(const std::string& path) {
         ADD_FAILURE() << path << ": " << error;
         return record;
     }
+    // The tree's reader is what the fast one is held to.
+    std::string treeError;
+    const std::optional<T> throughTree = engine::record_detail::ParseRecordThroughTree<T>(*text, treeError);
+    if (!throughTree || engine::DumpRecord(*throughTree) != engine::DumpRecord(*record)) {
+        ADD_FAILURE() << path << ": the tree's reader reads it otherwise (" << treeError << ")";
+    }
     std::vector<std::string> differences;
     sample_detail::Compare(*engine::ParseJson(*text), engine::ToJson(*record), "", differences);
     for (const std::string& difference : differences) ADD_FAILURE() << path << " at " << difference;
