@@ -35,7 +35,17 @@ orvel_fuzz_target(record           DEPS orvel_engine)
 orvel_fuzz_target(player_prefs     DEPS orvel_engine)
 orvel_fuzz_target(rich_text        DEPS orvel_uikit)
 orvel_fuzz_target(log_masking      SOURCES ${CMAKE_SOURCE_DIR}/core/log_masking.cpp DEPS orvel_engine)
-orvel_fuzz_target(url              SOURCES ${CMAKE_SOURCE_DIR}/backend/uri.cpp DEPS CURL::libcurl)
+orvel_fuzz_target(url              SOURCES ${CMAKE_SOURCE_DIR}/backend/uri.cpp ${CMAKE_SOURCE_DIR}/platform/net/url.cpp
+                                   DEPS CURL::libcurl)
 orvel_fuzz_target(error_translator SOURCES ${CMAKE_SOURCE_DIR}/core/error_translator.cpp DEPS orvel_engine)
 orvel_fuzz_target(settings         SOURCES ${CMAKE_SOURCE_DIR}/core/app_settings.cpp ${CMAKE_SOURCE_DIR}/core/log.cpp
                                    DEPS orvel_engine)
+orvel_fuzz_target(sandbox_request  SOURCES ${CMAKE_SOURCE_DIR}/sandbox/request_conversion.cpp
+                                           ${CMAKE_SOURCE_DIR}/sandbox/message.cpp
+                                           ${CMAKE_SOURCE_DIR}/sandbox/signature.cpp
+                                           ${CMAKE_SOURCE_DIR}/sandbox/sessions.cpp
+                                           ${CMAKE_SOURCE_DIR}/sandbox/path_table.cpp
+                                           ${CMAKE_SOURCE_DIR}/platform/net/sigv4.cpp
+                                           ${CMAKE_SOURCE_DIR}/platform/net/url.cpp
+                                           ${CMAKE_SOURCE_DIR}/platform/net/header_list.cpp
+                                   DEPS orvel_crypto Boost::headers nlohmann_json::nlohmann_json)

@@ -2,6 +2,8 @@
 // each journaled exactly as it arrived and answered.
 #include "sandbox/transport.h"
 
+#include "sandbox/request_conversion.h"
+
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/write.hpp>
@@ -17,26 +19,10 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
 constexpr auto kTransferTimeout = std::chrono::seconds(300);
 constexpr auto kShutdownTimeout = std::chrono::seconds(2);
-constexpr std::uint32_t kHeaderLimit = 64 * 1024;
-constexpr std::uint64_t kBodyLimit = 256ull * 1024 * 1024;
 
 bool IsHttpError(const beast::error_code& ec) {
     return ec.category() == make_error_code(http::error::bad_target).category() &&
            ec != http::error::end_of_stream && ec != http::error::partial_message;
-}
-
-Request ToRequest(HostKind host, const RequestMessage& msg) {
-    Request r;
-    r.host = host;
-    r.method = std::string(msg.method_string());
-    r.target = std::string(msg.target());
-    auto q = r.target.find('?');
-    r.path = r.target.substr(0, q);
-    if (q != std::string::npos) r.query = r.target.substr(q + 1);
-    for (const auto& field : msg)
-        r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    r.body = msg.body();
-    return r;
 }
 
 bool Framing(std::string_view name) {

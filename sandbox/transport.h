@@ -1,6 +1,7 @@
 #pragma once
 // The stream types the sandbox's sessions share. Internal to the sandbox library.
 #include "sandbox/core.h"
+#include "sandbox/request_conversion.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -13,7 +14,6 @@ namespace sandbox::detail {
 namespace beast = boost::beast;
 namespace http = beast::http;
 using Stream = beast::ssl_stream<beast::tcp_stream>;
-using RequestMessage = http::request<http::string_body>;
 inline constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 
 // Takes over a connection whose request was a WebSocket upgrade that is to be accepted; the
