@@ -14,7 +14,9 @@
 #include "data/data_manager.h"
 #include "history/promo_videos_playlist.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -449,4 +451,4 @@ TEST_F(ScriptedMiscTest, TheJournalKeepsWhatWasSent) {
 }
 
 }  // namespace
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

@@ -11,7 +11,9 @@
 #include "data/data_manager.h"
 #include "platform/base/date_time.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
+
 namespace {
 
 class RenewalTest;
@@ -254,4 +256,4 @@ TEST_F(RenewalTest, ExpiriesParseAsInstants) {
 }
 
 }  // namespace
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

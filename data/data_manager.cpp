@@ -50,10 +50,10 @@ void DataManager::Unsubscribe() {
     LocalizationManager::SetPlayerLanguageAccessor(nullptr);
 }
 
-void DataManager::Init(PreferencesData* preferences, StorageData* storageData) {
+void DataManager::Init(PreferencesData* preferences, StorageData* storageData, std::shared_ptr<Transport> transport) {
     m_initialized = false;
     localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
-    m_serverManager = std::make_unique<ServerDataManager>(this, m_manager);
+    m_serverManager = std::make_unique<ServerDataManager>(this, m_manager, std::move(transport));
     m_imageCache = std::make_unique<Quinterra::ImageCache>();
     m_bonusData.Set(Quinterra::BonusData{});
     m_socialFacade = std::make_unique<Quinterra::SocialFacade>(m_serverManager.get());
