@@ -11,6 +11,7 @@
 #include "app/testing/hub_fixture.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_data_manager.h"
+#include "backend/server_misc_calls.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
