@@ -1,5 +1,7 @@
 #include "backend/uri.h"
 
+#include <arpa/inet.h>
+
 #include "platform/net/url.h"
 
 namespace Quinterra {
@@ -14,6 +16,24 @@ std::string Lower(std::string_view s) {
 
 int DefaultPort(const std::string& scheme) { return scheme == "https" ? 443 : 80; }
 
+// A name of letters, digits and - . _ ~, or a bracketed IPv6 address: anything else (a second
+// ':', a space, a delimiter) would not read back as the same host.
+bool ValidHost(std::string_view host) {
+    if (host.starts_with('[')) {
+        if (host.size() < 2 || !host.ends_with(']')) return false;
+        const std::string address(host.substr(1, host.size() - 2));
+        if (address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) return false;
+        in6_addr parsed{};
+        return inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
+    }
+    for (char c : host) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (!unreserved) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<AbsoluteUri> AbsoluteUri::Parse(std::string_view url) {
@@ -22,8 +42,7 @@ std::optional<AbsoluteUri> AbsoluteUri::Parse(std::string_view url) {
     AbsoluteUri uri;
     uri.m_scheme = Lower(parts.scheme);
     if (uri.m_scheme != "https" && uri.m_scheme != "http") return std::nullopt;
-    if (parts.host.empty()) return std::nullopt;
-    if (parts.host.starts_with('[') != parts.host.ends_with(']')) return std::nullopt;
+    if (parts.host.empty() || !ValidHost(parts.host)) return std::nullopt;
     uri.m_host = Lower(parts.host);
     uri.m_port = DefaultPort(uri.m_scheme);
     if (!parts.port.empty()) {

@@ -8,6 +8,7 @@
 
 #include "core/app_settings.h"
 #include "core/events_manager.h"
+#include "core/log_masking.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/orvel_random.h"
@@ -90,6 +91,23 @@ void BM_ProcessReset(benchmark::State& state) {
     state.counters["slots"] = static_cast<double>(engine::ProcessResetCount());
 }
 BENCHMARK(BM_ProcessReset);
+// Masking a 2 KB sign-in reply: tokens, a nested credentials object, profile fields and a
+// string carrying JSON.
+void BM_MaskSecrets2KReply(benchmark::State& state) {
+    std::string reply = R"({"AuthenticationResult":{"AccessToken":")" + std::string(600, 'a') +
+                        R"(","IdToken":")" + std::string(500, 'b') + R"(","RefreshToken":")" + std::string(300, 'c') +
+                        R"(","ExpiresIn":3600,"TokenType":"Bearer"},"Credentials":{"AccessKeyId":"AKIA1",)"
+                        R"("SecretKey":"s/k","SessionToken":"t","Expiration":1700000000},)"
+                        R"("player":{"playerId":"p-1","nickname":"ana","email":"ana@example.com",)"
+                        R"("birthDate":"1990-02-03","country":"ES","balance":[{"currency":"ZB","amount":12.5}]},)"
+                        R"("extra":"{"Auth":"x","note":"plain"}","messages":[)";
+    for (int i = 0; reply.size() < 2000; ++i)
+        reply += (i ? "," : "") + std::string(R"({"code":"M)") + std::to_string(i) + R"(","text":"Welcome back"})";
+    reply += "]}";
+    for (auto _ : state) benchmark::DoNotOptimize(Quinterra::MaskSecrets(reply));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
+}
+BENCHMARK(BM_MaskSecrets2KReply);
 
 }  // namespace
 

@@ -136,6 +136,7 @@ TEST_F(AppSettingsTest, BadFilesAreOneClearError) {
         {R"({"k": {"value": "secret-value", "secret": true} "x": 1})", {}, "malformed JSON at byte"},
         {"{\n\"a\": 1,\n\"b\" 2}", {}, "malformed JSON at byte 15"},  // counted over the lines before
         {"{\r\n  \"k\": tru\n}", {}, "malformed JSON at byte 14"},
+        {R"({"secret-value": 1e400})", {}, "a number out of range"},
         {R"(["secret-value"])", {}, "must be a JSON object"},
         {R"({"a.b": 1, "a": {"b": 2}})", {}, "share the name"},
         {R"({"a-b": 1, "a_b": 2})", {}, "share the name"},

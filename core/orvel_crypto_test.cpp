@@ -155,7 +155,7 @@ TEST(OrvelCryptoNoManagerTest, GivesZeroAndLogs) {
 
 TEST_F(OrvelCryptoTest, KeyMaterialNeverReachesTheLog) {
     engine::LogCapture capture;
-    const Bytes& key = manager->QRIcon;
+    const Bytes key = manager->QRIcon;  // a copy: the manager's is cleared below
     const std::string cases[][2] = {{"abc", "2021"}, {"123", ""}, {"", "20210504102030"}};
     std::vector<std::string> walks;
     for (const auto& c : cases) {

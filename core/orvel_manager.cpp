@@ -537,6 +537,8 @@ void ORVELManager::OrvelLoaded() {
     if (OrvelBaseState* state = GetCurrentState()) state->OnGameFinished();
 }
 
+void ORVELManager::BuildStateMachine() { BuildStateMachine({}); }
+
 void ORVELManager::BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states) {
     m_stateMachine.reset();
     m_orvelStateless = std::make_unique<OrvelStateless>(this);

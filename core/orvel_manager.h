@@ -277,7 +277,9 @@ public:
     // Builds the state machine over a new idle state followed by `states`, kept by the manager,
     // and enters the idle state. Init builds its own over the idle and game-finishing states;
     // tests may call this directly.
-    void BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states = {});
+    void BuildStateMachine(std::vector<std::unique_ptr<OrvelBaseState>> states);
+    // Without added states (the vector is made where OrvelBaseState is complete).
+    void BuildStateMachine();
     // The machine, once built; its states iterate in the order they were added.
     const FiniteStateMachine* stateMachine() const { return m_stateMachine.get(); }
 

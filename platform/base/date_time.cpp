@@ -385,12 +385,13 @@ public:
         return true;
     }
     bool IsDigit() const { return !AtEnd() && m_text[m_at] >= '0' && m_text[m_at] <= '9'; }
-    // Exactly count digits.
-    bool Digits(int count, int& value) {
+    // Exactly count digits reading at most max: a wide field takes leading zeros only.
+    bool Digits(int count, int& value, int max = 9999) {
         value = 0;
         for (int k = 0; k < count; ++k) {
             if (!IsDigit()) return false;
             value = value * 10 + (m_text[m_at++] - '0');
+            if (value > max) return false;
         }
         return true;
     }

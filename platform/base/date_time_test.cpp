@@ -303,9 +303,13 @@ TEST_F(CentralEuropeanTime, ParsesExactFormats) {
 
     for (auto [text, format] : {std::pair{"8_30_2015", "MM_dd_yyyy"}, {"08-30-2015", "MM_dd_yyyy"},
                                 {"02_30_2015", "MM_dd_yyyy"}, {"08_30_2015 ", "MM_dd_yyyy"},
-                                {"13:05 PM", "hh:mm tt"}}) {
+                                {"13:05 PM", "hh:mm tt"}, {"9999999999", "yyyyyyyyyy"},
+                                {"99999999999999999999", "yyyyyyyyyyyyyyyyyyyy"}, {"10000", "yyyyy"}}) {
         EXPECT_FALSE(DateTime::ParseExact(text, format).has_value()) << text;
     }
+    // A field wider than four digits takes a year with leading zeros.
+    EXPECT_EQ(DateTime::ParseExact("0000002015-08-30", "yyyyyyyyyy-MM-dd"), DateTime(2015, 8, 30));
+    EXPECT_EQ(DateTime::ParseExact("02015", "yyyyy"), DateTime(2015, 1, 1));
 }
 
 TEST(TimeSpan, PartsAndTotals) {

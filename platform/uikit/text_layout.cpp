@@ -84,6 +84,11 @@ private:
     void MoveWordToNextLine() {
         std::size_t wordStart = m_breakAt;
         float width = m_widthAtBreak;
+        if (wordStart == m_layout.glyphs.size()) {
+            // The line ends in its spaces: the word has no glyph laid yet.
+            Finish(wordStart, width);
+            return;
+        }
         float offset = m_layout.glyphs[wordStart].x;
         Finish(wordStart, width);
         for (std::size_t i = wordStart; i < m_layout.glyphs.size(); ++i) m_layout.glyphs[i].x -= offset;

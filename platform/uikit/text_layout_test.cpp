@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/engine/debug.h"
 
@@ -97,6 +99,70 @@ TEST_F(TextLayoutTest, HeightCountsWrappedAndBrokenLines) {
     TextSettings spaced = At(20);
     spaced.lineSpacing = 1.5f;
     EXPECT_FLOAT_EQ(PreferredHeight("a\nb", spaced), 3.0f * line);
+}
+
+// Where each wrapped line breaks, where its glyphs' pens stand and what width it reports. The
+// wrap width is what "fits" needs plus half a pixel, or the given width when "fits" is empty.
+TEST_F(TextLayoutTest, WrapTable) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        int size;
+        std::u32string fits;
+        float width;
+        std::vector<std::u32string> lines;
+        std::vector<std::u32string> measured;  // what each line's width spans
+    };
+    const std::vector<Case> cases = {
+        {"break after a space", U"ab cd", 20, U"ab ", 0.0f, {U"ab ", U"cd"}, {U"ab", U"cd"}},
+        {"break after a tab", U"\to", 30, U"", 40.0f, {U"\t", U"o"}, {U"", U"o"}},
+        {"break after several spaces", U"ab   cd", 20, U"ab   ", 0.0f, {U"ab   ", U"cd"}, {U"ab", U"cd"}},
+        {"the word moves whole", U"ab cd", 20, U"ab c", 0.0f, {U"ab ", U"cd"}, {U"ab", U"cd"}},
+        {"a word longer than the line", U"a WWWWW", 20, U"WW", 0.0f, {U"a ", U"WW", U"WW", U"W"},
+         {U"a", U"WW", U"WW", U"W"}},
+        {"an empty line", U"ab\n\ncd", 20, U"ab cd", 0.0f, {U"ab", U"", U"cd"}, {U"ab", U"", U"cd"}},
+        {"spaces hang past the width", U"ab    cd", 20, U"ab", 0.0f, {U"ab    ", U"cd"}, {U"ab", U"cd"}},
+    };
+    auto advance = [&](char32_t c, int size) {
+        return c == U'\t' ? 4.0f * font->Advance(U' ', size) : font->Advance(c, size);
+    };
+    // The pen before each character of one line, and the pen after it.
+    auto pens = [&](std::u32string_view line, int size) {
+        std::vector<float> out;
+        float pen = 0.0f;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i > 0) pen += font->Kerning(line[i - 1], line[i], size);
+            out.push_back(pen);
+            pen += advance(line[i], size);
+        }
+        out.push_back(pen);
+        return out;
+    };
+    auto toUtf8 = [](std::u32string_view text) {
+        std::string out;
+        for (char32_t c : text) out.push_back(static_cast<char>(c));  // the table is ASCII
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextSettings s = At(c.size);
+        s.wrapWidth = c.fits.empty() ? c.width : pens(c.fits, c.size).back() + 0.5f;
+        TextLayout layout = LayoutText(toUtf8(c.text), s);
+        ASSERT_EQ(layout.lines.size(), c.lines.size());
+        std::size_t next = 0;
+        for (std::size_t l = 0; l < c.lines.size(); ++l) {
+            const TextLine& line = layout.lines[l];
+            EXPECT_EQ(line.firstGlyph, next) << "line " << l;
+            ASSERT_EQ(line.glyphCount, c.lines[l].size()) << "line " << l;
+            std::vector<float> expected = pens(c.lines[l], c.size);
+            for (std::size_t g = 0; g < line.glyphCount; ++g) {
+                EXPECT_EQ(layout.glyphs[line.firstGlyph + g].character, c.lines[l][g]) << "line " << l;
+                EXPECT_FLOAT_EQ(layout.glyphs[line.firstGlyph + g].x, expected[g]) << "line " << l << " glyph " << g;
+            }
+            EXPECT_FLOAT_EQ(line.width, pens(c.measured[l], c.size).back()) << "line " << l;
+            next = line.firstGlyph + line.glyphCount;
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, RichTextOnOffAndMalformed) {
