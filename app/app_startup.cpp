@@ -9,6 +9,8 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/files.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/net/tls.h"
+#include "platform/net/web_request.h"
 #include "sandbox/sandbox.h"
 
 namespace Quinterra::App {
@@ -19,6 +21,23 @@ constexpr const char* kSandboxConfiguration = "sandbox/config.json";
 
 std::string AssetText(const std::string& relative) {
     return engine::Files::Read(engine::Assets::Resolve(relative)).value_or(std::string());
+}
+
+// Each a positive count; a settings file without them gets the built-in ones.
+bool ApplyLimits(const AppSettings& settings, std::size_t& journalEntries, std::string& error) {
+    const std::int64_t replyBytes =
+        settings.GetInt("net.max-reply-bytes", static_cast<std::int64_t>(engine::WebRequest::kDefaultMaxReplyBytes));
+    const std::int64_t entries =
+        settings.GetInt("sandbox.journal-entries", static_cast<std::int64_t>(sandbox::kDefaultJournalEntries));
+    for (const auto& [key, value] : {std::pair{"net.max-reply-bytes", replyBytes}, std::pair{"sandbox.journal-entries", entries}}) {
+        if (value <= 0) {
+            error = std::string("the setting ") + key + " must be a positive whole number";
+            return false;
+        }
+    }
+    engine::WebRequest::SetMaxReplyBytes(static_cast<std::size_t>(replyBytes));
+    journalEntries = static_cast<std::size_t>(entries);
+    return true;
 }
 
 }  // namespace
@@ -33,7 +52,14 @@ AppStartUp::~AppStartUp() {
 bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& out, std::string& error) {
     if (const std::string folder = settings.GetString("data.folder"); !folder.empty())
         engine::Application::SetPersistentDataPath(folder);
+    // Running on with no folder would keep nothing, each file failing on its own.
+    if (std::string why; engine::Application::PreparePersistentDataPath(why), !why.empty()) {
+        error = "the data folder cannot be used: " + why;
+        return false;
+    }
     if (!StorageUtilities::ConfigureFromSettings(settings, error)) return false;
+    std::size_t journalEntries = 0;
+    if (!ApplyLimits(settings, journalEntries, error)) return false;
 
     SettingsAsset().GetValue() = QuinterraSettings{};
     if (!LoadSettingsAsset(settings, error)) return false;
@@ -44,7 +70,9 @@ bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& o
     }
 
     if (ownSandbox) {
-        m_sandbox = std::make_unique<sandbox::Sandbox>();
+        sandbox::SandboxOptions options;
+        options.journalEntries = journalEntries;
+        m_sandbox = std::make_unique<sandbox::Sandbox>(options);
         if (!m_sandbox->Start()) {
             m_sandbox.reset();
             error = "the sandbox did not start";
@@ -58,6 +86,9 @@ bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& o
         sandbox::SeedConfiguration(m_sandbox->Content(), record.GameID, AssetText(kSandboxConfiguration));
         out << "sandbox on " << m_sandbox->BaseUrl(sandbox::HostKind::Api) << std::endl;
     }
+
+    if (const auto ca = settings.GetPath("tls.ca-file"); !ca.empty() && !net::CheckCaFile(ca.string(), error))
+        return false;
 
     RegisterScenesAndTemplates();
     m_registered = true;

@@ -16,8 +16,10 @@ public:
     Result() : m_value(FullLocalizedError{}) {}
 
     static Result Success(T value, std::string reply = {}) { return Result(std::move(value), std::move(reply)); }
-    static Result Failure(FullLocalizedError error, std::string reply = {}) {
-        return Result(std::move(error), std::move(reply));
+    static Result Failure(FullLocalizedError error, std::string reply = {}, std::string cause = {}) {
+        Result result(std::move(error), std::move(reply));
+        result.m_cause = std::move(cause);
+        return result;
     }
 
     bool ok() const { return std::holds_alternative<T>(m_value); }
@@ -35,6 +37,9 @@ public:
     const FullLocalizedError& error() const { return std::get<FullLocalizedError>(m_value); }
     // The reply body as received ("ERROR" when the transport answered its failure).
     const std::string& reply() const { return m_reply; }
+    // Why it failed, for the log: the HTTP status, the transport's own account (refused, reset,
+    // timed out, TLS verification), "offline", or why the reply could not be read.
+    const std::string& cause() const { return m_cause; }
 
 private:
     template <class V>
@@ -42,6 +47,7 @@ private:
 
     std::variant<T, FullLocalizedError> m_value;
     std::string m_reply;
+    std::string m_cause;
 };
 
 }  // namespace Quinterra

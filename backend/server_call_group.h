@@ -116,14 +116,16 @@ private:
 
     template <class T>
     Result<T> Conclude(ServerDataManager::RawAnswer answer, const std::string& what) const {
-        if (answer.error) return Result<T>::Failure(std::move(*answer.error), std::move(answer.text));
+        if (answer.error)
+            return Result<T>::Failure(std::move(*answer.error), std::move(answer.text), std::move(answer.cause));
         if constexpr (std::is_same_v<T, std::string>) {
             std::string body = answer.text;
             return Result<T>::Success(std::move(body), std::move(answer.text));
         } else {
             std::string parserText;
             std::optional<T> record = engine::ParseRecord<T>(answer.text, parserText);
-            if (!record) return Result<T>::Failure(Malformed(what, parserText), std::move(answer.text));
+            if (!record)
+                return Result<T>::Failure(Malformed(what, parserText), std::move(answer.text), "malformed reply");
             return Result<T>::Success(std::move(*record), std::move(answer.text));
         }
     }

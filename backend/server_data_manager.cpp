@@ -63,6 +63,7 @@ struct ServerDataManager::Call {
     HeadersCallback headersResult;
     // The typed layer's copy of the failure's error.
     std::optional<FullLocalizedError>* errorSink = nullptr;
+    std::string* causeSink = nullptr;
 
     // Filled on the road.
     std::string destination;  // the URL's absolute form
@@ -323,6 +324,7 @@ engine::Routine ServerDataManager::Send(RawRequest request, RawAnswer& answer) {
     };
     call.headersResult = [&answer](const std::string& text, const HeaderMap&) { answer.text = text; };
     call.errorSink = &answer.error;
+    call.causeSink = &answer.cause;
     return Run(std::move(call));
 }
 
@@ -505,6 +507,7 @@ void ServerDataManager::Release(const Call& call, const FullLocalizedError& erro
 void ServerDataManager::AnswerOffline(Call& call) {
     const Traits& traits = TraitsOf(call.kind);
     if (call.errorSink) *call.errorSink = MakeError(kNoNetworkError);
+    if (call.causeSink) *call.causeSink = "offline";
     auto noNetworkLine = [&] {
         std::string line = traits.noNetworkLine;
         if (call.kind == Kind::Post) line += call.url;
@@ -551,6 +554,7 @@ void ServerDataManager::AnswerOffline(Call& call) {
 void ServerDataManager::AnswerRefused(Call& call, const std::string& reason) {
     // Nothing was sent and nothing is broadcast: only the caller hears of it.
     if (call.errorSink) *call.errorSink = MakeError("no session");
+    if (call.causeSink) *call.causeSink = reason;
     Log::Show(reason + ": ERROR DE " + TraitsOf(call.kind).name + ", CALL: " + call.url, Log::LogType::ERROR);
     HideLoading(call);
     switch (call.kind) {
@@ -580,6 +584,12 @@ void ServerDataManager::AnswerFailure(Call& call, const Reply& reply) {
     std::optional<FullLocalizedError> error;
     if (call.kind != Kind::GetWithoutSession && call.kind != Kind::PutBytesAsJsonToS3) error = MakeError(reply.body);
     if (call.errorSink) *call.errorSink = error ? *error : MakeError(reply.body);
+    if (call.causeSink) {
+        if (reply.httpError)
+            *call.causeSink = "HTTP " + std::to_string(reply.status);
+        else
+            *call.causeSink = reply.error.empty() ? std::string("no reply") : reply.error;
+    }
 
     switch (call.kind) {
         case Kind::Get:

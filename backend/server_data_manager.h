@@ -101,6 +101,7 @@ public:
     struct RawAnswer {
         std::string text;
         std::optional<FullLocalizedError> error;
+        std::string cause;  // on failure: see Result::cause
         bool failed() const { return error.has_value(); }
     };
 

@@ -116,6 +116,8 @@ engine::Routine ServerMiscCalls::GetS3File(ConfigCallback _callback) {
     engine::Routine get = Fetch(config, url);
     co_await get;
     if (!config) {
+        // Every failure answers the same text; the log says once which failure it was.
+        Log::Show(std::string(DOWNLOAD_ERROR) + ": " + config.cause(), Log::LogType::ERROR);
         if (_callback) _callback(false, DOWNLOAD_ERROR);
         co_return;
     }

@@ -272,23 +272,29 @@ TEST_F(ConfigurationTest, EveryFailureAnswersTheDownloadError) {
         const char* name;
         std::function<void()> arrange;
         double advance;
+        const char* cause;  // what the one failure line says after the download error
     };
     const std::string path = "games/zb21/conf/sand_box/config.json";
     for (const Row& row :
-         {Row{"missing file", [] {}, 0},
-          Row{"refused", [&] { AppSettings::Shared().Set("hosts.content", "127.0.0.1:1"); }, 0},
+         {Row{"missing file", [] {}, 0, "ERROR DOWNLOADING S3: HTTP 404"},
+          Row{"refused", [&] { AppSettings::Shared().Set("hosts.content", "127.0.0.1:1"); }, 0, "Connection refused"},
           Row{"stall", [&] {
                   sandbox.Content().Put(path, "{}", "application/json");
                   sandbox.SetFault(HostKind::ContentHost, sandbox::Fault::Stall());
-              }, 21},
-          Row{"not JSON", [&] { sandbox.Content().Put(path, "{bad", "application/json"); }, 0},
-          Row{"wrong type", [&] { sandbox.Content().Put(path, R"({"setup":{"maintenance":"yes"}})", "application/json"); }, 0}}) {
+              }, 21, "ERROR DOWNLOADING S3: Request timeout"},
+          Row{"not JSON", [&] { sandbox.Content().Put(path, "{bad", "application/json"); }, 0,
+              "ERROR DOWNLOADING S3: malformed reply"},
+          Row{"wrong type", [&] { sandbox.Content().Put(path, R"({"setup":{"maintenance":"yes"}})", "application/json"); }, 0,
+              "ERROR DOWNLOADING S3: malformed reply"}}) {
         SCOPED_TRACE(row.name);
         row.arrange();
         data->SetConfig({});
+        engine::LogCapture log;
         Result result = Download(row.advance);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.text, "ERROR DOWNLOADING S3");
+        EXPECT_EQ(log.Count("ERROR DOWNLOADING S3: "), 1u);
+        EXPECT_TRUE(log.Contains(row.cause)) << row.cause;
         EXPECT_EQ(data->GetConfig().marketsURL.android, "");
         sandbox.ClearFaults();
         sandbox.Content().Clear();

@@ -23,8 +23,8 @@ using benchrecords::Entry;
 using benchrecords::RecordsReply;
 
 // A typical API call: eleven headers, a short query, a JSON body of 200 bytes. The body hash
-// and the copy of the header list are part of each iteration, as they are of each request.
-void BM_SignRequest(benchmark::State& state) {
+// and the copy of the header list are part of each signature, as they are of each request.
+struct TypicalRequest {
     const std::string body =
         R"({"matchId":"m-20260104-000123","playerId":"p-7f3a9c21","score":18250,"rating":25.1,)"
         R"("hands":[{"bet":100,"result":"win"},{"bet":50,"result":"push"}],"device":"android-14",)"
@@ -40,22 +40,48 @@ void BM_SignRequest(benchmark::State& state) {
                                      {"X-Session", "s-9a8b7c6d"},
                                      {"Cache-Control", "no-cache"},
                                      {"User-Agent", "Orvel/0.1"}};
-    const net::SigV4Credentials credentials{"AKIDORVELBENCH",
-                                            "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", ""};
     const net::SigV4Options options{
         .time = base::DateTime(2026, 1, 4, 12, 0, 0, base::DateTimeKind::Utc)};
-    for (auto _ : state) {
+
+    net::SigV4Signature Sign(const net::SigV4Credentials& credentials) const {
         net::HeaderList list = headers;
         const std::string hash = crypto::Sha256Hex(body);
-        net::SigV4Signature signature =
-            net::SignSigV4({"https://api.example.com/prod/matches/m-20260104-000123/score", "POST",
-                            "execute-api", "eu-west-1", "mode=ranked&seat=2", hash},
-                           list, credentials, options);
+        return net::SignSigV4({"https://api.example.com/prod/matches/m-20260104-000123/score",
+                               "POST", "execute-api", "eu-west-1", "mode=ranked&seat=2", hash},
+                              list, credentials, options);
+    }
+};
+
+// With the day's signing key cached, as every request after the first of a day is signed.
+void BM_SignRequest(benchmark::State& state) {
+    const TypicalRequest request;
+    const net::SigV4Credentials credentials{"AKIDORVELBENCH",
+                                            "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", ""};
+    for (auto _ : state) {
+        net::SigV4Signature signature = request.Sign(credentials);
         benchmark::DoNotOptimize(signature);
     }
-    if (body.size() < 190 || body.size() > 210) state.SkipWithError("body is not about 200 bytes");
+    if (request.body.size() < 190 || request.body.size() > 210)
+        state.SkipWithError("body is not about 200 bytes");
 }
 BENCHMARK(BM_SignRequest);
+
+// The same with the key derived each time: more secrets in turn than the signer keeps keys for.
+void BM_SignRequestUncachedKey(benchmark::State& state) {
+    const TypicalRequest request;
+    std::vector<net::SigV4Credentials> credentials;
+    for (int i = 0; i < 40; ++i) {
+        credentials.push_back(
+            {"AKIDORVELBENCH", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLE" + std::to_string(100 + i), ""});
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        net::SigV4Signature signature = request.Sign(credentials[next]);
+        next = (next + 1) % credentials.size();
+        benchmark::DoNotOptimize(signature);
+    }
+}
+BENCHMARK(BM_SignRequestUncachedKey);
 
 // ---- HTTPS request over a kept-alive loopback connection to the sandbox (with the HTTP client)
 

@@ -1,7 +1,9 @@
 // Costs of the UI toolkit's hot paths: hit-testing a click, recomputing world rectangles after
-// a move, and drawing a phone screen.
+// a move, and drawing a phone screen and writing it as PNG.
 #include <benchmark/benchmark.h>
+#include <png.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,11 @@
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/event_system.h"
 #include "platform/uikit/graphic.h"
+#include "platform/uikit/image_codec.h"
 #include "platform/uikit/renderer.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
+#include "platform/uikit/texture.h"
 
 namespace {
 
@@ -173,6 +177,51 @@ void BM_RenderScreen200WidgetsToPng(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(uikit::Render(screen.canvas, 1080, 1920).size());
 }
 BENCHMARK(BM_RenderScreen200WidgetsToPng)->Unit(benchmark::kMillisecond);
+
+// That screen drawn once, for the PNG writing alone.
+struct ScreenPixels {
+    Screen200 screen;
+    const uikit::Texture2D texture = uikit::RenderSurface(screen.canvas, 1080, 1920).ToTexture();
+    const std::vector<uikit::Color32> pixels = texture.GetPixels32();
+    const int width = texture.width();
+    const int height = texture.height();
+};
+
+void BM_EncodeScreenPng(benchmark::State& state) {
+    const ScreenPixels screen;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = uikit::EncodePng(screen.pixels.data(), screen.width, screen.height).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeScreenPng)->Unit(benchmark::kMillisecond);
+
+// The same screen through libpng's simplified writer at its defaults (the writer before the
+// fast level and fixed filter), for comparison in one run.
+void BM_EncodeScreenPngLibpngDefaults(benchmark::State& state) {
+    const ScreenPixels screen;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(screen.width);
+        image.height = static_cast<png_uint_32>(screen.height);
+        image.format = PNG_FORMAT_RGBA;
+        const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+        png_alloc_size_t size = 0;
+        png_image_write_get_memory_size(image, size, 0, screen.pixels.data(), stride, nullptr);
+        std::vector<std::uint8_t> out(size);
+        png_image_write_to_memory(&image, out.data(), &size, 0, screen.pixels.data(), stride, nullptr);
+        png_image_free(&image);
+        bytes = size;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeScreenPngLibpngDefaults)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -294,11 +294,14 @@ TEST_F(LocalDataManagerTest, DeviceIdIsMadeOncePerInstallation) {
 
 TEST_F(LocalDataManagerTest, StartRemovesTemporariesOfInterruptedSaves) {
     const fs::path stale = m_folder / (StorageFormat::FileName("TutorialStep") + ".tmp-a1B2c3");
+    const fs::path staleId = m_folder / "device_id.tmp-Q9z8Y7";
     const fs::path other = m_folder / "notes.tmp-a1B2c3";
     std::ofstream(stale) << "half";
+    std::ofstream(staleId) << "half an id";
     std::ofstream(other) << "not ours";
     Start();
     EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(staleId));
     EXPECT_TRUE(fs::exists(other));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/crypto/cipher.h"
 #include "platform/engine/application.h"
 #include "platform/engine/files.h"
+#include "platform/engine/system_info.h"
 
 namespace Quinterra {
 
@@ -214,7 +215,10 @@ bool StorageUtilities::SaveJson(std::string_view json, std::string_view fileName
 
 namespace {
 
-enum class ReadStatus { Ok, Missing, Failed };
+// No record the app stores comes near this; a larger file is not one of ours.
+constexpr off_t kMaxFileBytes = 1 << 20;
+
+enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
 // The whole file in one read; a missing file is told apart from one that cannot be read.
 ReadStatus ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
@@ -224,6 +228,8 @@ ReadStatus ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>
     ReadStatus status = ReadStatus::Ok;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         status = ReadStatus::Failed;
+    } else if (info.st_size > kMaxFileBytes) {
+        status = ReadStatus::TooLarge;
     } else {
         out.resize(static_cast<std::size_t>(info.st_size));
         std::size_t done = 0;
@@ -249,6 +255,7 @@ std::optional<std::string> StorageUtilities::LoadJson(std::string_view fileName,
     switch (ReadFile(*file, contents)) {
         case ReadStatus::Missing: return std::nullopt;
         case ReadStatus::Failed: Warn(file->filename().string(), "it cannot be read"); return std::nullopt;
+        case ReadStatus::TooLarge: Warn(file->filename().string(), "it is larger than 1 MB"); return std::nullopt;
         case ReadStatus::Ok: break;
     }
     std::string why;
@@ -261,6 +268,7 @@ std::optional<std::string> StorageUtilities::LoadJson(std::string_view fileName,
 }
 
 void StorageUtilities::RemoveStaleTemporaries() {
+    engine::SystemInfo::RemoveStaleTemporaries();
     // Atomic writes leave "<name>.ORVELF.tmp-XXXXXX" behind only when the process died mid-save.
     static constexpr std::string_view kMarker = ".ORVELF.tmp-";
     std::error_code ec;

@@ -76,7 +76,7 @@ public:
     // it cannot be written. The folder is made owner-only, the file 0600.
     static bool SaveJson(std::string_view json, std::string_view fileName, const StoragePath& path);
     // Removes what interrupted saves left in the data folder (only temporaries of storage
-    // files, only directly in that folder).
+    // files and of the device id file, only directly in that folder).
     static void RemoveStaleTemporaries();
 
     // The JSON text of a stored record: nothing when there is no file, and nothing (logged)

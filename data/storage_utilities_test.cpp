@@ -211,6 +211,16 @@ TEST_F(StorageUtilitiesTest, UndecodableFilesReadAsAbsentAndAreLogged) {
     }
 }
 
+TEST_F(StorageUtilitiesTest, FileOverOneMegabyteIsRefusedUnread) {
+    ASSERT_TRUE(StorageUtilities::SaveCacheFile(Sample(), "abc"));
+    const std::string stored = ReadAll(FileOf("abc"));
+    // A valid file padded past the limit: only its size can have refused it.
+    WriteAll(FileOf("abc"), stored + std::string((1u << 20) + 1 - stored.size(), '\0'));
+    engine::LogCapture log;
+    EXPECT_FALSE(StorageUtilities::LoadCacheFile<PlayerMatchScore>("abc"));
+    EXPECT_TRUE(log.Contains("1099313834.ORVELF is treated as missing: it is larger than 1 MB"));
+}
+
 TEST_F(StorageUtilitiesTest, MissingFileIsAbsentWithoutComplaint) {
     engine::LogCapture log;
     EXPECT_FALSE(StorageUtilities::LoadCacheFile<PlayerMatchScore>("nothing"));
@@ -238,7 +248,8 @@ TEST_F(StorageUtilitiesTest, FolderAndFilesAreOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(FileOf("abc").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    // Replacing keeps the mode and leaves no temporary behind.
+    // Replacing tightens a file that was loosened meanwhile and leaves no temporary behind.
+    ASSERT_EQ(::chmod(FileOf("abc").c_str(), 0644), 0);
     ASSERT_TRUE(StorageUtilities::SaveCacheFile(Sample(), "abc"));
     ASSERT_EQ(::stat(FileOf("abc").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -68,6 +68,7 @@ Fault FaultSwitches::For(std::string_view method, std::string_view path) const {
 
 Core::Core(SandboxOptions opts) : options(std::move(opts)) {
     signedObjectStore = options.signedObjectStore;
+    journal.SetCapacity(options.journalEntries);
     for (HostKind host : {HostKind::Api, HostKind::ObjectStore, HostKind::ContentHost,
                           HostKind::Realtime}) {
         routes[Index(host)] = std::make_unique<PathTable<RouteEntry>>(BasePaths(host));

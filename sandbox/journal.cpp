@@ -1,10 +1,12 @@
 #include "sandbox/journal.h"
 
+#include <algorithm>
+
 namespace sandbox {
 
 std::vector<JournalEntry> RequestJournal::Snapshot() const {
     std::lock_guard lock(m_mutex);
-    return m_entries;
+    return {m_entries.begin(), m_entries.end()};
 }
 
 std::vector<JournalEntry> RequestJournal::Snapshot(HostKind host) const {
@@ -23,6 +25,17 @@ std::size_t RequestJournal::Size() const {
 void RequestJournal::Clear() {
     std::lock_guard lock(m_mutex);
     m_entries.clear();
+}
+
+void RequestJournal::SetCapacity(std::size_t entries) {
+    std::lock_guard lock(m_mutex);
+    m_capacity = std::max<std::size_t>(entries, 1);
+    while (m_entries.size() > m_capacity) m_entries.pop_front();
+}
+
+std::size_t RequestJournal::Capacity() const {
+    std::lock_guard lock(m_mutex);
+    return m_capacity;
 }
 
 bool RequestJournal::WaitForSize(std::size_t size, std::chrono::milliseconds timeout) const {
@@ -47,7 +60,9 @@ std::uint64_t RequestJournal::Add(const Request& request) {
     entry.path = request.path;
     entry.query = request.query;
     entry.headers = request.headers;
-    entry.body = request.body;
+    entry.body = request.body.substr(0, kMaxJournalBody);
+    entry.bodySize = request.body.size();
+    if (m_entries.size() >= m_capacity) m_entries.pop_front();
     m_entries.push_back(entry);
     m_changed.notify_all();
     auto listener = m_listener;

@@ -1,16 +1,22 @@
 #pragma once
-// Every request any host received, in arrival order, for tests to read. Thread-safe.
+// The requests the hosts received, in arrival order, for tests to read: the latest ones up to a
+// capacity, each body cut to its first 64 KB, so a long run keeps a bounded amount. Thread-safe.
 #include "sandbox/message.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace sandbox {
+
+inline constexpr std::size_t kMaxJournalBody = 64 * 1024;
+inline constexpr std::size_t kDefaultJournalEntries = 10000;
 
 struct JournalEntry {
     std::uint64_t sequence = 0;
@@ -20,7 +26,8 @@ struct JournalEntry {
     std::string path;
     std::string query;
     Headers headers;  // in the order and case received
-    std::string body;
+    std::string body;  // at most the first kMaxJournalBody bytes
+    std::size_t bodySize = 0;  // the whole body's
     int status = 0;   // the status answered; 0 while unanswered or when no reply went out
 };
 
@@ -30,6 +37,9 @@ public:
     std::vector<JournalEntry> Snapshot(HostKind host) const;
     std::size_t Size() const;
     void Clear();
+    // How many entries are kept (at least one); the oldest go first.
+    void SetCapacity(std::size_t entries);
+    std::size_t Capacity() const;
     // For requests whose client gives up before the sandbox has them (stalls, drops).
     bool WaitForSize(std::size_t size, std::chrono::milliseconds timeout) const;
     // Called with each new entry, on the sandbox's thread, outside the journal's lock.
@@ -42,7 +52,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    std::vector<JournalEntry> m_entries;
+    std::deque<JournalEntry> m_entries;
+    std::size_t m_capacity = kDefaultJournalEntries;
     std::shared_ptr<const std::function<void(const JournalEntry&)>> m_listener;
     std::uint64_t m_nextSequence = 1;
 };

@@ -58,6 +58,8 @@ struct SandboxOptions {
     // How far "X-Amz-Date" may be from the sandbox's clock.
     std::int64_t dateToleranceSeconds = 15 * 60;
     int threads = 2;
+    // How many requests the journal keeps (the latest).
+    std::size_t journalEntries = kDefaultJournalEntries;
 };
 
 class Sandbox {

@@ -13,6 +13,7 @@
 
 
 #include <filesystem>
+#include <mutex>
 
 namespace sandbox {
 namespace {
@@ -64,19 +65,33 @@ TEST_F(HttpsTest, JournalKeepsHeadersInOrderAndCase) {
 }
 
 // Binary bytes, NULs included, with and without a client waiting for "100 Continue".
+// The journal keeps the first 64 KB of it; the route sees it whole.
 TEST_F(HttpsTest, PostBodyArrivesByteForByte) {
     std::string body(100 * 1024, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 31 % 256);
+    std::mutex mutex;
+    std::string received;
+    sandbox.AddRoute("POST", "upload", [&](const Request& request) {
+        std::lock_guard lock(mutex);
+        received = request.body;
+        return Response::Text(404, "not here");
+    });
     for (bool expectContinue : {false, true}) {
         Headers headers{{"Content-Type", "application/octet-stream"}};
         if (expectContinue) headers.emplace_back("Expect", "100-continue");
         auto reply = client->Send({"POST", Url(HostKind::Api, "v1/upload"), headers, body});
         ASSERT_EQ(reply.code, CURLE_OK) << reply.error;
         EXPECT_EQ(reply.status, 404);
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_TRUE(received == body);
+            received.clear();
+        }
         auto entries = sandbox.Journal().Snapshot();
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.back().method, "POST");
-        EXPECT_TRUE(entries.back().body == body);
+        EXPECT_TRUE(entries.back().body == body.substr(0, kMaxJournalBody));
+        EXPECT_EQ(entries.back().bodySize, body.size());
         EXPECT_EQ(FindHeader(entries.back().headers, "Content-Length"),
                   std::to_string(body.size()));
     }
@@ -99,6 +114,21 @@ TEST_F(HttpsTest, HeadAndKeepAlive) {
 
     sandbox.Journal().Clear();
     EXPECT_EQ(sandbox.Journal().Size(), 0u);
+}
+
+TEST_F(HttpsTest, JournalKeepsTheLatestEntriesUpToItsCapacity) {
+    sandbox.Journal().SetCapacity(3);
+    for (int i = 0; i < 5; ++i) {
+        auto reply = client->Get(Url(HostKind::Api, "v1/n" + std::to_string(i)));
+        ASSERT_EQ(reply.code, CURLE_OK) << reply.error;
+    }
+    std::vector<std::string> paths;
+    for (const auto& entry : sandbox.Journal().Snapshot()) paths.push_back(entry.path);
+    EXPECT_THAT(paths, ElementsAreArray({"/v1/n2", "/v1/n3", "/v1/n4"}));
+    EXPECT_EQ(sandbox.Journal().Size(), 3u);
+
+    Sandbox small(SandboxOptions{.journalEntries = 1});
+    EXPECT_EQ(small.Journal().Capacity(), 1u);
 }
 
 TEST_F(HttpsTest, TlsFailsWithoutTheCa) {

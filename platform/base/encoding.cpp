@@ -15,18 +15,26 @@ bool IsUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
+// Runs of bytes that stay are copied whole; most names and values are nothing but such a run.
+void AppendPercent(std::string& out, std::string_view s, bool keepSlash) {
+    auto stays = [keepSlash](unsigned char c) { return IsUnreserved(c) || (keepSlash && c == '/'); };
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t run = i;
+        while (run < s.size() && stays(static_cast<unsigned char>(s[run]))) ++run;
+        out.append(s.data() + i, run - i);
+        if (run == s.size()) break;
+        const auto c = static_cast<unsigned char>(s[run]);
+        const char escaped[3] = {'%', kUpperHex[c >> 4], kUpperHex[c & 0xF]};
+        out.append(escaped, 3);
+        i = run + 1;
+    }
+}
+
 std::string Percent(std::string_view s, bool keepSlash) {
     std::string out;
     out.reserve(s.size() * 3 / 2);
-    for (unsigned char c : s) {
-        if (IsUnreserved(c) || (keepSlash && c == '/')) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kUpperHex[c >> 4]);
-            out.push_back(kUpperHex[c & 0xF]);
-        }
-    }
+    AppendPercent(out, s, keepSlash);
     return out;
 }
 
@@ -60,6 +68,10 @@ bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 std::string PercentEncode(std::string_view s) { return Percent(s, false); }
 
 std::string PercentEncodePath(std::string_view s) { return Percent(s, true); }
+
+void AppendPercentEncoded(std::string& out, std::string_view s) { AppendPercent(out, s, false); }
+
+void AppendPercentEncodedPath(std::string& out, std::string_view s) { AppendPercent(out, s, true); }
 
 std::string PercentDecode(std::string_view s) {
     std::string out;

@@ -15,6 +15,9 @@ namespace base {
 std::string PercentEncode(std::string_view s);
 // The same, but '/' stays, so a whole path can be encoded at once.
 std::string PercentEncodePath(std::string_view s);
+// The same two, appended to out: callers that build a larger text encode into it in place.
+void AppendPercentEncoded(std::string& out, std::string_view s);
+void AppendPercentEncodedPath(std::string& out, std::string_view s);
 // Turns %XX back into bytes; '+' stays '+'. A '%' not followed by two hex digits is kept.
 std::string PercentDecode(std::string_view s);
 

@@ -22,12 +22,21 @@ TEST(PercentEncode, KeepsOnlyUnreservedAndUsesUpperHex) {
         {"ሴ", "%E1%88%B4"},
         {std::string_view("\0\x7f\xff", 3), "%00%7F%FF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
+        // The appending form leaves what was there and adds the same text.
+        std::string into = "x=";
+        AppendPercentEncoded(into, c.in);
+        EXPECT_EQ(into, "x=" + std::string(c.out)) << c.in;
+    }
 }
 
 TEST(PercentEncode, PathKeepsSlashes) {
     EXPECT_EQ(PercentEncodePath("/players/José Luis/a b"), "/players/Jos%C3%A9%20Luis/a%20b");
     EXPECT_EQ(PercentEncodePath("a%2Fb"), "a%252Fb");
+    std::string into = "/v1";
+    AppendPercentEncodedPath(into, "/José/");
+    EXPECT_EQ(into, "/v1/Jos%C3%A9/");
 }
 
 TEST(PercentDecode, DecodesAndKeepsWhatIsNotAnEscape) {

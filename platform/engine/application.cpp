@@ -19,6 +19,7 @@ struct AppState {
     std::string companyName = "Quinterra";
     std::string identifier = "com.quinterra.orvel";
     std::string persistentDataPath;  // empty: the default folder
+    std::string reportedDataFolderError;
     std::string dataPath = ORVEL_ASSETS_DIR;
     SystemLanguage systemLanguage = SystemLanguage::English;
     std::vector<std::string> openedURLs;
@@ -131,16 +132,41 @@ void Application::SetTargetFrameRate(int fps) { g_targetFrameRate.store(fps); }
 NetworkReachability Application::internetReachability() { return g_reachability.load(); }
 void Application::SetInternetReachability(NetworkReachability reachability) { g_reachability.store(reachability); }
 
-std::string Application::persistentDataPath() {
+namespace {
+
+// The folder, made ready; `error` says why it cannot be used. True when that fault is new:
+// every file the app touches asks for the folder, and a fault is told once, not once per use.
+std::string PrepareDataFolder(std::string& error, bool& newFault) {
     std::string path;
     {
         std::lock_guard lock(g_mutex);
         path = State().persistentDataPath.empty() ? DefaultPersistentPath(State().productName)
                                                   : State().persistentDataPath;
     }
-    std::string error;
-    if (!Files::EnsurePrivateDirectory(path, &error)) Debug::LogError("Application: data folder: " + error);
+    error.clear();
+    newFault = false;
+    if (Files::EnsurePrivateDirectory(path, &error)) return path;
+    std::lock_guard lock(g_mutex);
+    if (State().reportedDataFolderError != error) {
+        State().reportedDataFolderError = error;
+        newFault = true;
+    }
     return path;
+}
+
+}  // namespace
+
+std::string Application::persistentDataPath() {
+    std::string error;
+    bool newFault = false;
+    std::string path = PrepareDataFolder(error, newFault);
+    if (newFault) Debug::LogError("Application: data folder: " + error);
+    return path;
+}
+
+std::string Application::PreparePersistentDataPath(std::string& error) {
+    bool newFault = false;
+    return PrepareDataFolder(error, newFault);
 }
 void Application::SetPersistentDataPath(std::string path) {
     std::lock_guard lock(g_mutex);

@@ -100,9 +100,14 @@ public:
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 
-    // The app's data folder, made owner-only (0700) when read. Defaults to
+    // The app's data folder, made owner-only (0700) with any missing parents when read. Defaults to
     // $XDG_DATA_HOME/<productName> (or ~/.local/share/<productName>).
     static std::string persistentDataPath();
+    // A fault of the folder (it cannot be made, is not a folder, belongs to another user) is
+    // logged by the first persistentDataPath() that meets it, not by the later ones. This form
+    // logs nothing: it sets `error` ("" when usable) for the caller to report, and the later
+    // calls stay quiet about that fault.
+    static std::string PreparePersistentDataPath(std::string& error);
     static void SetPersistentDataPath(std::string path);
     // The installation data folder: the repository's assets/ unless set.
     static std::string dataPath();

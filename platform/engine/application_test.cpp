@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 
 #include "platform/base/culture.h"
 #include "platform/base/number_format.h"
@@ -111,6 +116,54 @@ TEST_F(ApplicationTest, PersistentDataFolderIsMadeOwnerOnly) {
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+}
+
+TEST_F(ApplicationTest, MissingParentsOfTheDefaultDataFolderAreOwnerOnly) {
+    orvel::testing::TempDir tmp;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::string xdg = tmp / "home/.local/share";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    const std::string path = Application::persistentDataPath();
+    if (previous) ::setenv("XDG_DATA_HOME", previous->c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(path, xdg + "/Orvel");
+    for (const std::string& folder : std::vector<std::string>{tmp / "home", tmp / "home/.local", xdg, xdg + "/Orvel"}) {
+        SCOPED_TRACE(folder);
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+}
+
+TEST_F(ApplicationTest, UnusableDataFolderIsReportedOnce) {
+    orvel::testing::TempDir tmp;
+    const std::string file = tmp / "a-file";
+    std::ofstream(file) << "not a folder";
+    const std::string theirs = tmp / "theirs";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+    const bool canGiveAway = ::geteuid() == 0 && ::chown(theirs.c_str(), 65534, 65534) == 0;
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    std::vector<Case> cases = {{file, "is not a folder"}, {file + "/under", "cannot create"}};
+    if (canGiveAway) cases.push_back({theirs, "belongs to another user"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Application::SetPersistentDataPath(c.path);
+        LogCapture log;
+        for (int i = 0; i < 27; ++i) EXPECT_EQ(Application::persistentDataPath(), c.path);
+        EXPECT_EQ(log.Count("data folder"), 1u);
+        std::string error;
+        EXPECT_EQ(Application::PreparePersistentDataPath(error), c.path);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(log.Count("data folder"), 1u);
+    }
+    if (canGiveAway) {
+        struct stat st {};
+        ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0755u);  // another user's folder is left as it is
     }
 }
 

@@ -37,16 +37,21 @@ bool WriteAll(int fd, std::string_view data) {
 
 bool Files::EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error) {
     if (dir.empty()) return Fail(error, "empty folder path", ENOENT);
-    std::error_code ec;
-    if (dir.has_parent_path() && dir.parent_path() != dir) {
-        std::filesystem::create_directories(dir.parent_path(), ec);
-        if (ec) return Fail(error, "cannot create " + dir.parent_path().string(), ec.value());
+    // Missing parents are made owner-only too: a fresh ~/.local/share must not open the way.
+    std::filesystem::path made;
+    for (const auto& part : dir) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            return Fail(error, "cannot create " + made.string(), errno);
     }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Fail(error, "cannot create " + dir.string(), errno);
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) return Fail(error, "cannot stat " + dir.string(), errno);
     if (!S_ISDIR(st.st_mode)) return Fail(error, dir.string() + " is not a folder", ENOTDIR);
-    if ((st.st_mode & 0077) != 0 && st.st_uid == ::geteuid() && ::chmod(dir.c_str(), 0700) != 0)
+    if (st.st_uid != ::geteuid()) {
+        if (error) *error = dir.string() + " belongs to another user";
+        return false;
+    }
+    if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
         return Fail(error, "cannot restrict " + dir.string(), errno);
     return true;
 }
@@ -87,6 +92,12 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view cont
         ::close(dfd);
     }
     return true;
+}
+
+void Files::RestrictFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if ((st.st_mode & 0077) != 0) ::chmod(path.c_str(), 0600);
 }
 
 void Files::RemoveStaleTemporaries(const std::filesystem::path& path) {

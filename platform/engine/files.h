@@ -15,9 +15,14 @@ public:
     static bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
 
     // Writes `contents` to a temporary 0600 file beside `path`, flushes it to disk, renames it
-    // over `path` and flushes the folder. The folder is made owner-only first.
+    // over `path` and flushes the folder, so `path` is 0600 afterwards whatever mode it had.
+    // The folder is made owner-only first.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view contents,
                             std::string* error = nullptr);
+
+    // Tightens an existing file that others may read or write to 0600; a missing file, or one
+    // of another user, is left alone.
+    static void RestrictFile(const std::filesystem::path& path);
 
     // Removes temporaries that an interrupted WriteAtomic of `path` left behind.
     static void RemoveStaleTemporaries(const std::filesystem::path& path);

@@ -91,6 +91,13 @@ TEST_F(PlayerPrefsTest, FileIsOwnerOnlyInAnOwnerOnlyFolder) {
     ASSERT_EQ(::stat((m_tmp / "prefs").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(Temporaries(), 0u);
+
+    // A file loosened by someone else is tightened by the next save.
+    ASSERT_EQ(::chmod(m_file.c_str(), 0644), 0);
+    PlayerPrefs::SetInt("a", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(::stat(m_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(PlayerPrefsTest, DefaultFileLivesInThePersistentDataFolder) {

@@ -47,8 +47,12 @@ std::string NewDeviceId() {
     return id;
 }
 
+std::string DeviceIdPath() { return Application::persistentDataPath() + "/" + kDeviceIdFile; }
+
 std::string LoadOrMakeDeviceId() {
-    std::string path = Application::persistentDataPath() + "/" + kDeviceIdFile;
+    std::string path = DeviceIdPath();
+    Files::RemoveStaleTemporaries(path);
+    Files::RestrictFile(path);
     if (std::optional<std::string> text = Files::Read(path)) {
         std::string id = *text;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
@@ -85,6 +89,7 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     if (!g_info.deviceId) g_info.deviceId = LoadOrMakeDeviceId();
     return *g_info.deviceId;
 }
+void SystemInfo::RemoveStaleTemporaries() { Files::RemoveStaleTemporaries(DeviceIdPath()); }
 void SystemInfo::SetDeviceUniqueIdentifier(std::string id) {
     std::lock_guard lock(g_mutex);
     g_info.deviceId = std::move(id);

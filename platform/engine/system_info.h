@@ -11,6 +11,9 @@ public:
     // restart of the app reads the same id.
     static std::string deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string id);
+    // Removes the id file's temporaries that a crash mid-write left in the data folder; start-up
+    // calls it with the storage files' own clean-up.
+    static void RemoveStaleTemporaries();
     static std::string operatingSystem();
     static void SetOperatingSystem(std::string text);
     static std::string deviceModel();

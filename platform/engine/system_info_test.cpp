@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/engine/application.h"
@@ -48,6 +49,18 @@ TEST_F(SystemInfoTest, UnreadableStoredIdIsReplacedAndLogged) {
     EXPECT_EQ(id.size(), 32u);
     EXPECT_TRUE(log.Contains("device id"));
     EXPECT_EQ(Files::Read(IdFile()).value_or(""), id + "\n");
+}
+
+TEST_F(SystemInfoTest, KeptIdFileIsTightenedAndCrashTemporariesGo) {
+    ASSERT_TRUE(Files::WriteAtomic(IdFile(), "0123456789abcdef0123456789abcdef\n"));
+    ASSERT_EQ(::chmod(IdFile().c_str(), 0644), 0);
+    const std::string stale = IdFile() + ".tmp-a1B2c3";
+    std::ofstream(stale) << "half an id";
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "0123456789abcdef0123456789abcdef");
+    struct stat st {};
+    ASSERT_EQ(::stat(IdFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(SystemInfoTest, DeviceDescriptionsCanBeSet) {

@@ -1,9 +1,12 @@
 #include "platform/net/sigv4.h"
 
+// The plain SHA-256 calls: see PrimedHmac.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <mutex>
 
@@ -34,6 +37,7 @@ bool IsSpace(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
+    if (s.empty() || (s.front() > ' ' && s.back() > ' ')) return s;  // the usual case
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
@@ -44,20 +48,21 @@ std::string LowerName(std::string_view name) {
     return base::AsciiLower(name);
 }
 
-// Appends the value trimmed, with each inner run of white space (folded lines included) as one
-// space.
-void AppendCollapsed(std::string& out, std::string_view value) {
+// Writes the value trimmed, with each inner run of white space (folded lines included) as one
+// space, at out (room for the whole value); returns the end.
+char* WriteCollapsed(char* out, std::string_view value) {
     value = Trim(value);
     bool space = false;
     for (char c : value) {
-        if (IsSpace(c)) {
+        if (c <= ' ' && IsSpace(c)) {
             space = true;
             continue;
         }
-        if (space) out.push_back(' ');
+        if (space) *out++ = ' ';
         space = false;
-        out.push_back(c);
+        *out++ = c;
     }
+    return out;
 }
 
 const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
@@ -126,122 +131,341 @@ std::string CollapseSlashes(std::string_view path) {
     return out;
 }
 
-struct CanonicalHeaderBlock {
-    std::string lines;
-    std::string signedHeaders;
+// A path is normalised only when it could change: no empty, "." or ".." segment leaves it as
+// it is.
+bool MayNeedNormalizing(std::string_view path) {
+    return path.empty() || path.front() != '/' || path.find("//") != std::string_view::npos ||
+           path.find("/.") != std::string_view::npos;
+}
+
+void AppendCanonicalPath(std::string& out, std::string_view rawPath, SigV4PathStyle pathStyle) {
+    if (rawPath.empty()) {
+        out.push_back('/');
+        return;
+    }
+    switch (pathStyle) {
+        case SigV4PathStyle::AsSent:
+            out += rawPath;
+            return;
+        case SigV4PathStyle::Encoded:
+            base::AppendPercentEncodedPath(out, rawPath);
+            return;
+        case SigV4PathStyle::Normalized:
+            break;
+    }
+    if (!MayNeedNormalizing(rawPath)) {
+        base::AppendPercentEncodedPath(out, rawPath);
+        return;
+    }
+    const std::string path = RemoveDotSegments(CollapseSlashes(rawPath));
+    base::AppendPercentEncodedPath(out, path.empty() ? std::string_view("/") : path);
+}
+
+// Working space of one thread's signatures, kept between calls so that building the canonical
+// request allocates nothing once it has grown to size.
+struct Scratch {
+    struct Header {
+        std::string_view name;  // lower case, in `names`
+        const std::string* value;
+        std::size_t order;  // keeps repeated names in send order
+        // The name's first eight bytes, big-endian, zero-padded: most comparisons end here.
+        std::uint64_t prefix;
+    };
+    struct Parameter {
+        std::size_t name, value, end;  // offsets in `parameterText`
+    };
+    std::string names;
+    std::vector<std::string_view> wanted;
+    std::vector<Header> headers;
+    std::string parameterText;
+    std::vector<Parameter> parameters;
+    std::string text;  // the canonical request, then the string to sign
 };
 
-// `only` (";"-separated lower-case names) limits the headers used; null takes them all.
-CanonicalHeaderBlock BuildHeaderBlock(const HeaderList& headers, const std::string_view* only) {
-    std::vector<std::string_view> wanted;
+std::uint64_t Prefix(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    }
+    return prefix;
+}
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// Each parameter's name and value decoded once as the service reads it, then encoded: "a%20b",
+// "a+b" and "a b" sign alike. Sorted by name, then value.
+void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
+    Scratch& scratch = ThreadScratch();
+    std::string& text = scratch.parameterText;
+    text.clear();
+    scratch.parameters.clear();
+    while (!rawQuery.empty()) {
+        const std::size_t amp = rawQuery.find('&');
+        const std::string_view piece = rawQuery.substr(0, amp);
+        rawQuery = amp == std::string_view::npos ? std::string_view() : rawQuery.substr(amp + 1);
+        if (piece.empty()) continue;
+        const std::size_t eq = piece.find('=');
+        const std::string_view name = piece.substr(0, eq);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
+        Scratch::Parameter parameter{text.size(), 0, 0};
+        base::AppendPercentEncoded(text, DecodeQueryComponent(name));
+        parameter.value = text.size();
+        base::AppendPercentEncoded(text, DecodeQueryComponent(value));
+        parameter.end = text.size();
+        scratch.parameters.push_back(parameter);
+    }
+    auto nameOf = [&text](const Scratch::Parameter& p) {
+        return std::string_view(text).substr(p.name, p.value - p.name);
+    };
+    auto valueOf = [&text](const Scratch::Parameter& p) {
+        return std::string_view(text).substr(p.value, p.end - p.value);
+    };
+    std::sort(scratch.parameters.begin(), scratch.parameters.end(),
+              [&](const Scratch::Parameter& a, const Scratch::Parameter& b) {
+                  const int byName = nameOf(a).compare(nameOf(b));
+                  return byName != 0 ? byName < 0 : valueOf(a) < valueOf(b);
+              });
+    bool first = true;
+    for (const Scratch::Parameter& parameter : scratch.parameters) {
+        if (!first) out.push_back('&');
+        first = false;
+        out += nameOf(parameter);
+        out.push_back('=');
+        out += valueOf(parameter);
+    }
+}
+
+// Appends the "name:value\n" lines, a blank line and the ";"-joined names of the signed headers;
+// returns where those names start in out. `only` (";"-separated lower-case names) limits the
+// headers used; null takes them all.
+std::size_t AppendHeaderBlock(std::string& out, const HeaderList& headers,
+                              const std::string_view* only) {
+    Scratch& scratch = ThreadScratch();
+    scratch.wanted.clear();
     if (only) {
         std::string_view list = *only;
         while (!list.empty()) {
             const std::size_t semi = list.find(';');
             const std::string_view name = Trim(list.substr(0, semi));
-            if (!name.empty()) wanted.push_back(name);
+            if (!name.empty()) scratch.wanted.push_back(name);
             list = semi == std::string_view::npos ? std::string_view() : list.substr(semi + 1);
         }
     }
 
-    struct Entry {
-        std::string name;
-        const std::string* value;
-        std::size_t order;  // keeps repeated names in send order
-    };
-    std::vector<Entry> entries;
-    entries.reserve(headers.size());
+    // Every name lower-cased once into one buffer, sized first so the views into it hold.
+    std::size_t nameBytes = 0;
+    for (const auto& header : headers) nameBytes += header.first.size();
+    scratch.names.resize(nameBytes);
+    char* names = scratch.names.data();
+    scratch.headers.clear();
     for (const auto& [name, value] : headers) {
-        std::string lower = LowerName(name);
-        if (lower.empty()) continue;
-        if (only && std::find(wanted.begin(), wanted.end(), lower) == wanted.end()) continue;
-        entries.push_back({std::move(lower), &value, entries.size()});
+        const std::string_view trimmed = Trim(name);
+        if (trimmed.empty()) continue;
+        char* const lower = names;
+        for (char c : trimmed) *names++ = base::AsciiToLower(c);
+        const std::string_view lowered(lower, trimmed.size());
+        if (only && std::find(scratch.wanted.begin(), scratch.wanted.end(), lowered) ==
+                        scratch.wanted.end()) {
+            names = lower;
+            continue;
+        }
+        scratch.headers.push_back({lowered, &value, scratch.headers.size(), Prefix(lowered)});
     }
     // A signed name that did not arrive still takes part, empty, so the signature cannot match.
     static const std::string kNothing;
-    for (std::string_view name : wanted) {
-        const bool present = std::any_of(entries.begin(), entries.end(),
-                                         [&](const Entry& e) { return e.name == name; });
-        if (!present) entries.push_back({std::string(name), &kNothing, entries.size()});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int byName = a.name.compare(b.name);
-        return byName != 0 ? byName < 0 : a.order < b.order;
-    });
-
-    CanonicalHeaderBlock block;
-    block.lines.reserve(headers.size() * 48);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool sameAsPrevious = i > 0 && entries[i].name == entries[i - 1].name;
-        if (sameAsPrevious) {
-            block.lines.back() = ',';
-        } else {
-            if (!block.signedHeaders.empty()) block.signedHeaders.push_back(';');
-            block.signedHeaders += entries[i].name;
-            block.lines += entries[i].name;
-            block.lines.push_back(':');
+    for (std::string_view name : scratch.wanted) {
+        const bool present =
+            std::any_of(scratch.headers.begin(), scratch.headers.end(),
+                        [&](const Scratch::Header& h) { return h.name == name; });
+        if (!present) {
+            scratch.headers.push_back({name, &kNothing, scratch.headers.size(), Prefix(name)});
         }
-        AppendCollapsed(block.lines, *entries[i].value);
-        block.lines.push_back('\n');
     }
-    return block;
+    std::sort(scratch.headers.begin(), scratch.headers.end(),
+              [](const Scratch::Header& a, const Scratch::Header& b) {
+                  // Unequal prefixes order as the names do: a shorter name pads with zeros.
+                  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+                  const int byName = a.name.compare(b.name);
+                  return byName != 0 ? byName < 0 : a.order < b.order;
+              });
+
+    // Written through a pointer into room sized first: appending piece by piece costs more
+    // than the copying itself for a dozen short headers.
+    const std::vector<Scratch::Header>& sorted = scratch.headers;
+    std::size_t room = 1;
+    for (const Scratch::Header& h : sorted) room += 2 * h.name.size() + h.value->size() + 3;
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* const begin = out.data();
+    char* p = begin + start;
+    auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && sorted[i].name == sorted[i - 1].name) {
+            p[-1] = ',';
+        } else {
+            put(sorted[i].name);
+            *p++ = ':';
+        }
+        p = WriteCollapsed(p, *sorted[i].value);
+        *p++ = '\n';
+    }
+    *p++ = '\n';
+    const std::size_t signedAt = static_cast<std::size_t>(p - begin);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && sorted[i].name == sorted[i - 1].name) continue;
+        if (static_cast<std::size_t>(p - begin) != signedAt) *p++ = ';';
+        put(sorted[i].name);
+    }
+    out.resize(static_cast<std::size_t>(p - begin));
+    return signedAt;
 }
 
-std::string AssembleCanonicalRequest(std::string_view method, std::string_view path,
-                                     std::string_view query, const CanonicalHeaderBlock& headers,
-                                     std::string_view payloadHash) {
-    return Concat({method, "\n", path, "\n", query, "\n", headers.lines, "\n",
-                   headers.signedHeaders, "\n", payloadHash});
+// The canonical request appended to out; returns where the signed header names start.
+std::size_t AppendCanonicalRequest(std::string& out, std::string_view method,
+                                   std::string_view rawPath, SigV4PathStyle pathStyle,
+                                   std::string_view rawQuery, const HeaderList& headers,
+                                   const std::string_view* signedHeaders,
+                                   std::string_view payloadHash) {
+    out += method;
+    out.push_back('\n');
+    AppendCanonicalPath(out, rawPath, pathStyle);
+    out.push_back('\n');
+    AppendCanonicalQuery(out, rawQuery);
+    out.push_back('\n');
+    const std::size_t signedAt = AppendHeaderBlock(out, headers, signedHeaders);
+    out.push_back('\n');
+    out += payloadHash;
+    return signedAt;
+}
+
+// The pads of a key's HMAC (RFC 2104), hashed once: a signature then hashes its own bytes only.
+// OpenSSL 3's one-shot SHA256() and HMAC() fetch the algorithm on every call and EVP context
+// copies allocate, which together cost more than the hashing of a typical request; the plain
+// SHA-256 state is a value that copies for nothing.
+struct PrimedHmac {
+    SHA256_CTX inner;
+    SHA256_CTX outer;
+
+    static PrimedHmac For(const crypto::Sha256Digest& key) {
+        PrimedHmac primed;
+        std::uint8_t innerPad[SHA256_CBLOCK];
+        std::uint8_t outerPad[SHA256_CBLOCK];
+        for (std::size_t i = 0; i < SHA256_CBLOCK; ++i) {
+            const std::uint8_t k = i < key.size() ? key[i] : 0;
+            innerPad[i] = k ^ 0x36;
+            outerPad[i] = k ^ 0x5c;
+        }
+        SHA256_Init(&primed.inner);
+        SHA256_Update(&primed.inner, innerPad, sizeof innerPad);
+        SHA256_Init(&primed.outer);
+        SHA256_Update(&primed.outer, outerPad, sizeof outerPad);
+        OPENSSL_cleanse(innerPad, sizeof innerPad);
+        OPENSSL_cleanse(outerPad, sizeof outerPad);
+        return primed;
+    }
+
+    crypto::Sha256Digest Mac(std::string_view data) const {
+        crypto::Sha256Digest mac{};
+        SHA256_CTX ctx = inner;
+        SHA256_Update(&ctx, data.data(), data.size());
+        SHA256_Final(mac.data(), &ctx);
+        ctx = outer;
+        SHA256_Update(&ctx, mac.data(), mac.size());
+        SHA256_Final(mac.data(), &ctx);
+        OPENSSL_cleanse(&ctx, sizeof ctx);
+        return mac;
+    }
+};
+
+crypto::Sha256Digest Sha256(std::string_view data) {
+    crypto::Sha256Digest digest{};
+    SHA256_CTX ctx;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, data.data(), data.size());
+    SHA256_Final(digest.data(), &ctx);
+    return digest;
+}
+
+void AppendHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < size; ++i) {
+        const char pair[2] = {kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
+        out.append(pair, 2);
+    }
+}
+
+void AppendScope(std::string& out, std::string_view date, std::string_view region,
+                 std::string_view service) {
+    out += date;
+    out.push_back('/');
+    out += region;
+    out.push_back('/');
+    out += service;
+    out += "/aws4_request";
+}
+
+// Appends the string to sign for the canonical request text[0, canonicalEnd) to text; returns
+// where its credential scope starts.
+std::size_t AppendStringToSign(std::string& text, std::size_t canonicalEnd,
+                               std::string_view amzDate, std::string_view date,
+                               std::string_view region, std::string_view service) {
+    const crypto::Sha256Digest hash = Sha256(std::string_view(text.data(), canonicalEnd));
+    text += kAlgorithm;
+    text.push_back('\n');
+    text += amzDate;
+    text.push_back('\n');
+    const std::size_t scopeAt = text.size();
+    AppendScope(text, date, region, service);
+    text.push_back('\n');
+    AppendHex(text, hash.data(), hash.size());
+    return scopeAt;
 }
 
 std::string AmzDate(const base::DateTime& time) {
     // An unspecified kind is taken as UTC already: tests and callers pass UTC times.
     const base::DateTime utc =
         time.Kind() == base::DateTimeKind::Local ? time.ToUniversalTime() : time;
-    char text[20];
-    std::snprintf(text, sizeof(text), "%04d%02d%02dT%02d%02d%02dZ", utc.Year(), utc.Month(),
-                  utc.Day(), utc.Hour(), utc.Minute(), utc.Second());
-    return text;
-}
-
-void SetHeader(HeaderList& headers, std::string_view name, std::string value) {
-    for (auto& [n, v] : headers) {
-        if (AsciiEqualsIgnoreCase(Trim(n), name)) {
-            v = std::move(value);
-            return;
+    std::string text(16, '0');
+    auto put = [&text](std::size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) {
+            text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
         }
-    }
-    headers.emplace_back(std::string(name), std::move(value));
+    };
+    put(0, utc.Year(), 4);
+    put(4, utc.Month(), 2);
+    put(6, utc.Day(), 2);
+    text[8] = 'T';
+    put(9, utc.Hour(), 2);
+    put(11, utc.Minute(), 2);
+    put(13, utc.Second(), 2);
+    text[15] = 'Z';
+    return text;
 }
 
 // Derived keys per (date, region, service, secret). A handful of entries covers a session:
 // one date at a time, a few services.
 class SigningKeyCache {
 public:
-    crypto::Sha256Digest Get(std::string_view secret, std::string_view date,
-                             std::string_view region, std::string_view service) {
+    // The HMAC of data under the derived key, in lower-case hex, appended to out.
+    void AppendSignature(std::string& out, std::string_view secret, std::string_view date,
+                         std::string_view region, std::string_view service,
+                         std::string_view data) {
+        PrimedHmac hmac;
         {
             std::lock_guard lock(m_mutex);
-            for (const Entry& e : m_entries) {
-                if (e.date == date && e.region == region && e.service == service &&
-                    e.secret == secret) {
-                    return e.key;
-                }
-            }
+            const Entry* entry = Find(secret, date, region, service);
+            hmac = entry ? entry->hmac : Add(secret, date, region, service).hmac;
         }
-        std::string seed = "AWS4";
-        seed += secret;
-        crypto::Sha256Digest key = crypto::HmacSha256(seed, date);
-        OPENSSL_cleanse(seed.data(), seed.size());
-        key = crypto::HmacSha256(key, region);
-        key = crypto::HmacSha256(key, service);
-        key = crypto::HmacSha256(key, std::string_view("aws4_request"));
-
-        std::lock_guard lock(m_mutex);
-        if (m_entries.size() >= kCapacity) m_entries.erase(m_entries.begin());
-        m_entries.push_back({std::string(date), std::string(region), std::string(service),
-                             std::string(secret), key});
-        return key;
+        const crypto::Sha256Digest mac = hmac.Mac(data);
+        OPENSSL_cleanse(&hmac, sizeof hmac);
+        AppendHex(out, mac.data(), mac.size());
     }
 
 private:
@@ -251,8 +475,37 @@ private:
         std::string region;
         std::string service;
         std::string secret;
-        crypto::Sha256Digest key;
+        PrimedHmac hmac;
     };
+
+    const Entry* Find(std::string_view secret, std::string_view date, std::string_view region,
+                      std::string_view service) const {
+        for (const Entry& e : m_entries) {
+            if (e.date == date && e.region == region && e.service == service &&
+                e.secret == secret) {
+                return &e;
+            }
+        }
+        return nullptr;
+    }
+
+    // Four HMACs: done under the lock, as the signature that needs the key waits for it anyway.
+    const Entry& Add(std::string_view secret, std::string_view date, std::string_view region,
+                     std::string_view service) {
+        std::string seed = "AWS4";
+        seed += secret;
+        crypto::Sha256Digest key = crypto::HmacSha256(seed, date);
+        OPENSSL_cleanse(seed.data(), seed.size());
+        key = crypto::HmacSha256(key, region);
+        key = crypto::HmacSha256(key, service);
+        key = crypto::HmacSha256(key, std::string_view("aws4_request"));
+        if (m_entries.size() >= kCapacity) m_entries.erase(m_entries.begin());
+        m_entries.push_back({std::string(date), std::string(region), std::string(service),
+                             std::string(secret), PrimedHmac::For(key)});
+        OPENSSL_cleanse(key.data(), key.size());
+        return m_entries.back();
+    }
+
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
 };
@@ -269,18 +522,9 @@ SigV4PathStyle PathStyleFor(std::string_view service) {
 }
 
 std::string CanonicalPath(std::string_view rawPath, SigV4PathStyle pathStyle) {
-    if (rawPath.empty()) return "/";
-    switch (pathStyle) {
-        case SigV4PathStyle::AsSent:
-            return std::string(rawPath);
-        case SigV4PathStyle::Encoded:
-            return base::PercentEncodePath(rawPath);
-        case SigV4PathStyle::Normalized:
-            break;
-    }
-    std::string path = RemoveDotSegments(CollapseSlashes(rawPath));
-    if (path.empty()) path = "/";
-    return base::PercentEncodePath(path);
+    std::string out;
+    AppendCanonicalPath(out, rawPath, pathStyle);
+    return out;
 }
 
 std::string DecodeQueryComponent(std::string_view raw) {
@@ -290,48 +534,34 @@ std::string DecodeQueryComponent(std::string_view raw) {
 }
 
 std::string CanonicalQuery(std::string_view rawQuery) {
-    std::vector<std::pair<std::string, std::string>> parameters;
-    while (!rawQuery.empty()) {
-        const std::size_t amp = rawQuery.find('&');
-        const std::string_view piece = rawQuery.substr(0, amp);
-        rawQuery = amp == std::string_view::npos ? std::string_view() : rawQuery.substr(amp + 1);
-        if (piece.empty()) continue;
-        const std::size_t eq = piece.find('=');
-        const std::string_view name = piece.substr(0, eq);
-        const std::string_view value =
-            eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
-        // Decoded once as the service reads it, then encoded: "a%20b", "a+b" and "a b" sign alike.
-        parameters.emplace_back(base::PercentEncode(DecodeQueryComponent(name)),
-                                base::PercentEncode(DecodeQueryComponent(value)));
-    }
-    std::sort(parameters.begin(), parameters.end());
     std::string out;
-    for (const auto& [name, value] : parameters) {
-        if (!out.empty()) out.push_back('&');
-        out += name;
-        out.push_back('=');
-        out += value;
-    }
+    AppendCanonicalQuery(out, rawQuery);
     return out;
 }
 
 std::pair<std::string, std::string> CanonicalHeaders(const HeaderList& headers) {
-    CanonicalHeaderBlock block = BuildHeaderBlock(headers, nullptr);
-    return {std::move(block.lines), std::move(block.signedHeaders)};
+    std::string block;
+    const std::size_t signedAt = AppendHeaderBlock(block, headers, nullptr);
+    std::string signedHeaders = block.substr(signedAt);
+    block.resize(signedAt - 1);  // without the blank line
+    return {std::move(block), std::move(signedHeaders)};
 }
 
 std::string BuildCanonicalRequest(std::string_view method, std::string_view rawPath,
                                   std::string_view rawQuery, const HeaderList& headers,
                                   std::string_view signedHeaders, std::string_view payloadHash,
                                   SigV4PathStyle pathStyle) {
-    return AssembleCanonicalRequest(method, CanonicalPath(rawPath, pathStyle),
-                                    CanonicalQuery(rawQuery),
-                                    BuildHeaderBlock(headers, &signedHeaders), payloadHash);
+    std::string out;
+    AppendCanonicalRequest(out, method, rawPath, pathStyle, rawQuery, headers, &signedHeaders,
+                           payloadHash);
+    return out;
 }
 
 std::string CredentialScope(std::string_view date, std::string_view region,
                             std::string_view service) {
-    return Concat({date, "/", region, "/", service, "/aws4_request"});
+    std::string out;
+    AppendScope(out, date, region, service);
+    return out;
 }
 
 std::string BuildStringToSign(std::string_view amzDate, std::string_view scope,
@@ -343,8 +573,9 @@ std::string BuildStringToSign(std::string_view amzDate, std::string_view scope,
 std::string ComputeSignature(std::string_view secretKey, std::string_view date,
                              std::string_view region, std::string_view service,
                              std::string_view stringToSign) {
-    const crypto::Sha256Digest key = KeyCache().Get(secretKey, date, region, service);
-    return crypto::HmacSha256Hex(key, stringToSign);
+    std::string out;
+    KeyCache().AppendSignature(out, secretKey, date, region, service, stringToSign);
+    return out;
 }
 
 SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
@@ -356,32 +587,57 @@ SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
     result.amzDate = AmzDate(options.time ? *options.time : base::DateTime::UtcNow());
     const std::string_view date = std::string_view(result.amzDate).substr(0, 8);
 
-    SetHeader(headers, "X-Amz-Date", result.amzDate);
-    if (!FindHeader(headers, "host")) headers.emplace_back("Host", HostHeader(uri));
-    if (options.addContentSha256 && !FindHeader(headers, "x-amz-content-sha256")) {
+    // One pass finds the headers the signer adds or leaves.
+    std::size_t amzDateAt = headers.size();
+    bool hasHost = false, hasContentSha256 = false, hasSecurityToken = false;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        const std::string_view n = Trim(headers[i].first);
+        if (amzDateAt == headers.size() && AsciiEqualsIgnoreCase(n, "x-amz-date")) amzDateAt = i;
+        hasHost = hasHost || AsciiEqualsIgnoreCase(n, "host");
+        hasContentSha256 = hasContentSha256 || AsciiEqualsIgnoreCase(n, "x-amz-content-sha256");
+        hasSecurityToken = hasSecurityToken || AsciiEqualsIgnoreCase(n, "x-amz-security-token");
+    }
+    if (amzDateAt < headers.size()) {
+        headers[amzDateAt].second = result.amzDate;
+    } else {
+        headers.reserve(headers.size() + 4);
+        headers.emplace_back("X-Amz-Date", result.amzDate);
+    }
+    if (!hasHost) headers.emplace_back("Host", HostHeader(uri));
+    if (options.addContentSha256 && !hasContentSha256) {
         headers.emplace_back("x-amz-content-sha256", std::string(request.payloadHash));
     }
-    const bool hasToken =
-        !credentials.sessionToken.empty() && !FindHeader(headers, "x-amz-security-token");
+    const bool hasToken = !credentials.sessionToken.empty() && !hasSecurityToken;
     if (hasToken && options.signSessionToken) {
         headers.emplace_back("X-Amz-Security-Token", credentials.sessionToken);
     }
 
-    const CanonicalHeaderBlock block = BuildHeaderBlock(headers, nullptr);
+    // The canonical request and the string to sign, one after the other in one buffer.
+    std::string& text = ThreadScratch().text;
+    text.clear();
     const SigV4PathStyle style =
         options.pathStyle ? *options.pathStyle : PathStyleFor(request.service);
-    result.canonicalRequest =
-        AssembleCanonicalRequest(request.method, CanonicalPath(uri.path, style),
-                                 CanonicalQuery(query), block, request.payloadHash);
-    const std::string scope = CredentialScope(date, request.region, request.service);
-    result.stringToSign = BuildStringToSign(result.amzDate, scope, result.canonicalRequest);
-    result.signature = ComputeSignature(credentials.secretKey, date, request.region,
-                                        request.service, result.stringToSign);
-    result.signedHeaders = block.signedHeaders;
+    const std::size_t signedAt = AppendCanonicalRequest(
+        text, request.method, uri.path, style, query, headers, nullptr, request.payloadHash);
+    const std::size_t canonicalEnd = text.size();
+    const std::size_t scopeAt =
+        AppendStringToSign(text, canonicalEnd, result.amzDate, date, request.region,
+                           request.service);
+    const std::string_view all(text);
+    const std::string_view stringToSign = all.substr(canonicalEnd);
+    const std::string_view signedHeaders =
+        all.substr(signedAt, all.find('\n', signedAt) - signedAt);
+    const std::string_view scope = all.substr(scopeAt, all.find('\n', scopeAt) - scopeAt);
 
+    result.signature.reserve(64);
+    KeyCache().AppendSignature(result.signature, credentials.secretKey, date, request.region,
+                               request.service, stringToSign);
+    result.canonicalRequest.assign(all.substr(0, canonicalEnd));
+    result.stringToSign.assign(stringToSign);
+    result.signedHeaders.assign(signedHeaders);
     result.authorization =
         Concat({kAlgorithm, " Credential=", credentials.accessKeyId, "/", scope,
-                ", SignedHeaders=", result.signedHeaders, ", Signature=", result.signature});
+                ", SignedHeaders=", signedHeaders, ", Signature=", result.signature});
 
     if (hasToken && !options.signSessionToken) {
         headers.emplace_back("X-Amz-Security-Token", credentials.sessionToken);

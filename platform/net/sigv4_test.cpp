@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/crypto/hash.h"
 #include "platform/engine/record.h"
@@ -316,12 +318,17 @@ TEST(SigV4, DefaultTimeIsTheInstalledClock) {
 }
 
 // The derived key is cached per date, region, service and secret: none may leak into another.
-TEST(SigV4, SigningKeysDoNotMix) {
+// A string to sign of the published suite and its signature.
+struct KnownSignature {
     const std::string sts =
         "AWS4-HMAC-SHA256\n20150830T123600Z\n20150830/us-east-1/service/aws4_request\n"
         "bb579772317eb040ac9ed261061d46c1f17a8133879d6129b6e1c25292927e63";
     const std::string secret = "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY";
     const std::string expected = "5fa00fa31553b73ebf1942676e86291e8372ff2a2260956d9b8aae1d763fbf31";
+};
+
+TEST(SigV4, SigningKeysDoNotMix) {
+    const auto [sts, secret, expected] = KnownSignature();
     EXPECT_EQ(net::ComputeSignature(secret, "20150830", "us-east-1", "service", sts), expected);
     const std::string others[] = {
         net::ComputeSignature(secret + "x", "20150830", "us-east-1", "service", sts),
@@ -331,6 +338,44 @@ TEST(SigV4, SigningKeysDoNotMix) {
     };
     for (const std::string& other : others) EXPECT_NE(other, expected);
     EXPECT_EQ(net::ComputeSignature(secret, "20150830", "us-east-1", "service", sts), expected);
+}
+
+// Keys are kept per process and working space per thread: the known signature holds after the
+// kept keys have all been replaced, and on threads signing other requests at the same time.
+TEST(SigV4, SignaturesHoldAcrossKeyTurnoverAndThreads) {
+    const auto [sts, secret, expected] = KnownSignature();
+    auto sign = [&] { return net::ComputeSignature(secret, "20150830", "us-east-1", "service", sts); };
+    ASSERT_EQ(sign(), expected);
+    for (int i = 0; i < 40; ++i) net::ComputeSignature("other-" + std::to_string(i), "20150830", "us-east-1", "service", sts);
+    EXPECT_EQ(sign(), expected);
+
+    auto signRequest = [](const std::string& path, const std::string& query) {
+        HeaderList headers = {{"Content-Type", "application/json"}, {"X-Device-Id", "dev  42 "}};
+        return net::SignSigV4({"https://api.example.com" + path, "GET", "execute-api", "eu-west-1", query,
+                               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+                              headers, {"AKID", "secret"},
+                              {.time = base::DateTime(2026, 1, 4, 12, 0, 0, base::DateTimeKind::Utc)})
+            .authorization;
+    };
+    const std::string longOne = signRequest("/prod/a/" + std::string(300, 'x'), "b=2&a=1&c=" + std::string(200, 'y'));
+    const std::string shortOne = signRequest("/p", "");
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches = 0;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const bool useLong = (i + t) % 2 == 0;
+                if ((useLong ? signRequest("/prod/a/" + std::string(300, 'x'), "b=2&a=1&c=" + std::string(200, 'y'))
+                             : signRequest("/p", "")) != (useLong ? longOne : shortOne) ||
+                    sign() != expected) {
+                    ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_NE(longOne, shortOne);
 }
 
 class SigV4Verify : public ::testing::Test {

@@ -10,6 +10,10 @@ namespace net {
 void SetCaFile(std::string path);
 std::string CaFile();
 
+// False, with one line naming the file and why, when `path` is missing, not a file or cannot be
+// read; every connection would fail on it otherwise, each with its own error.
+bool CheckCaFile(const std::string& path, std::string& error);
+
 // The system's hashed CA folder, which stays trusted next to the CA file: libcurl's built-in
 // one, else OpenSSL's default (SSL_CERT_DIR honoured).
 const std::string& SystemCaDirectory();

@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <system_error>
 
 #include "platform/engine/debug.h"
 #include "platform/engine/main_thread_dispatcher.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/runtime.h"
 #include "platform/net/frame_hook.h"
 #include "platform/net/tls.h"
@@ -22,6 +24,8 @@ struct WebRequestState {
     std::optional<UploadHandlerRaw> upload;
     std::optional<DownloadHandlerBuffer> download;
     int timeout = 0;
+    std::size_t maxReplyBytes = 0;  // fixed when sent
+    bool tooLarge = false;
 
     bool sent = false;
     AsyncOperation operation;
@@ -40,8 +44,16 @@ struct WebRequestState {
     ~WebRequestState() { ReleaseCurl(); }
 
     bool inProgress() const { return sent && result == WebRequest::Result::InProgress; }
-    void AppendBody(const char* data, std::size_t size) {
-        if (download) download->m_body.append(data, size);
+    // False once the kept body would pass the limit: curl then ends the transfer.
+    bool AppendBody(const char* data, std::size_t size) {
+        if (!download) return true;
+        if (size > maxReplyBytes - std::min(maxReplyBytes, download->m_body.size())) {
+            tooLarge = true;
+            std::string().swap(download->m_body);
+            return false;
+        }
+        download->m_body.append(data, size);
+        return true;
     }
     // Records the outcome and lets go of the transfer's curl resources (the connection stays
     // in the multi handle's cache).
@@ -88,9 +100,12 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<WebRequestState*>(user)->AppendBody(data, size * count);
-    return size * count;
+    return static_cast<WebRequestState*>(user)->AppendBody(data, size * count) ? size * count : 0;
 }
+
+std::atomic<std::size_t> g_maxReplyBytes{WebRequest::kDefaultMaxReplyBytes};
+const bool kMaxReplyReset =
+    engine::OnProcessReset([] { g_maxReplyBytes.store(WebRequest::kDefaultMaxReplyBytes); });
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& s = *static_cast<WebRequestState*>(user);
@@ -294,7 +309,10 @@ private:
     }
 
     static void Finish(WebRequestState& s, CURLcode code) {
-        if (code == CURLE_OPERATION_TIMEDOUT) {
+        if (s.tooLarge) {
+            s.End(Result::DataProcessingError,
+                  "Reply body larger than the limit of " + std::to_string(s.maxReplyBytes) + " bytes");
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
             s.timedOut = true;
             s.End(Result::ConnectionError, kTimeoutText);
         } else if (code != CURLE_OK) {
@@ -442,6 +460,9 @@ void WebRequest::SetTimeout(int seconds) {
     if (Changeable(m_state, "time-out")) m_state->timeout = std::max(0, seconds);
 }
 
+std::size_t WebRequest::maxReplyBytes() { return g_maxReplyBytes.load(); }
+void WebRequest::SetMaxReplyBytes(std::size_t bytes) { g_maxReplyBytes.store(bytes); }
+
 AsyncOperation WebRequest::SendWebRequest() {
     ORVEL_ASSERT_MAIN_THREAD("WebRequest::SendWebRequest");
     if (!m_state) {
@@ -456,6 +477,7 @@ AsyncOperation WebRequest::SendWebRequest() {
         return s.operation;
     }
     s.sent = true;
+    s.maxReplyBytes = g_maxReplyBytes.load();
     s.operation = AsyncOperation::Create();
     std::string error;
     if (!CurlPump::Instance().Start(m_state, error)) {

@@ -79,7 +79,7 @@ public:
         Success,              // a reply with a status below 400
         ConnectionError,      // no reply: refused, reset, TLS failure, time-out, abort
         ProtocolError,        // a reply with status 400 or above
-        DataProcessingError,  // the download handler failed (the buffer handler never does)
+        DataProcessingError,  // the download handler refused the body: larger than maxReplyBytes()
     };
     // What went wrong, in short: the result with time-outs told apart.
     enum class ErrorKind {
@@ -138,6 +138,13 @@ public:
     // time-out, a few seconds of real time longer, backs it up.
     int timeout() const;
     void SetTimeout(int seconds);
+
+    // The most a download handler keeps of a reply body, for every request sent afterwards. A
+    // body that passes it ends the transfer there, nothing of it kept: DataProcessingError,
+    // "Reply body larger than the limit of N bytes". The app sets it from "net.max-reply-bytes".
+    static constexpr std::size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+    static std::size_t maxReplyBytes();
+    static void SetMaxReplyBytes(std::size_t bytes);
 
     // Starts the transfer. Completes (on the main thread, from the frame loop) when the request
     // is done, failed with the error text unless the result is Success. Sending twice returns

@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <mutex>
+
 #include "platform/engine/application.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/engine/time.h"
+#include "platform/net/tls.h"
 #include "platform/net/testing/net_fixture.h"
 
 namespace engine {
@@ -81,11 +86,19 @@ TEST_F(WebRequestTest, CallerHostAndContentLengthAreSentAsGiven) {
 }
 
 // The body goes byte for byte (NUL and high bytes included) with every verb that carries one,
-// and its Content-Length is curl's when the caller set none.
+// and its Content-Length is curl's when the caller set none. The journal keeps its first 64 KB;
+// the route sees it whole.
 TEST_F(WebRequestTest, BodyArrivesIntactForEveryVerb) {
     std::vector<std::uint8_t> bytes(70000);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 % 256);
     const std::string asText(bytes.begin(), bytes.end());
+    std::mutex mutex;
+    std::string received;
+    sandbox.AddRoute("*", "upload", [&](const sandbox::Request& r) {
+        std::lock_guard lock(mutex);
+        received = r.body;
+        return sandbox::Response::Text(404, "not here");
+    });
     for (const char* verb : {"POST", "PUT", "DELETE"}) {
         SCOPED_TRACE(verb);
         sandbox.Journal().Clear();
@@ -97,7 +110,12 @@ TEST_F(WebRequestTest, BodyArrivesIntactForEveryVerb) {
 
         auto entry = OnlyEntry();
         EXPECT_EQ(entry.method, verb);
-        EXPECT_TRUE(entry.body == asText) << "body of " << entry.body.size() << " bytes differs";
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_TRUE(received == asText) << "body of " << received.size() << " bytes differs";
+        }
+        EXPECT_TRUE(entry.body == asText.substr(0, sandbox::kMaxJournalBody));
+        EXPECT_EQ(entry.bodySize, asText.size());
         EXPECT_THAT(ToList(entry.headers),
                     ElementsAreArray(HeaderList{{"Host", sandbox.Authority(HostKind::Api)},
                                                 {"Content-Type", "application/octet-stream"},
@@ -202,6 +220,29 @@ TEST_F(WebRequestTest, TheCaFileAddsATrustAnchor) {
     EXPECT_THAT(untrusted.error(), HasSubstr("certificate"));
 }
 
+TEST_F(WebRequestTest, CaFileThatCannotBeUsedIsToldInOneLine) {
+    orvel::testing::TempDir tmp;
+    std::ofstream(tmp / "empty.pem");
+    struct Case {
+        std::string path;
+        const char* why;  // "" when usable
+    };
+    const Case cases[] = {
+        {sandbox.caFile(), ""},
+        {tmp / "missing.pem", "No such file or directory"},
+        {tmp.path().string(), "not a file"},
+        {tmp / "empty.pem", "it is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(net::CheckCaFile(c.path, error), *c.why == '\0');
+        if (*c.why) {
+            EXPECT_EQ(error, "the CA file " + c.path + " (tls.ca-file) cannot be used: " + c.why);
+        }
+    }
+}
+
 Routine Fetch(std::string url, std::string* body, long* status) {
     auto request = WebRequest::Get(std::move(url));
     co_await request.SendWebRequest();
@@ -295,6 +336,39 @@ TEST_F(WebRequestTest, OutcomeOfEachReply) {
         }
         EXPECT_EQ(sandbox.Journal().Size(), c.sent);
     }
+}
+
+// A body past the limit ends the transfer there and nothing of it is kept; the next request
+// still goes out.
+TEST_F(WebRequestTest, ReplyBodyPastTheLimitIsRefused) {
+    const std::string big(WebRequest::kDefaultMaxReplyBytes + 1, 'x');
+    const std::string thousand(1000, 'y');
+    sandbox.AddRoute("GET", "big", [&](const sandbox::Request&) { return sandbox::Response::Text(200, big); });
+    sandbox.AddRoute("GET", "thousand",
+                     [&](const sandbox::Request&) { return sandbox::Response::Text(200, thousand); });
+    struct Case {
+        std::size_t limit;
+        const char* path;
+        Result result;
+        const char* error;
+        std::size_t bodySize;
+    };
+    const Case cases[] = {
+        {WebRequest::kDefaultMaxReplyBytes, "v1/big", Result::DataProcessingError,
+         "Reply body larger than the limit of 16777216 bytes", 0},
+        {1000, "v1/thousand", Result::Success, "", 1000},
+        {999, "v1/thousand", Result::DataProcessingError, "Reply body larger than the limit of 999 bytes", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " under " + std::to_string(c.limit));
+        WebRequest::SetMaxReplyBytes(c.limit);
+        auto request = WebRequest::Get(Url(HostKind::Api, c.path));
+        Run(request);
+        EXPECT_EQ(request.result(), c.result);
+        EXPECT_THAT(request.error(), HasSubstr(c.error));
+        EXPECT_EQ(request.downloadHandler()->text().size(), c.bodySize);
+    }
+    WebRequest::SetMaxReplyBytes(WebRequest::kDefaultMaxReplyBytes);
 }
 
 // HEAD gets the head GET would get, without a body; reply headers keep their order and case.

@@ -149,27 +149,66 @@ bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::s
     return decoded;
 }
 
-std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height) {
+namespace {
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// Only trivially destructible locals live between setjmp and longjmp here; the caller owns the
+// row buffer and the output.
+bool EncodePngInto(const PngRowSource& source, int width, int height, Color32* scratch,
+                   std::vector<std::uint8_t>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, NoFlush);
+    // Screens are mostly long runs of one colour, which deflate's fastest level finds on the
+    // raw rows; measured on a phone screen, trying the filters per row (libpng's default) costs
+    // ten times the time for a picture a fifth smaller.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, reinterpret_cast<png_const_bytep>(source(y, scratch)));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePngRows(int width, int height, const PngRowSource& row) {
     if (width <= 0 || height <= 0) return {};
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, pixels, stride, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    out.resize(size);
+    static_assert(sizeof(Color32) == 4, "RGBA8 rows are written as they are stored");
+    std::vector<Color32> scratch(static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(width) * height / 4 + 4096);
+    if (!EncodePngInto(row, width, height, scratch.data(), out)) return {};
+    out.shrink_to_fit();
     return out;
+}
+
+std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height) {
+    // PNG rows go top first; the pixels are stored bottom row first.
+    return EncodePngRows(width, height, [&](int y, Color32*) {
+        return pixels + static_cast<std::size_t>(height - 1 - y) * width;
+    });
 }
 
 namespace {

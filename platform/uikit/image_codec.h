@@ -2,6 +2,7 @@
 // PNG (libpng) and JPEG (libjpeg-turbo) to and from RGBA8 pixels stored bottom row first,
 // the engine's texture order. Corrupt or truncated data gives an error, never a crash.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ constexpr std::int64_t kMaxImagePixels = 64LL * 1024 * 1024;
 bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string* error = nullptr);
 
 std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height);
+// For pictures made a row at a time, with no whole RGBA8 copy held: row(y, scratch) gives
+// picture row y (0 is the top row), its own pixels or `scratch` (width pixels) filled.
+using PngRowSource = std::function<const Color32*(int y, Color32* scratch)>;
+std::vector<std::uint8_t> EncodePngRows(int width, int height, const PngRowSource& row);
 // quality 1..100; alpha is dropped.
 std::vector<std::uint8_t> EncodeJpeg(const Color32* pixels, int width, int height, int quality);
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <fstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/uikit/image_codec.h"
 #include "platform/uikit/sprite.h"
 
@@ -117,10 +121,58 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     return (p - (a + ab * t)).magnitude();
 }
 
+#if !defined(__SSE2__)
+// Color32(Color)'s clamping and rounding with no library call: adding and taking away 2^23
+// rounds a float in [0, 255] to the nearest whole number, ties to even, as std::nearbyint does
+// in the default rounding mode; max before min turns a NaN into 0, as Clamp01 does.
+std::uint8_t ToByte(float channel) {
+    const float scaled = std::min(std::max(0.0f, channel), 1.0f) * 255.0f;
+    constexpr float kTwo23 = 8388608.0f;
+    return static_cast<std::uint8_t>(static_cast<int>((scaled + kTwo23) - kTwo23));
+}
+
 Color32 ToStraight32(Color premultiplied) {
-    if (premultiplied.a <= 0.0f) return Color32();
-    return Color32(Color(premultiplied.r / premultiplied.a, premultiplied.g / premultiplied.a,
-                         premultiplied.b / premultiplied.a, premultiplied.a));
+    const bool visible = premultiplied.a > 0.0f;
+    const float alpha = visible ? premultiplied.a : 1.0f;
+    const Color32 straight(ToByte(premultiplied.r / alpha), ToByte(premultiplied.g / alpha),
+                           ToByte(premultiplied.b / alpha), ToByte(premultiplied.a));
+    return visible ? straight : Color32();
+}
+#endif
+
+// Premultiplied pixels to straight RGBA8 with Color32(Color)'s rounding. With SSE2 a pixel's four
+// channels go through the same steps in one register (the compiler turns the scalar form into
+// branches that every edge mispredicts).
+void ToStraight32Row(const Color* from, std::size_t count, Color32* to) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Color) == 16 && sizeof(Color32) == 4);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128 two23 = _mm_set1_ps(8388608.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const __m128 pixel = _mm_loadu_ps(&from[i].r);
+        const __m128 alpha = _mm_shuffle_ps(pixel, pixel, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 visible = _mm_cmpgt_ps(alpha, zero);
+        // r, g, b over alpha; alpha over one; one where nothing is visible.
+        __m128 divisor = _mm_and_ps(visible, alpha);
+        divisor = _mm_or_ps(divisor, _mm_andnot_ps(visible, one));
+        divisor = _mm_shuffle_ps(divisor, _mm_unpackhi_ps(divisor, one), _MM_SHUFFLE(3, 0, 1, 0));
+        // The same rounding as Color32(Color): max with zero first turns a NaN into 0, as
+        // Clamp01 does; adding and taking away 2^23 rounds to the nearest, ties to even, as
+        // std::nearbyint does in the default rounding mode.
+        __m128 channels = _mm_min_ps(_mm_max_ps(_mm_div_ps(pixel, divisor), zero), one);
+        channels = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(channels, scale), two23), two23);
+        __m128i bytes = _mm_and_si128(_mm_cvttps_epi32(channels), _mm_castps_si128(visible));
+        bytes = _mm_packs_epi32(bytes, bytes);
+        bytes = _mm_packus_epi16(bytes, bytes);
+        const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        to[i] = Color32(static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                        static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24));
+    }
+#else
+    std::transform(from, from + count, to, ToStraight32);
+#endif
 }
 
 }  // namespace
@@ -370,15 +422,27 @@ Color RasterSurface::GetPixel(int x, int y) const {
     return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
+std::vector<Color32> RasterSurface::StraightPixels() const {
+    std::vector<Color32> pixels(m_pixels.size());
+    ToStraight32Row(m_pixels.data(), m_pixels.size(), pixels.data());
+    return pixels;
+}
+
 Texture2D RasterSurface::ToTexture() const {
     Texture2D texture(m_width, m_height);
-    std::vector<Color32> pixels(m_pixels.size());
-    std::transform(m_pixels.begin(), m_pixels.end(), pixels.begin(), ToStraight32);
-    texture.SetPixels32(pixels);
+    texture.SetPixels32(StraightPixels());
     return texture;
 }
 
-std::vector<std::uint8_t> RasterSurface::EncodeToPNG() const { return ToTexture().EncodeToPNG(); }
+// Each row converted as the writer takes it: the picture's RGBA8 copy would cost more in memory
+// traffic than the conversion itself.
+std::vector<std::uint8_t> RasterSurface::EncodeToPNG() const {
+    return EncodePngRows(m_width, m_height, [this](int y, Color32* row) {
+        const Color* from = m_pixels.data() + static_cast<std::size_t>(m_height - 1 - y) * m_width;
+        ToStraight32Row(from, static_cast<std::size_t>(m_width), row);
+        return row;
+    });
+}
 
 bool RasterSurface::WritePNG(const std::string& path, std::string* error) const {
     std::vector<std::uint8_t> png = EncodeToPNG();

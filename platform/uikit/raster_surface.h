@@ -88,6 +88,7 @@ private:
         int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
         bool Empty() const { return x0 >= x1 || y0 >= y1; }
     };
+    std::vector<Color32> StraightPixels() const;
     Bounds Clip(float minX, float minY, float maxX, float maxY) const;
     void Blend(int x, int y, Color premultiplied);
     void FillQuadTextured(const Corners& corners, Color tint, const Texture* texture, const engine::Rect& source,

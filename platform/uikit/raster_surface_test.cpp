@@ -98,6 +98,26 @@ TEST(RasterSurfaceTest, ScreenWithImageTextAndOverlay) {
     EXPECT_FALSE(error.empty());
 }
 
+// The picture a surface gives (texture, PNG) holds, pixel for pixel, what GetPixel reads, with
+// Color32's rounding: half-covered edges and stacked see-through fills give every kind of
+// fraction, ties included.
+TEST(RasterSurfaceTest, PictureHoldsTheSurfacePixelsExactly) {
+    RasterSurface screen(256, 64, Color(0, 0, 0, 0));
+    for (int i = 0; i < 64; ++i) {
+        const float f = static_cast<float>(i) / 63.0f;
+        screen.FillRect(Rect(i * 4.0f + 0.5f, 0.25f, 3.3f, 63.5f - i), Color(f, 1 - f, 0.5f, 0.02f + f * 0.97f));
+        screen.FillRect(Rect(0.0f, i + 0.5f, 255.0f - i * 2, 0.5f), Color(0.5f, 0.25f, 1, 0.5f));
+    }
+    screen.FillRect(Rect(10.2f, 10.7f, 100.1f, 20.4f), Color(2.0f, -1.0f, 0.5f, 1));
+    const Texture2D texture = screen.ToTexture();
+    Texture2D decoded;
+    ASSERT_TRUE(decoded.LoadImage(screen.EncodeToPNG()));
+    ASSERT_EQ(decoded.GetPixels32(), texture.GetPixels32());
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            ASSERT_EQ(Color32(texture.GetPixel(x, y)), At(screen, x, y)) << x << "," << y;
+}
+
 TEST(RasterSurfaceTest, EdgesAreAntiAliasedAndBlended) {
     RasterSurface surface(20, 10, Color::black());
     surface.FillRect(Rect(2.0f, 2.0f, 10.5f, 4.0f), Color::white());

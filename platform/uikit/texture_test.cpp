@@ -39,6 +39,33 @@ TEST(Texture2DTest, PngRoundTripIsExact) {
     EXPECT_EQ(Color32(loaded.GetPixel(36, 20)), Color32(255, 255, 80, 255 - 36 * 3));
 }
 
+// What screens hold: long flat runs, hard edges, see-through areas and a noisy patch whose
+// bytes neither filter nor run-length coding can predict; odd sizes catch row strides.
+TEST(Texture2DTest, PngOfScreenLikePicturesDecodesToTheSamePixels) {
+    for (auto [width, height] : {std::pair{1, 1}, {3, 2}, {1080, 48}, {97, 301}}) {
+        Texture2D source(width, height);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                Color32 c = (x / 16 + y / 8) % 2 ? Color32(26, 26, 51, 255) : Color32(51, 153, 77, 230);
+                if (x % 40 > 30) c = Color32(0, 0, 0, 0);
+                if (x < width / 3 && y < height / 2)
+                    c = Color32(static_cast<std::uint8_t>(noise >> 24),
+                                static_cast<std::uint8_t>(noise >> 16),
+                                static_cast<std::uint8_t>(noise >> 8), static_cast<std::uint8_t>(noise));
+                source.SetPixel(x, y, c);
+            }
+        }
+        Texture2D loaded;
+        std::string error;
+        ASSERT_TRUE(loaded.LoadImage(source.EncodeToPNG(), &error)) << width << "x" << height << ": " << error;
+        ASSERT_EQ(loaded.width(), width);
+        ASSERT_EQ(loaded.height(), height);
+        EXPECT_EQ(loaded.GetPixels32(), source.GetPixels32()) << width << "x" << height;
+    }
+}
+
 TEST(Texture2DTest, JpegRoundTripIsClose) {
     Texture2D source(64, 32);
     for (int y = 0; y < 32; ++y)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -53,7 +54,8 @@ protected:
     // be looked at.
     int Run(std::vector<std::string> arguments, std::function<void(engine::Runtime&)> drive = {}) {
         orvel::testing::TempDir folder;
-        arguments.push_back("--data.folder=" + folder.path().string());
+        if (std::none_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a.starts_with("--data.folder="); }))
+            arguments.push_back("--data.folder=" + folder.path().string());
         std::ostringstream out;
         err.str("");
         OrvelRun run;
@@ -240,9 +242,16 @@ TEST_F(OrvelStartUpTest, ScreensLeavesAPictureOfEachScreenOfTheStartUp) {
 TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
     struct Row {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
+    orvel::testing::TempDir tmp;
+    const std::string file = tmp / "a-file";
+    std::ofstream(file) << "not a folder";
     const Row rows[] = {
+        {{"--data.folder=" + file}, "the data folder cannot be used: " + file + " is not a folder"},
+        {{"--data.folder=" + file + "/data"}, "the data folder cannot be used: cannot create " + file + "/data"},
+        {{"--no-sandbox", "--tls.ca-file=" + tmp / "missing.pem"}, "the CA file " + tmp / "missing.pem"},
+        {{"--net.max-reply-bytes=0"}, "net.max-reply-bytes must be a positive"},
         {{"--storage.keyd=00112233445566770011223344556677"}, "halves"},
         {{"--storage.keyd=00112233445566770110233245546776"}, "halves"},  // parity bits only
         {{"--storage.key=00112233"}, "storage.key"},
