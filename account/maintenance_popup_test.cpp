@@ -5,15 +5,15 @@
 #include "data/config_records.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
-#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/uikit/rich_text.h"
 #include "platform/uikit/selectable.h"
+#include "platform/uikit/testing/ui_fixture.h"
 #include "platform/uikit/text.h"
 
 namespace Quinterra {
 namespace {
 
-class MaintenancePopupTest : public orvel::testing::RuntimeTest {
+class MaintenancePopupTest : public orvel::testing::UiTest {
 protected:
     MaintenancePopupTest() { MaintenancePopupTemplate.Register(); }
     ~MaintenancePopupTest() override { MaintenancePopupTemplate.Unregister(); }

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override { app.reset(); }
 
-    std::optional<testing_support::ScopedAppRegistry> app;
+    std::optional<orvel::testing::ScopedAppRegistry> app;
 };
 
 // One table holds the app's templates: every one registers and goes again at the end, and a

@@ -23,7 +23,9 @@
 #include "platform/net/tls.h"
 #include "platform/net/web_request.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
+
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -936,4 +938,4 @@ TEST_F(RequestTest, ACallerThatShowedTheLoadingGetsItHiddenOnEveryError) {
 }
 
 }  // namespace
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

@@ -14,7 +14,9 @@
 #include "data/data_manager.h"
 #include "data/promo_videos_playlist.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -455,4 +457,4 @@ TEST_F(ScriptedMiscTest, TheJournalKeepsWhatWasSent) {
 }
 
 }  // namespace
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

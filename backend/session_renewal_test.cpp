@@ -12,7 +12,9 @@
 #include "data/testing/scripted_social_sign_in.h"
 #include "platform/base/date_time.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
+
 namespace {
 
 class RenewalTest;
@@ -249,4 +251,4 @@ TEST_F(RenewalTest, ExpiriesParseAsInstants) {
 }
 
 }  // namespace
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

@@ -44,8 +44,8 @@ void TypedGet(benchmark::State& state, const std::string& reply, std::size_t rec
     checker->InjectDependencies(nullptr);
     manager->NetworkController = checker;
     {
-        auto scripted = std::make_shared<testing::ScriptedTransport>();
-        testing::ScriptedTransport& fake = *scripted;
+        auto scripted = std::make_shared<orvel::testing::ScriptedTransport>();
+        orvel::testing::ScriptedTransport& fake = *scripted;
         ServerDataManager server(nullptr, manager, scripted);
         auto session = std::make_shared<ServerSessionData>();
         session->Credentials = Credentials{"AKIDBENCH", "", "bench-secret", "bench-token"};

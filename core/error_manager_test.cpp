@@ -6,7 +6,7 @@
 #include "core/error_translator.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "core/texts_localization.h"
 #include "core/ui_events.h"
 #include "platform/engine/application.h"
@@ -17,7 +17,7 @@ namespace Quinterra {
 namespace {
 
 // A platform manager with a localization, and records of every hide of the loading indicator.
-class ErrorChainTest : public testing_support::ManagerTest {
+class ErrorChainTest : public orvel::testing::ManagerTest {
 protected:
     void SetUp() override {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);

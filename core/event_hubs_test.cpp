@@ -19,7 +19,7 @@
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "core/scene_launcher.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "core/ui_events.h"
 #include "platform/engine/component.h"
 #include "platform/engine/debug.h"
@@ -314,7 +314,7 @@ std::vector<FlagCase> FlagCases() {
 }
 
 TEST_F(EventHubsTest, GameRaisesSetTheFlagBeforeTheFirstHandler) {
-    testing_support::ScopedManager manager;
+    orvel::testing::ScopedManager manager;
     for (const auto& c : FlagCases()) {
         SCOPED_TRACE(c.name);
         engine::Subscriptions subscriptions;  // a reset here would also forget the manager
@@ -332,7 +332,7 @@ TEST_F(EventHubsTest, GameRaisesSetTheFlagBeforeTheFirstHandler) {
 }
 
 TEST_F(EventHubsTest, MatchEndWithoutARecordGivesEverySubscriberNone) {
-    testing_support::ScopedManager manager;
+    orvel::testing::ScopedManager manager;
     manager->isOrvelGame = true;
     std::vector<const MatchEndData*> received;
     for (int i = 0; i < 3; ++i) EventsManager::OnMatchFinished += [&](const MatchEndData* d) { received.push_back(d); };
@@ -359,7 +359,7 @@ TEST_F(EventHubsTest, WithoutAManagerRaisesGoOnAndGameStartDoesNothing) {
 }
 
 TEST_F(EventHubsTest, GameStartDerivesTheSeedThenHidesThePlatformThenRaises) {
-    testing_support::ScopedManager manager;
+    orvel::testing::ScopedManager manager;
     manager->QRIcon.assign(720, 0x5a);
     manager->seedDefaultDigits = "12345678";
     manager->SetSeedDataAccessor([&] {
@@ -402,7 +402,7 @@ private:
 };
 
 TEST_F(EventHubsTest, HidingThePlatformLetsEveryConventionalSubscriberGo) {
-    testing_support::ScopedManager manager;
+    orvel::testing::ScopedManager manager;
     for (int i = 0; i < 3; ++i) engine::GameObject::Create("view")->AddComponent<ConventionView>()->Setup(trace);
     EventsManager::OnBalanceLoaded += engine::Delegate<void()>::From<&Probe::Hit<>>(&a);  // follows no convention
 
@@ -531,7 +531,7 @@ TEST_F(EventHubsTest, TheResetDropsForgottenHandlersOfEveryStaticEvent) {
     engine::SceneManager::sceneUnloaded += [&](engine::Scene) { ++calls; };
 
     engine::ResetProcessState();
-    testing_support::ScopedManager manager;  // so that the game raises find one
+    orvel::testing::ScopedManager manager;  // so that the game raises find one
     for (const auto& row : AllRows()) row.raise();
     ::OrvelEvents::OnStartGame();
     ErrorManager::OnServerError(FullLocalizedError());

@@ -11,7 +11,7 @@
 
 #include "core/orvel_manager.h"
 #include "core/orvel_states.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "core/testing/recording_parts.h"
 #include "platform/engine/debug.h"
 
@@ -126,10 +126,10 @@ private:
 };
 
 // The manager with the app's parts, recording the partial scores they are handed.
-class ManagerStatesTest : public testing_support::ManagerTest {
+class ManagerStatesTest : public orvel::testing::ManagerTest {
 protected:
     void SetUp() override { manager->SetParts(parts); }
-    std::shared_ptr<testing_support::RecordingParts> parts = std::make_shared<testing_support::RecordingParts>();
+    std::shared_ptr<orvel::testing::RecordingParts> parts = std::make_shared<orvel::testing::RecordingParts>();
 };
 
 TEST_F(ManagerStatesTest, WithoutAMachineTheOperationsDoNothing) {

@@ -5,7 +5,7 @@
 #include "core/events_manager.h"
 #include "core/localization.h"
 #include "core/orvel_manager.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "core/texts_localization.h"
 #include "platform/base/culture.h"
 #include "platform/engine/application.h"
@@ -21,7 +21,7 @@ using Rows = std::vector<std::vector<std::string>>;
 using engine::SystemLanguage;
 
 // A platform manager holding a localization over a small table of the test's own.
-class LocalizationTest : public testing_support::ManagerTest {
+class LocalizationTest : public orvel::testing::ManagerTest {
 protected:
     void SetUp() override {
         LocalizationManager::SetPlayerLanguageAccessor([this] { return playerLanguage; });
@@ -223,7 +223,7 @@ TEST(ShippedLocalizationTest, SignInSwitchesToThePlayersLanguage) {
     LocalizationManager::SetPlayerLanguageAccessor([&player] { return player; });
     engine::Application::SetSystemLanguage(SystemLanguage::English);
     engine::Runtime runtime;
-    testing_support::ScopedManager manager;
+    orvel::testing::ScopedManager manager;
     LocalizationManager& shipped = LocalizationManager::LoadAsset("localization/localization_manager");
     EXPECT_EQ(shipped.fallbackISO, "en_GB");
     manager->SetLocalizationManager(&shipped);

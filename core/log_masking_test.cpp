@@ -86,7 +86,7 @@ TEST(LogMaskingTest, NoGeneratedSecretSurvives) {
     std::mt19937 random(20240101);
     auto choose = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     for (int k = 0; k < 3000; ++k) {
-        const testing::MaskingDocument doc = testing::GenerateMaskingDocument(choose);
+        const orvel::testing::MaskingDocument doc = orvel::testing::GenerateMaskingDocument(choose);
         const std::string masked = MaskSecrets(doc.text);
         for (const std::string& secret : doc.secrets)
             ASSERT_EQ(masked.find(secret), std::string::npos) << secret << " in\n" << doc.text << "\n->\n" << masked;

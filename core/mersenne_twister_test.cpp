@@ -11,7 +11,7 @@
 namespace Quinterra {
 namespace {
 
-using testing_support::ReferenceMT;
+using orvel::testing::ReferenceMT;
 
 const std::uint32_t kSeeds[] = {0U, 1U, 5489U, 19650218U, 0x7fffffffU, 0xffffffffU};
 

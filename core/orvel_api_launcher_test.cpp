@@ -18,9 +18,9 @@ namespace Quinterra {
 namespace {
 
 using ::testing::ElementsAre;
-using testing_support::Events;
-using testing_support::RecordingModule;
-using testing_support::StartupTest;
+using orvel::testing::Events;
+using orvel::testing::RecordingModule;
+using orvel::testing::StartupTest;
 
 class OrvelAPILauncherTest : public StartupTest {
 protected:

@@ -15,7 +15,7 @@
 
 #include "core/app_settings.h"
 #include "core/orvel_manager.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "core/testing/reference_mt.h"
 #include "platform/engine/debug.h"
 
@@ -59,7 +59,7 @@ Walk ReferenceDerivation(const std::string& token, const std::string& tokenDate,
     std::string digits = digitsOf(token);
     if (digits.empty()) digits = defaultDigits;
     digits = digits.substr(0, 6);
-    testing_support::ReferenceMT<1000, 500> mt(static_cast<std::uint32_t>(digits.empty() ? 0 : std::stoi(digits)));
+    orvel::testing::ReferenceMT<1000, 500> mt(static_cast<std::uint32_t>(digits.empty() ? 0 : std::stoi(digits)));
     for (int i = 0; i < 7; ++i) {
         const int j = i + static_cast<int>(mt.Next() % static_cast<std::uint32_t>(7 - i));
         std::swap(pieces[i], pieces[j]);
@@ -73,7 +73,7 @@ Walk ReferenceDerivation(const std::string& token, const std::string& tokenDate,
     return {std::stoi(text.substr(0, 9)), text};
 }
 
-class OrvelCryptoTest : public testing_support::ManagerTest {
+class OrvelCryptoTest : public orvel::testing::ManagerTest {
 protected:
     void SetUp() override {
         manager->QRIcon = TestKey(800);
@@ -198,7 +198,7 @@ int ShippedSeed(const std::string& token, const std::string& tokenDate) {
         return -1;
     }
     engine::Runtime runtime;
-    testing_support::ScopedManager manager;
+    orvel::testing::ScopedManager manager;
     EXPECT_TRUE(manager->LoadKeyMaterial(settings));
     return ORVELCrypto(token, tokenDate).GetSeed();
 }

@@ -18,7 +18,7 @@
 #include "core/finite_state_machine.h"
 #include "core/orvel_events.h"
 #include "core/orvel_states.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "core/testing/startup_fixture.h"
 #include "core/version_updater.h"
 #include "data/data_manager.h"
@@ -38,10 +38,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing_support::Events;
-using testing_support::RecordingTutorial;
-using testing_support::RecordingUIManager;
-using testing_support::StartupTest;
+using orvel::testing::Events;
+using orvel::testing::RecordingTutorial;
+using orvel::testing::RecordingUIManager;
+using orvel::testing::StartupTest;
 
 // A state that records the connectivity changes it hears.
 class RecordingState : public OrvelBaseState {
@@ -326,7 +326,7 @@ TEST_F(ManagerStartupTest, MaintenanceShowsANoticeEachTimeAndDownloadsTheConfigu
     config.setup.maintenance = true;
     config.setup.maintenanceMessage = std::vector<Localization>{{"en", "Back at <b>noon</b>"}};
     manager->dataManager->SetConfig(config);
-    testing::ScriptedTransport& content = testing::UseScripted(*manager->dataManager->ServerManager());
+    orvel::testing::ScriptedTransport& content = orvel::testing::UseScripted(*manager->dataManager->ServerManager());
     // Each download answers the maintenance again.
     content.Answer("GET", "config.json", config);
     auto downloads = [&] { return content.SentTo("GET", "config.json").size(); };
@@ -522,7 +522,7 @@ TEST_F(ManagerStartupTest, EachSignInReconnectsTheRealtimeChannelWithItsToken) {
     const std::size_t reconnectedBefore = wrapper->SocketReconnected.size();
     EventsManager::UserLogged();  // not signed in: nothing
     ASSERT_NE(parts->channel, nullptr);
-    const WebSockets::testing::RecordingChannel& channel = *parts->channel;
+    const orvel::testing::RecordingChannel& channel = *parts->channel;
     EXPECT_TRUE(channel.connectRequests.empty());
     EXPECT_EQ(channel.disconnectCount, 0);
 
@@ -568,10 +568,10 @@ TEST_F(ManagerStartupTest, ResumeReconnectsOnlyAClosedChannelThatIsNotOpeningWhi
                         {false, false, true, false},
                         {true, false, false, false}};
     for (const Row& row : rows) {
-        auto channel = std::make_unique<WebSockets::testing::RecordingChannel>();
+        auto channel = std::make_unique<orvel::testing::RecordingChannel>();
         channel->closed = row.closed;
         channel->opening = row.opening;
-        WebSockets::testing::RecordingChannel* scripted = channel.get();
+        orvel::testing::RecordingChannel* scripted = channel.get();
         manager->websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>(std::move(channel));
         SignIn(manager, "rt");
         manager->dataManager->userIsLogged = row.signedIn;
@@ -658,7 +658,7 @@ TEST_F(ManagerStartupTest, GoTocOpensOnlyAnHttpsSite) {
 // A manager whose template gave no parts still starts, opens and hears the device, as if it had
 // no data hub; it never reports itself initialised, since no data hub does.
 TEST_F(ManagerStartupTest, WithoutPartsInitBuildsOnlyWhatCoreHolds) {
-    testing_support::ScopedManager bare;
+    orvel::testing::ScopedManager bare;
     bare->AnalyticsConnector = "AnalyticsFront";
     bare->Init();
     EXPECT_NE(bare->errorManager, nullptr);
@@ -685,7 +685,7 @@ TEST_F(ManagerStartupTest, WithoutPartsInitBuildsOnlyWhatCoreHolds) {
 
 TEST_F(ManagerStartupTest, AccessorsAnswerWithoutADataHub) {
     {
-        testing_support::ScopedManager bare;
+        orvel::testing::ScopedManager bare;
         EXPECT_EQ(bare->GetLocalPlayerId(), "");
         EXPECT_FALSE(bare->IsMaintenanceServerStatus());
         EXPECT_EQ(bare->Language(), "");

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/app_settings.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "platform/engine/debug.h"
 
 namespace Quinterra {
 namespace {
 
-using testing_support::ManagerTest;
-using testing_support::ScopedManager;
+using orvel::testing::ManagerTest;
+using orvel::testing::ScopedManager;
 
 TEST(ORVELManagerTest, InstanceIsTheFirstManagerWhileItLives) {
     EXPECT_EQ(ORVELManager::Instance(), nullptr);

@@ -4,7 +4,7 @@
 
 #include "core/mersenne_twister.h"
 #include "core/orvel_manager.h"
-#include "core/testing/manager_fixture.h"
+#include "app/testing/manager_fixture.h"
 #include "platform/engine/debug.h"
 
 namespace Quinterra {
@@ -53,7 +53,7 @@ TEST(OrvelRandomTest, ReseedingRestartsTheSequence) {
 TEST(OrvelRandomTest, InitStateWithoutArgumentsUsesTheManagerSeed) {
     {
         engine::Runtime runtime;
-        testing_support::ScopedManager manager;
+        orvel::testing::ScopedManager manager;
         manager->CurrentSeed = -123456;
         OrvelRandom::InitState();
         MersenneTwister expected(static_cast<std::uint32_t>(-123456));

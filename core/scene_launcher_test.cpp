@@ -20,8 +20,8 @@ namespace Quinterra {
 namespace {
 
 using ::testing::ElementsAre;
-using testing_support::Events;
-using testing_support::StartupTest;
+using orvel::testing::Events;
+using orvel::testing::StartupTest;
 
 // The idle state, recording that the platform is back after a game.
 class ReturnState : public OrvelBaseState {

@@ -82,11 +82,11 @@ void DataManager::Unsubscribe() {
     LocalizationManager::SetPlayerLanguageAccessor(nullptr);
 }
 
-void DataManager::Init(PreferencesData* preferences, StorageData* storageData) {
+void DataManager::Init(PreferencesData* preferences, StorageData* storageData, std::shared_ptr<Transport> transport) {
     m_initialized = false;
     localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
     if (!m_link) m_link = std::make_unique<Link>(*this);
-    m_serverManager = std::make_unique<ServerDataManager>(m_link.get(), m_manager);
+    m_serverManager = std::make_unique<ServerDataManager>(m_link.get(), m_manager, std::move(transport));
     m_imageCache = std::make_unique<Quinterra::ImageCache>();
     m_bonusData.Set(Quinterra::BonusData{});
     m_socialFacade = m_parts ? m_parts->MakeSocialFacade(m_serverManager.get()) : nullptr;

@@ -49,6 +49,7 @@ class ORVELManager;
 class PlayFacade;
 class ServerDataManager;
 class SocialFacade;
+class Transport;
 
 class DataManager {
     // Every cached record joins this list as it is made (so it comes first); ClearAllData walks
@@ -81,7 +82,9 @@ public:
     // Builds what the hub owns, subscribes its handlers, stores the device ids and starts the
     // configuration download. The preference table and the block list are the manager's assets
     // (either may be absent). Called once, right after the constructor.
-    void Init(PreferencesData* preferences = nullptr, StorageData* storageData = nullptr);
+    // `transport`: what the requests are sent through (null: the real one).
+    void Init(PreferencesData* preferences = nullptr, StorageData* storageData = nullptr,
+              std::shared_ptr<Transport> transport = nullptr);
     // What Init makes of the layers above (data/hub_parts.h); given before Init.
     void SetParts(std::shared_ptr<HubParts> parts) { m_parts = std::move(parts); }
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "account/social_facade.h"
+#include "app/testing/hub_fixture.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_data_manager.h"
+#include "backend/server_misc_calls.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
 #include "core/orvel_events.h"
@@ -19,7 +21,6 @@
 #include "data/play_facade.h"
 #include "data/score_records.h"
 #include "data/storage_utilities.h"
-#include "data/testing/hub_fixture.h"
 #include "history/games_facade.h"
 #include "platform/engine/application.h"
 #include "platform/engine/record.h"
@@ -28,7 +29,8 @@ namespace Quinterra {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::HubTest;
+using orvel::testing::HubTest;
+using orvel::testing::SandboxHubTest;
 
 constexpr const char* kGamesPage = "https://www.orvel.example/games";
 
@@ -64,7 +66,7 @@ void ExpectDefaultConfiguration(const ConfigData& config) {
 
 // ---- remote configuration
 
-TEST_F(HubTest, StartUpReadsTheEnvironmentsConfiguration) {
+TEST_F(SandboxHubTest, StartUpReadsTheEnvironmentsConfiguration) {
     sandbox.Content().Put(kConfigPath, ShippedConfiguration(), "application/json");
     int initialised = 0;
     DataManager& data = StartHub();
@@ -88,7 +90,7 @@ TEST_F(HubTest, StartUpReadsTheEnvironmentsConfiguration) {
     EXPECT_EQ(requests[0].target, std::string("/") + kConfigPath);
 }
 
-TEST_F(HubTest, AFailedDownloadInstallsTheDefaultOnce) {
+TEST_F(SandboxHubTest, AFailedDownloadInstallsTheDefaultOnce) {
     struct Row {
         const char* name;
         std::function<void()> arrange;
@@ -132,7 +134,7 @@ TEST_F(HubTest, AFailedDownloadInstallsTheDefaultOnce) {
     }
 }
 
-TEST_F(HubTest, MaintenanceDownloadsAgainAndKeepsItsListeners) {
+TEST_F(SandboxHubTest, MaintenanceDownloadsAgainAndKeepsItsListeners) {
     sandbox.Content().Put(kConfigPath,
                           R"({"marketsURL":{"android":"a","ios":"i"},"setup":{"maintenance":true,)"
                           R"("maintenanceMessage":[{"lang":"en","name":"Back soon"}]}})",
@@ -153,6 +155,28 @@ TEST_F(HubTest, MaintenanceDownloadsAgainAndKeepsItsListeners) {
     EXPECT_EQ(ConfigRequests().size(), 2u);
 }
 
+TEST_F(SandboxHubTest, SignInSeedsTheHubAndTheSandboxAcceptsItsSignedCalls) {
+    DataManager& data = StartHub();
+    ASSERT_TRUE(UntilInitialized());
+    SignIn();
+    EXPECT_EQ(data.GetPlayerData().playerId, "player-0001");
+    ASSERT_NE(data.GetBalance(), nullptr);
+    EXPECT_EQ(data.GetBalance()->real, 25.0f);
+    EXPECT_EQ(data.GetBalance()->fake, 1000.0f);
+    EXPECT_NE(data.GetWalletData(), nullptr);
+
+    sandbox.Journal().Clear();
+    data.ServerManager()->miscellaneusCalls()->GetPromoVideoPlaylist();
+    auto answered = [&] {
+        const auto api = sandbox.Journal().Snapshot(sandbox::HostKind::Api);
+        return !api.empty() && api.back().status != 0;
+    };
+    ASSERT_TRUE(runtime.RunUntil(answered, 10));
+    const auto api = sandbox.Journal().Snapshot(sandbox::HostKind::Api);
+    EXPECT_TRUE(api.back().path.ends_with("player/videos")) << api.back().path;
+    EXPECT_EQ(api.back().status, 200);
+}
+
 TEST_F(HubTest, InitialisedListeners) {
     DataManager& data = StartHub();
     std::vector<std::string> heard;
@@ -171,8 +195,7 @@ TEST_F(HubTest, InitialisedListeners) {
 }
 
 TEST_F(HubTest, WithoutAManagerToRunOnTheDefaultComesAtOnce) {
-    engine::Object::DestroyImmediate(manager->gameObject());
-    manager = nullptr;
+    manager.Destroy();
     DataManager data(nullptr);
     data.Init(&preferences, &blocks);
     EXPECT_TRUE(data.IsInitialized());
@@ -457,8 +480,8 @@ TEST_F(HubTest, PauseSavesTheScoreBlock) {
         score->AddScore(99.0f);
         data.OnAppPause(false);
 
-        PreferencesData table = testing::ShippedPreferences();
-        StorageData list = testing::ShippedBlocks();
+        PreferencesData table = orvel::testing::ShippedPreferences();
+        StorageData list = orvel::testing::ShippedBlocks();
         LocalDataManager rerun(&table, &list);
         auto* stored = rerun.storage().GetStorageItemByID<PlayerMatchScore>(DataManager::PLAYER_SCORE);
         ASSERT_NE(stored, nullptr);

@@ -18,12 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LocalDataManagerTest : public testing::StorageFixture {
+class LocalDataManagerTest : public orvel::testing::StorageFixture {
 protected:
     // A new run: fresh assets, everything read back from the files.
     std::unique_ptr<LocalDataManager> Start() {
-        m_table = testing::ShippedPreferences();
-        m_blocks = testing::ShippedBlocks();
+        m_table = orvel::testing::ShippedPreferences();
+        m_blocks = orvel::testing::ShippedBlocks();
         return std::make_unique<LocalDataManager>(&m_table, &m_blocks);
     }
 
@@ -209,7 +209,7 @@ TEST_F(LocalDataManagerTest, WholeSavesWriteEveryPersistentBlockAndEveryEntry) {
 }
 
 TEST_F(LocalDataManagerTest, TheTableSavesItselfUnderASubPath) {
-    PreferencesData table = testing::ShippedPreferences();
+    PreferencesData table = orvel::testing::ShippedPreferences();
     table.SetString("TutorialStep", "DONE");
     ASSERT_TRUE(table.SaveDataPreferences("backup"));
     EXPECT_FALSE(HasFile("TutorialStep"));

@@ -98,7 +98,7 @@ std::optional<std::vector<std::uint8_t>> StorageUtilities::EncryptStringToBytesF
     std::string_view value, crypto::ByteView key, crypto::ByteView iv) {
     auto cipher = crypto::Aes256CbcEncrypt(key, iv, value);
     if (!cipher) return std::nullopt;
-    return std::move(cipher).Value();
+    return std::move(*cipher);
 }
 
 std::optional<std::string> StorageUtilities::DecryptStringFromBytesF(crypto::ByteView cipherText,
@@ -113,7 +113,7 @@ std::optional<std::vector<std::uint8_t>> StorageUtilities::EncryptStringToBytesS
     std::string_view value, crypto::ByteView key, crypto::ByteView iv) {
     auto cipher = crypto::TripleDesCbcEncrypt(key, DesIv(iv), value);
     if (!cipher) return std::nullopt;
-    return std::move(cipher).Value();
+    return std::move(*cipher);
 }
 
 std::optional<std::string> StorageUtilities::DecryptStringFromBytesS(crypto::ByteView cipherText,

@@ -65,7 +65,7 @@ std::string FromDecimal(const std::string& text) {
     return bytes;
 }
 
-class StorageUtilitiesTest : public testing::StorageFixture {
+class StorageUtilitiesTest : public orvel::testing::StorageFixture {
 protected:
     fs::path FileOf(std::string_view id) const { return m_folder / StorageFormat::FileName(id); }
 
@@ -102,10 +102,10 @@ TEST_F(StorageUtilitiesTest, FileMadeWithOpensslReadsBack) {
     const fs::path plain = m_folder / "plain.json", aes = m_folder / "aes.bin",
                    decimal = m_folder / "decimal.txt", des = m_folder / "des.bin";
     WriteAll(plain, json);
-    ASSERT_TRUE(RunCommand(Openssl("-aes-256-cbc", false, testing::kTestKeyHex, testing::kTestIvHex, plain, aes)));
+    ASSERT_TRUE(RunCommand(Openssl("-aes-256-cbc", false, orvel::testing::kTestKeyHex, orvel::testing::kTestIvHex, plain, aes)));
     WriteAll(decimal, Decimal(ReadAll(aes)));
-    const std::string desIv = std::string(testing::kTestIvHex).substr(0, 16);
-    ASSERT_TRUE(RunCommand(Openssl("-des-ede-cbc", false, testing::kTestKeydHex, desIv, decimal, des)));
+    const std::string desIv = std::string(orvel::testing::kTestIvHex).substr(0, 16);
+    ASSERT_TRUE(RunCommand(Openssl("-des-ede-cbc", false, orvel::testing::kTestKeydHex, desIv, decimal, des)));
     WriteAll(FileOf("abc"), Wrap(ReadAll(des)));
 
     const auto back = StorageUtilities::LoadCacheFile<PlayerMatchScore>("abc");
@@ -127,12 +127,12 @@ TEST_F(StorageUtilitiesTest, FileTheAppWritesDecodesWithOpenssl) {
     const fs::path des = m_folder / "des.bin", decimal = m_folder / "decimal.txt",
                    aes = m_folder / "aes.bin", plain = m_folder / "plain.json";
     WriteAll(des, file.substr(27, arrayLength));
-    const std::string desIv = std::string(testing::kTestIvHex).substr(0, 16);
-    ASSERT_TRUE(RunCommand(Openssl("-des-ede-cbc", true, testing::kTestKeydHex, desIv, des, decimal)));
+    const std::string desIv = std::string(orvel::testing::kTestIvHex).substr(0, 16);
+    ASSERT_TRUE(RunCommand(Openssl("-des-ede-cbc", true, orvel::testing::kTestKeydHex, desIv, des, decimal)));
     const std::string decimalText = ReadAll(decimal);
     EXPECT_EQ(decimalText.find_first_not_of("0123456789,"), std::string::npos);
     WriteAll(aes, FromDecimal(decimalText));
-    ASSERT_TRUE(RunCommand(Openssl("-aes-256-cbc", true, testing::kTestKeyHex, testing::kTestIvHex, aes, plain)));
+    ASSERT_TRUE(RunCommand(Openssl("-aes-256-cbc", true, orvel::testing::kTestKeyHex, orvel::testing::kTestIvHex, aes, plain)));
     EXPECT_EQ(ReadAll(plain), engine::DumpRecord(Sample()));
     EXPECT_EQ(ReadAll(plain).find(' '), std::string::npos);
 }
@@ -154,21 +154,21 @@ TEST_F(StorageUtilitiesTest, UndecodableFilesReadAsAbsentAndAreLogged) {
 
     // A file written by an installation with other cipher values.
     UseKeys("ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100",
-            "00112233445566778899aabbccddeeff", testing::kTestIvHex);
+            "00112233445566778899aabbccddeeff", orvel::testing::kTestIvHex);
     ASSERT_TRUE(StorageUtilities::SaveCacheFile(Sample(), "foreign"));
     const std::string foreign = ReadAll(FileOf("foreign"));
-    UseKeys(testing::kTestKeyHex, testing::kTestKeydHex, testing::kTestIvHex);
+    UseKeys(orvel::testing::kTestKeyHex, orvel::testing::kTestKeydHex, orvel::testing::kTestIvHex);
 
     // Layers that decipher but hold the wrong thing.
     auto layered = [](const std::string& decimalText) {
-        const auto key = *crypto::FromHex(testing::kTestKeydHex);
-        const auto iv = *crypto::FromHex(testing::kTestIvHex);
+        const auto key = *crypto::FromHex(orvel::testing::kTestKeydHex);
+        const auto iv = *crypto::FromHex(orvel::testing::kTestIvHex);
         const auto des = StorageUtilities::EncryptStringToBytesS(decimalText, key, iv);
         return Wrap(crypto::ToText(*des));
     };
     const auto aesOf = [](const std::string& json) {
-        return *StorageUtilities::EncryptStringToBytesF(json, *crypto::FromHex(testing::kTestKeyHex),
-                                                        *crypto::FromHex(testing::kTestIvHex));
+        return *StorageUtilities::EncryptStringToBytesF(json, *crypto::FromHex(orvel::testing::kTestKeyHex),
+                                                        *crypto::FromHex(orvel::testing::kTestIvHex));
     };
 
     struct Case {
@@ -206,7 +206,7 @@ TEST_F(StorageUtilitiesTest, UndecodableFilesReadAsAbsentAndAreLogged) {
         EXPECT_EQ(kept.MatchId, "default") << c.name;
         EXPECT_FALSE(StorageUtilities::LoadCacheFile<PlayerMatchScore>("abc")) << c.name;
         EXPECT_TRUE(log.Contains("1099313834.ORVELF")) << c.name;
-        EXPECT_FALSE(log.Contains(testing::kTestKeyHex)) << c.name;
+        EXPECT_FALSE(log.Contains(orvel::testing::kTestKeyHex)) << c.name;
         EXPECT_FALSE(log.Contains("{bad")) << c.name;  // nothing of the content is quoted
     }
 }

@@ -122,7 +122,7 @@ TEST(CommandLineTest, ASandboxStartedWithParsedFaultsAnswersWithThem) {
     sandbox.AddRoute("GET", "other", [](const Request&) { return Response::Json(200, "{}"); });
     sandbox.Content().Put("games/zb21/config.json", std::string(4096, 'x'), "application/json");
     ASSERT_TRUE(sandbox.Start());
-    testing::HttpsClient client(sandbox.caFile());
+    orvel::testing::HttpsClient client(sandbox.caFile());
 
     auto busy = client.Get(sandbox.BaseUrl(HostKind::Api) + "v1/data");
     EXPECT_EQ(busy.code, CURLE_OK) << busy.error;

@@ -9,11 +9,11 @@
 namespace sandbox {
 namespace {
 
-using testing::HttpCall;
-using testing::HttpReply;
+using orvel::testing::HttpCall;
+using orvel::testing::HttpReply;
 using namespace std::chrono_literals;
 
-class FaultsTest : public testing::SandboxTest {
+class FaultsTest : public orvel::testing::SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
@@ -30,7 +30,7 @@ protected:
     // A request on its own client and thread, for switches that hold it.
     std::future<HttpReply> GetDataInBackground() {
         return std::async(std::launch::async, [this] {
-            testing::HttpsClient own(sandbox.caFile());
+            orvel::testing::HttpsClient own(sandbox.caFile());
             return own.Send({"GET", Url(HostKind::Api, "v1/data"), {}, {}, 30000});
         });
     }

@@ -14,7 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class ObjectStoreTest : public testing::SandboxTest {};
+class ObjectStoreTest : public orvel::testing::SandboxTest {};
 
 TEST_F(ObjectStoreTest, PutKeepsBytesTypeAndAclForGetAndHead) {
     std::string video("\x00\x00\x00\x18" "ftypmp42\xff\xfe", 14);

@@ -11,11 +11,11 @@ namespace sandbox {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::WssClient;
+using orvel::testing::WssClient;
 using ::testing::HasSubstr;
 namespace websocket = boost::beast::websocket;
 
-class RealtimeTest : public testing::SandboxTest {
+class RealtimeTest : public orvel::testing::SandboxTest {
 protected:
     std::uint16_t Port() const { return sandbox.Port(HostKind::Realtime); }
 

@@ -52,7 +52,7 @@ TEST(PathPattern, CapturesRawSegmentsAndExpandsUnderBasePaths) {
     EXPECT_TRUE(ExpandPattern("x", {})[0].Match("/x"));
 }
 
-class RoutesTest : public testing::SandboxTest {};
+class RoutesTest : public orvel::testing::SandboxTest {};
 
 TEST_F(RoutesTest, HandlerSeesTheRequestAndItsReplyGoesOutAsBuilt) {
     Request seen;

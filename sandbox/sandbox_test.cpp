@@ -18,13 +18,13 @@
 namespace sandbox {
 namespace {
 
-using testing::HttpCall;
-using testing::HttpsClient;
+using orvel::testing::HttpCall;
+using orvel::testing::HttpsClient;
 using ::testing::ElementsAreArray;
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-class HttpsTest : public testing::SandboxTest {};
+class HttpsTest : public orvel::testing::SandboxTest {};
 
 TEST_F(HttpsTest, ServesFourLoopbackPortsAndWritesTheCaFile) {
     std::set<std::uint16_t> ports;

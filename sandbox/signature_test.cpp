@@ -14,7 +14,7 @@
 namespace sandbox {
 namespace {
 
-using testing::HttpCall;
+using orvel::testing::HttpCall;
 using ::testing::HasSubstr;
 
 const Session kPlayer{"ASIAPLAYER1", "secret/key+1", "session-token-1", "player-1"};
@@ -33,7 +33,7 @@ struct SignedRequest {
     std::string service = "execute-api";
 };
 
-class SignatureTest : public testing::SandboxTest {
+class SignatureTest : public orvel::testing::SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();

@@ -1,6 +1,7 @@
 #include "backend/testing/routine_driver.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 const char* NameOf(Routine routine) {
     switch (routine) {
@@ -72,4 +73,4 @@ engine::Routine MakeRoutine(ServerDataManager& transport, const RoutineCall& c, 
     return {};
 }
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

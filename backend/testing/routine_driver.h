@@ -11,7 +11,10 @@
 #include "core/full_localized_error.h"
 #include "platform/engine/routine.h"
 
-namespace Quinterra::testing {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 enum class Routine { Get, GetWithoutSession, Post, PostWithoutSession, Put, Delete, PutBytes, PutBytesAsJson, PayPalGet };
 
@@ -44,4 +47,4 @@ struct RoutineCall {
 // The routine, unstarted; its answers go to `answer`, which must outlive it.
 engine::Routine MakeRoutine(ServerDataManager& transport, const RoutineCall& call, Answer& answer);
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

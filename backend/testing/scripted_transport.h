@@ -25,7 +25,10 @@
 #include "platform/engine/runtime.h"
 #include "platform/net/url.h"
 
-namespace Quinterra::testing {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 class ScriptedTransport final : public Transport {
 public:
@@ -166,4 +169,4 @@ inline ScriptedTransport& UseScripted(ServerDataManager& server) {
     return fake;
 }
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

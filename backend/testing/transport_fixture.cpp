@@ -24,11 +24,8 @@
 #include "platform/net/header_list.h"
 #include "platform/net/tls.h"
 
-namespace Quinterra::testing {
-
-TransportTest::TransportTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
-
-TransportTest::~TransportTest() = default;
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 void TransportTest::SetUp() {
     ASSERT_FALSE(m_dir.path().empty());
@@ -108,25 +105,12 @@ void TransportTest::TearDown() {
 
 void TransportTest::SignIn(const TestSession& s) {
     session = s;
-    sandbox.Sessions().Add({s.accessKeyId, s.secretKey, s.sessionToken, s.playerId});
-    auto record = std::make_shared<ServerSessionData>();
-    record->Credentials = Credentials{s.accessKeyId, "", s.secretKey, s.sessionToken};
-    record->playerId = s.playerId;
-    transport->serverSessionData = record;
-    data->SetServerSessionData(record);
-    data->UpdateLoggedExpires(3600);
+    SeedSession(sandbox, *data, s);
 }
 
 bool TransportTest::RunToEnd(engine::Routine routine, double seconds) {
     engine::Coroutine running = manager->StartCoroutine(std::move(routine));
     return runtime.RunUntil([&] { return running.isDone(); }, seconds);
-}
-
-void TransportTest::Advance(double seconds) {
-    const double frame = runtime.frameSeconds();
-    runtime.SetFrameSeconds(0.25);
-    runtime.RunFor(seconds);
-    runtime.SetFrameSeconds(frame);
 }
 
 void TransportTest::SetOnline(bool online) {
@@ -166,4 +150,4 @@ std::vector<std::string> TransportTest::LogLines(std::string_view fragment) cons
     return lines;
 }
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

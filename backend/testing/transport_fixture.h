@@ -1,6 +1,6 @@
 #pragma once
-// A started sandbox, a virtual-clock Runtime whose clock the sandbox's date check reads, and
-// the parts of the app the transport works with: the platform manager with its settings, error
+// On RuntimeTest: a started sandbox whose date check reads the fixture's virtual clock, and the
+// parts of the app the transport works with: the platform manager with its settings, error
 // chain, connectivity checker and analytics front, and the data hub with its transport. The
 // settings point every environment's hosts at the sandbox. Per test.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/server_data_manager.h"
+#include "backend/testing/test_session.h"
 #include "core/full_localized_error.h"
 #include "core/localization_manager.h"
 #include "core/texts_localization.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/event.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
 #include "sandbox/sandbox.h"
 
@@ -29,22 +31,13 @@ class NetworkController;
 class ORVELManager;
 }  // namespace Quinterra
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 using sandbox::HostKind;
 
-// The credentials the sandbox knows and the transport signs with.
-struct TestSession {
-    std::string accessKeyId = "AKIDORVELTEST0001";
-    std::string secretKey = "test-secret-key-0001";
-    std::string sessionToken = "test-session-token-0001";
-    std::string playerId = "player-0001";
-};
-
-class TransportTest : public ::testing::Test {
+class TransportTest : public RuntimeTest {
 protected:
-    TransportTest();
-    ~TransportTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -55,7 +48,7 @@ protected:
     // time.
     bool RunToEnd(engine::Routine routine, double seconds = 10);
     // Passes engine time in quarter-second frames (long waits, time-outs).
-    void Advance(double seconds);
+    void Advance(double seconds) { RunFor(seconds, 0.25); }
     // The device's reachability, read by the next check.
     void SetOnline(bool online);
 
@@ -74,8 +67,6 @@ protected:
 
     orvel::testing::TempDir m_dir;
     sandbox::Sandbox sandbox;
-    engine::Runtime runtime;
-    engine::LogCapture log;
     TestSession session;
 
     ORVELManager* manager = nullptr;
@@ -99,4 +90,4 @@ private:
     engine::DelegateToken m_errorToken = 0;
 };
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

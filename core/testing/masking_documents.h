@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Quinterra::testing {
+namespace orvel::testing {
 
 struct MaskingDocument {
     std::string text;
@@ -168,4 +168,4 @@ MaskingDocument GenerateMaskingDocument(Choose& choose) {
     return MaskingDocumentGenerator<Choose>(choose).Generate();
 }
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

@@ -9,12 +9,15 @@
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/orvel_manager.h"
 
-namespace Quinterra::testing_support {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 class RecordingParts : public App::AppManagerParts {
 public:
     void MakeRealtime(ORVELManager& manager) override {
-        auto recording = std::make_unique<WebSockets::testing::RecordingChannel>();
+        auto recording = std::make_unique<orvel::testing::RecordingChannel>();
         channel = recording.get();
         manager.websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>(std::move(recording));
     }
@@ -26,7 +29,7 @@ public:
     std::function<void(int step)> onInitStep;
     std::vector<float> pushedPartialScores;
     // The channel of the wrapper MakeRealtime made last.
-    WebSockets::testing::RecordingChannel* channel = nullptr;
+    orvel::testing::RecordingChannel* channel = nullptr;
 };
 
-}  // namespace Quinterra::testing_support
+}  // namespace orvel::testing

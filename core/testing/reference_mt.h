@@ -2,7 +2,10 @@
 // A reference of the seeded generator for tests, written from the published algorithm.
 #include <cstdint>
 
-namespace Quinterra::testing_support {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 // MT19937 as published (Matsumoto and Nishimura), generic over the state size and middle offset.
 template <int N, int M>
@@ -42,4 +45,4 @@ private:
     int mti;
 };
 
-}  // namespace Quinterra::testing_support
+}  // namespace orvel::testing

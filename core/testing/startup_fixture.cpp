@@ -32,7 +32,8 @@
 #include "platform/net/tls.h"
 #include "platform/uikit/graphic.h"
 
-namespace Quinterra::testing_support {
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 namespace {
 
@@ -64,19 +65,15 @@ void RecordingModule::SetEnviroment(ENVIRONMENT environment, BUILD_TYPE buildTyp
                        std::string(ToString(buildType)));
 }
 
-StartupTest::StartupTest() : runtime(std::make_unique<engine::VirtualClock>(orvel::testing::kStartTicks)) {}
-
-StartupTest::~StartupTest() = default;
-
 void StartupTest::SetUp() {
     Events().clear();
     ASSERT_FALSE(dir.path().empty());
     engine::Debug::SetConsole(false);
     engine::Application::SetPersistentDataPath(dir.path().string());
     std::string error;
-    ASSERT_TRUE(StorageUtilities::Configure(*crypto::FromHex(Quinterra::testing::kTestKeyHex),
-                                            *crypto::FromHex(Quinterra::testing::kTestKeydHex),
-                                            *crypto::FromHex(Quinterra::testing::kTestIvHex), error))
+    ASSERT_TRUE(StorageUtilities::Configure(*crypto::FromHex(orvel::testing::kTestKeyHex),
+                                            *crypto::FromHex(orvel::testing::kTestKeydHex),
+                                            *crypto::FromHex(orvel::testing::kTestIvHex), error))
         << error;
     ASSERT_TRUE(AppSettings::Shared().Load(
         {AppSettings::DefaultFile(), {}, [](const std::string&) { return std::nullopt; }}, error))
@@ -87,8 +84,8 @@ void StartupTest::SetUp() {
     sandbox::SeedConfiguration(sandbox.Content(), AppSettings::Shared().GetString("quinterra.GameID"));
     ASSERT_TRUE(ReadQuinterraSettings(AppSettings::Shared(), settings.GetValue(), error)) << error;
 
-    preferences = Quinterra::testing::ShippedPreferences();
-    blocks = Quinterra::testing::ShippedBlocks();
+    preferences = orvel::testing::ShippedPreferences();
+    blocks = orvel::testing::ShippedBlocks();
 
     RegisterPlatformTemplates();
 }
@@ -184,4 +181,4 @@ std::vector<std::string> StartupTest::LoadedScenes() const {
     return names;
 }
 
-}  // namespace Quinterra::testing_support
+}  // namespace orvel::testing

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up under test: a Runtime on a virtual clock, a fresh data folder with test cipher
-// values, the shipped settings with the content host on a loopback sandbox that serves the
+// Start-up under test, on UiTest (a Runtime on a virtual clock, the process reset): a fresh
+// data folder with test cipher values, the shipped settings with the content host on a loopback sandbox that serves the
 // shipped configuration, the shipped preference and storage tables, a settings asset, the app's
 // own manager and maintenance notice templates (the manager's parts recording what a test must
 // see), and recording stand-ins of the UI root, its popup manager, the tutorial and a module.
@@ -22,13 +22,16 @@
 #include "onboarding/tutorial_base.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/testing/runtime_fixture.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/uikit/testing/ui_fixture.h"
 #include "sandbox/sandbox.h"
 #include "ui/pops_manager.h"
 #include "ui/ui_manager.h"
 
-namespace Quinterra::testing_support {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 using Trace = std::vector<std::string>;
 
@@ -64,11 +67,20 @@ public:
     void SetEnviroment(ENVIRONMENT environment, BUILD_TYPE buildType) override;
 };
 
-class StartupTest : public ::testing::Test {
-protected:
-    StartupTest();
-    ~StartupTest() override;
+// What the start-up's objects refer to: a base made before the fixture's Runtime and gone after
+// it, so the objects it tears down still find them.
+struct StartupData {
+    TempDir dir;
+    SO::SO_QuinterraSettings settings;
+    PreferencesData preferences;
+    StorageData blocks;
+    SO::SO_ThirdPartyTrackers modules;
+    std::shared_ptr<RecordingParts> parts = std::make_shared<RecordingParts>();
+    sandbox::Sandbox sandbox;
+};
 
+class StartupTest : protected StartupData, public UiTest {
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -98,22 +110,9 @@ protected:
 
     QuinterraSettings& record() { return settings.GetValue(); }
 
-    // First: the process state is put back before anything is made and after everything went.
-    orvel::testing::ProcessStateReset processState;
-    // Declared before the runtime: the objects it tears down still refer to them.
-    orvel::testing::TempDir dir;
-    SO::SO_QuinterraSettings settings;
-    PreferencesData preferences;
-    StorageData blocks;
-    SO::SO_ThirdPartyTrackers modules;
-    std::shared_ptr<RecordingParts> parts = std::make_shared<RecordingParts>();
-    engine::LogCapture log;
-    sandbox::Sandbox sandbox;
-    engine::Runtime runtime;
-
 private:
     std::vector<std::string> m_scenes;
     bool m_appScenes = false;
 };
 
-}  // namespace Quinterra::testing_support
+}  // namespace orvel::testing

@@ -11,7 +11,10 @@
 #include "platform/engine/files.h"
 #include "platform/engine/record.h"
 
-namespace Quinterra::testing {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 inline std::string AssetText(const std::string& name) {
     return engine::Files::Read(engine::Assets::Resolve(name)).value_or(std::string());
@@ -31,4 +34,4 @@ inline StorageData ShippedBlocks() {
     return blocks ? *blocks : StorageData{};
 }
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

@@ -3,7 +3,8 @@
 #include "data/storage_utilities.h"
 #include "platform/engine/application.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 void StorageFixture::SetUp() {
     ASSERT_FALSE(m_dir.path().empty());
@@ -23,4 +24,4 @@ void StorageFixture::UseKeys(const char* keyHex, const char* keydHex, const char
         << error;
 }
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

@@ -9,7 +9,10 @@
 #include "platform/crypto/bytes.h"
 #include "platform/engine/testing/temp_dir.h"
 
-namespace Quinterra::testing {
+namespace Quinterra {}
+
+namespace orvel::testing {
+using namespace ::Quinterra;
 
 // Test values only; the app's come from its settings.
 inline const char* const kTestKeyHex = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
@@ -28,4 +31,4 @@ protected:
     std::filesystem::path m_folder;
 };
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing

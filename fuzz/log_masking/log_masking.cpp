@@ -22,7 +22,7 @@ struct ByteChoices {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Quinterra::MaskSecrets(std::string_view(reinterpret_cast<const char*>(data), size));
     ByteChoices choose{data, size};
-    const Quinterra::testing::MaskingDocument doc = Quinterra::testing::GenerateMaskingDocument(choose);
+    const orvel::testing::MaskingDocument doc = orvel::testing::GenerateMaskingDocument(choose);
     const std::string masked = Quinterra::MaskSecrets(doc.text);
     for (const std::string& secret : doc.secrets) FUZZ_CHECK(masked.find(secret) == std::string::npos);
     for (const std::string& kept : doc.kept) FUZZ_CHECK(masked.find(kept) != std::string::npos);

@@ -1,6 +1,5 @@
 #pragma once
-// Byte buffers, a read-only view that accepts text and bytes alike, and the result type the
-// crypto calls return (a failure carries a message instead of throwing).
+// Byte buffers and a read-only view that accepts text and bytes alike.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace crypto {
@@ -42,38 +40,6 @@ public:
 private:
     const std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
-};
-
-template <class T>
-class Result {
-public:
-    static Result Ok(T value) {
-        Result r;
-        r.m_value.emplace(std::move(value));
-        return r;
-    }
-    static Result Fail(std::string message) {
-        Result r;
-        r.m_error = std::move(message);
-        return r;
-    }
-
-    bool HasValue() const { return m_value.has_value(); }
-    explicit operator bool() const { return HasValue(); }
-    // Only valid when HasValue().
-    const T& Value() const& { return *m_value; }
-    T& Value() & { return *m_value; }
-    T&& Value() && { return std::move(*m_value); }
-    const T& operator*() const& { return *m_value; }
-    T& operator*() & { return *m_value; }
-    const T* operator->() const { return &*m_value; }
-    // Empty when HasValue().
-    const std::string& Error() const { return m_error; }
-
-private:
-    Result() = default;
-    std::optional<T> m_value;
-    std::string m_error;
 };
 
 // Lower-case hexadecimal text of the bytes.

@@ -43,26 +43,31 @@ std::string Sized(const char* what, std::size_t expected, std::size_t got) {
            std::to_string(got);
 }
 
-Result<Bytes> Run(const Algorithm& algorithm, bool encrypt, ByteView key, ByteView iv,
-                  ByteView input, Padding padding) {
-    const std::string prefix = std::string(algorithm.name) + (encrypt ? " encrypt: " : " decrypt: ");
+std::optional<Bytes> Run(const Algorithm& algorithm, bool encrypt, ByteView key, ByteView iv,
+                         ByteView input, Padding padding, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Bytes> {
+        if (error) {
+            *error = std::string(algorithm.name) + (encrypt ? " encrypt: " : " decrypt: ") + why;
+        }
+        return std::nullopt;
+    };
     if (key.size() != algorithm.keySize) {
-        return Result<Bytes>::Fail(prefix + Sized("key", algorithm.keySize, key.size()));
+        return fail(Sized("key", algorithm.keySize, key.size()));
     }
     if (iv.size() != algorithm.blockSize) {
-        return Result<Bytes>::Fail(prefix + Sized("IV", algorithm.blockSize, iv.size()));
+        return fail(Sized("IV", algorithm.blockSize, iv.size()));
     }
     if (input.size() > static_cast<std::size_t>(INT_MAX) - 2 * algorithm.blockSize) {
-        return Result<Bytes>::Fail(prefix + "input too large");
+        return fail("input too large");
     }
     const bool whole = input.size() % algorithm.blockSize == 0;
     if (!encrypt && (!whole || (padding == Padding::Pkcs7 && input.empty()))) {
-        return Result<Bytes>::Fail(prefix + "ciphertext of " + std::to_string(input.size()) +
-                                   " bytes is not a whole number of " +
-                                   std::to_string(algorithm.blockSize) + "-byte blocks");
+        return fail("ciphertext of " + std::to_string(input.size()) +
+                    " bytes is not a whole number of " + std::to_string(algorithm.blockSize) +
+                    "-byte blocks");
     }
     if (encrypt && padding == Padding::None && !whole) {
-        return Result<Bytes>::Fail(prefix + "unpadded input must be whole blocks");
+        return fail("unpadded input must be whole blocks");
     }
 
     const EVP_CIPHER* cipher = Fetch(algorithm);
@@ -70,7 +75,7 @@ Result<Bytes> Run(const Algorithm& algorithm, bool encrypt, ByteView key, ByteVi
     if (!cipher || !ctx ||
         EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), padding == Padding::Pkcs7 ? 1 : 0) != 1) {
-        return Result<Bytes>::Fail(prefix + "cipher unavailable");
+        return fail("cipher unavailable");
     }
 
     Bytes out(input.size() + algorithm.blockSize);
@@ -84,29 +89,32 @@ Result<Bytes> Run(const Algorithm& algorithm, bool encrypt, ByteView key, ByteVi
     if (!ok) {
         // Partly decrypted text of a bad input is not handed out, nor left in memory.
         OPENSSL_cleanse(out.data(), out.size());
-        return Result<Bytes>::Fail(prefix + (encrypt ? "cipher failed"
-                                                     : "bad padding (wrong key or corrupt data)"));
+        return fail(encrypt ? "cipher failed" : "bad padding (wrong key or corrupt data)");
     }
     out.resize(static_cast<std::size_t>(written + last));
-    return Result<Bytes>::Ok(std::move(out));
+    return out;
 }
 
 }  // namespace
 
-Result<Bytes> Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, Padding padding) {
-    return Run(kAes256Cbc, true, key, iv, plain, padding);
+std::optional<Bytes> Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, Padding padding,
+                                      std::string* error) {
+    return Run(kAes256Cbc, true, key, iv, plain, padding, error);
 }
 
-Result<Bytes> Aes256CbcDecrypt(ByteView key, ByteView iv, ByteView cipher, Padding padding) {
-    return Run(kAes256Cbc, false, key, iv, cipher, padding);
+std::optional<Bytes> Aes256CbcDecrypt(ByteView key, ByteView iv, ByteView cipher, Padding padding,
+                                      std::string* error) {
+    return Run(kAes256Cbc, false, key, iv, cipher, padding, error);
 }
 
-Result<Bytes> TripleDesCbcEncrypt(ByteView key, ByteView iv, ByteView plain, Padding padding) {
-    return Run(kTripleDesCbc, true, key, iv, plain, padding);
+std::optional<Bytes> TripleDesCbcEncrypt(ByteView key, ByteView iv, ByteView plain, Padding padding,
+                                         std::string* error) {
+    return Run(kTripleDesCbc, true, key, iv, plain, padding, error);
 }
 
-Result<Bytes> TripleDesCbcDecrypt(ByteView key, ByteView iv, ByteView cipher, Padding padding) {
-    return Run(kTripleDesCbc, false, key, iv, cipher, padding);
+std::optional<Bytes> TripleDesCbcDecrypt(ByteView key, ByteView iv, ByteView cipher, Padding padding,
+                                         std::string* error) {
+    return Run(kTripleDesCbc, false, key, iv, cipher, padding, error);
 }
 
 }  // namespace crypto

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/crypto/random.h"
@@ -33,8 +34,10 @@ const Bytes kDesCipher = Hex("7401ce1eab6d003caff84bf47b36cc2154f0238f9ffecd8f6a
 
 struct Suite {
     const char* name;
-    crypto::Result<Bytes> (*encrypt)(crypto::ByteView, crypto::ByteView, crypto::ByteView, Padding);
-    crypto::Result<Bytes> (*decrypt)(crypto::ByteView, crypto::ByteView, crypto::ByteView, Padding);
+    using Call = std::optional<Bytes> (*)(crypto::ByteView, crypto::ByteView, crypto::ByteView,
+                                          Padding, std::string*);
+    Call encrypt;
+    Call decrypt;
     const Bytes& key;
     const Bytes& iv;
     const Bytes& plain;
@@ -52,11 +55,12 @@ const Suite kSuites[] = {
 TEST(Cipher, KnownAnswersWithoutPadding) {
     for (const Suite& s : kSuites) {
         SCOPED_TRACE(s.name);
-        auto encrypted = s.encrypt(s.key, s.iv, s.plain, Padding::None);
-        ASSERT_TRUE(encrypted) << encrypted.Error();
+        std::string error;
+        auto encrypted = s.encrypt(s.key, s.iv, s.plain, Padding::None, &error);
+        ASSERT_TRUE(encrypted) << error;
         EXPECT_EQ(crypto::ToHex(*encrypted), crypto::ToHex(s.cipher));
-        auto decrypted = s.decrypt(s.key, s.iv, s.cipher, Padding::None);
-        ASSERT_TRUE(decrypted) << decrypted.Error();
+        auto decrypted = s.decrypt(s.key, s.iv, s.cipher, Padding::None, &error);
+        ASSERT_TRUE(decrypted) << error;
         EXPECT_EQ(*decrypted, s.plain);
     }
 }
@@ -65,15 +69,16 @@ TEST(Cipher, KnownAnswersWithoutPadding) {
 TEST(Cipher, Pkcs7AddsAFullBlockToWholeBlocks) {
     for (const Suite& s : kSuites) {
         SCOPED_TRACE(s.name);
-        auto encrypted = s.encrypt(s.key, s.iv, s.plain, Padding::Pkcs7);
-        ASSERT_TRUE(encrypted) << encrypted.Error();
+        std::string error;
+        auto encrypted = s.encrypt(s.key, s.iv, s.plain, Padding::Pkcs7, &error);
+        ASSERT_TRUE(encrypted) << error;
         ASSERT_EQ(encrypted->size(), s.cipher.size() + s.block);
         EXPECT_TRUE(std::equal(s.cipher.begin(), s.cipher.end(), encrypted->begin()));
-        auto raw = s.decrypt(s.key, s.iv, *encrypted, Padding::None);
+        auto raw = s.decrypt(s.key, s.iv, *encrypted, Padding::None, nullptr);
         ASSERT_TRUE(raw);
         EXPECT_EQ(Bytes(raw->end() - s.block, raw->end()), Bytes(s.block, std::uint8_t(s.block)));
-        auto decrypted = s.decrypt(s.key, s.iv, *encrypted, Padding::Pkcs7);
-        ASSERT_TRUE(decrypted) << decrypted.Error();
+        auto decrypted = s.decrypt(s.key, s.iv, *encrypted, Padding::Pkcs7, &error);
+        ASSERT_TRUE(decrypted) << error;
         EXPECT_EQ(*decrypted, s.plain);
     }
 }
@@ -84,11 +89,12 @@ TEST(Cipher, RoundTripsEveryLengthAroundTheBlocks) {
         for (std::size_t length = 0; length <= 3 * s.block + 1; ++length) {
             SCOPED_TRACE(length);
             const Bytes plain(kNistPlain.begin(), kNistPlain.begin() + length);
-            auto encrypted = s.encrypt(s.key, s.iv, plain, Padding::Pkcs7);
+            auto encrypted = s.encrypt(s.key, s.iv, plain, Padding::Pkcs7, nullptr);
             ASSERT_TRUE(encrypted);
             EXPECT_EQ(encrypted->size(), (length / s.block + 1) * s.block);
-            auto decrypted = s.decrypt(s.key, s.iv, *encrypted, Padding::Pkcs7);
-            ASSERT_TRUE(decrypted) << decrypted.Error();
+            std::string error;
+            auto decrypted = s.decrypt(s.key, s.iv, *encrypted, Padding::Pkcs7, &error);
+            ASSERT_TRUE(decrypted) << error;
             EXPECT_EQ(*decrypted, plain);
         }
     }
@@ -106,7 +112,7 @@ TEST(Cipher, TextInAndOut) {
 TEST(Cipher, BadInputIsAnErrorValue) {
     for (const Suite& s : kSuites) {
         SCOPED_TRACE(s.name);
-        const Bytes good = *s.encrypt(s.key, s.iv, s.plain, Padding::Pkcs7);
+        const Bytes good = *s.encrypt(s.key, s.iv, s.plain, Padding::Pkcs7, nullptr);
 
         Bytes truncated(good.begin(), good.end() - 1);
         Bytes lastBlockMissing(good.begin(), good.end() - s.block);
@@ -119,30 +125,40 @@ TEST(Cipher, BadInputIsAnErrorValue) {
         Bytes longIv = s.iv;
         longIv.push_back(0);
 
+        struct Outcome {
+            std::optional<Bytes> bytes;
+            std::string error;
+        };
+        auto run = [](Suite::Call call, const Bytes& key, const Bytes& iv, const Bytes& input,
+                      Padding padding) {
+            Outcome outcome;
+            outcome.bytes = call(key, iv, input, padding, &outcome.error);
+            return outcome;
+        };
         struct Case {
             const char* name;
-            crypto::Result<Bytes> result;
+            Outcome result;
             const char* message;
         };
         const Case cases[] = {
-            {"truncated", s.decrypt(s.key, s.iv, truncated, Padding::Pkcs7), "whole number"},
-            {"empty", s.decrypt(s.key, s.iv, Bytes{}, Padding::Pkcs7), "whole number"},
-            {"padding block lost", s.decrypt(s.key, s.iv, lastBlockMissing, Padding::Pkcs7),
+            {"truncated", run(s.decrypt, s.key, s.iv, truncated, Padding::Pkcs7), "whole number"},
+            {"empty", run(s.decrypt, s.key, s.iv, Bytes{}, Padding::Pkcs7), "whole number"},
+            {"padding block lost", run(s.decrypt, s.key, s.iv, lastBlockMissing, Padding::Pkcs7),
              "bad padding"},
-            {"padding flipped", s.decrypt(s.key, s.iv, padFlipped, Padding::Pkcs7), "bad padding"},
-            {"wrong key", s.decrypt(wrongKey, s.iv, good, Padding::Pkcs7), "bad padding"},
-            {"short key", s.decrypt(shortKey, s.iv, good, Padding::Pkcs7), "key must be"},
-            {"short key encrypt", s.encrypt(shortKey, s.iv, s.plain, Padding::Pkcs7),
+            {"padding flipped", run(s.decrypt, s.key, s.iv, padFlipped, Padding::Pkcs7), "bad padding"},
+            {"wrong key", run(s.decrypt, wrongKey, s.iv, good, Padding::Pkcs7), "bad padding"},
+            {"short key", run(s.decrypt, shortKey, s.iv, good, Padding::Pkcs7), "key must be"},
+            {"short key encrypt", run(s.encrypt, shortKey, s.iv, s.plain, Padding::Pkcs7),
              "key must be"},
-            {"long IV", s.encrypt(s.key, longIv, s.plain, Padding::Pkcs7), "IV must be"},
-            {"unpadded partial block", s.encrypt(s.key, s.iv, truncated, Padding::None),
+            {"long IV", run(s.encrypt, s.key, longIv, s.plain, Padding::Pkcs7), "IV must be"},
+            {"unpadded partial block", run(s.encrypt, s.key, s.iv, truncated, Padding::None),
              "whole blocks"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_FALSE(c.result);
-            EXPECT_NE(c.result.Error().find(c.message), std::string::npos) << c.result.Error();
-            EXPECT_NE(c.result.Error().find(s.name), std::string::npos);
+            EXPECT_FALSE(c.result.bytes);
+            EXPECT_NE(c.result.error.find(c.message), std::string::npos) << c.result.error;
+            EXPECT_NE(c.result.error.find(s.name), std::string::npos);
         }
     }
 }

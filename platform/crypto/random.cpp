@@ -7,17 +7,18 @@
 
 namespace crypto {
 
-Result<Bytes> RandomBytes(std::size_t count) {
+std::optional<Bytes> RandomBytes(std::size_t count, std::string* error) {
     Bytes out(count);
     std::size_t done = 0;
     while (done < count) {
         const std::size_t chunk = std::min<std::size_t>(count - done, INT_MAX);
         if (RAND_bytes(out.data() + done, static_cast<int>(chunk)) != 1) {
-            return Result<Bytes>::Fail("random generator unavailable");
+            if (error) *error = "random generator unavailable";
+            return std::nullopt;
         }
         done += chunk;
     }
-    return Result<Bytes>::Ok(std::move(out));
+    return out;
 }
 
 }  // namespace crypto

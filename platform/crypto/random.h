@@ -1,11 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "platform/crypto/bytes.h"
 
 namespace crypto {
 
 // Bytes from OpenSSL's seeded generator (keys, IVs, nonces).
-Result<Bytes> RandomBytes(std::size_t count);
+std::optional<Bytes> RandomBytes(std::size_t count, std::string* error = nullptr);
 
 }  // namespace crypto

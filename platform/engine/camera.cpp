@@ -76,15 +76,7 @@ void Camera::OnDisable() {
 }
 
 void Camera::CopyStateFrom(const Component& original) {
-    const auto& o = static_cast<const Camera&>(original);
-    m_orthographic = o.m_orthographic;
-    m_orthographicSize = o.m_orthographicSize;
-    m_fieldOfView = o.m_fieldOfView;
-    m_clearFlags = o.m_clearFlags;
-    m_depth = o.m_depth;
-    m_cullingMask = o.m_cullingMask;
-    m_pixelWidth = o.m_pixelWidth;
-    m_pixelHeight = o.m_pixelHeight;
+    static_cast<CameraSettings&>(*this) = static_cast<const Camera&>(original).settings();
 }
 
 }  // namespace engine

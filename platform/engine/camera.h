@@ -11,8 +11,24 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-class Camera : public Behaviour {
+// The state a copy of a Camera carries: a field added here is copied with the rest.
+struct CameraSettings {
+    bool m_orthographic = true;
+    float m_orthographicSize = 5.0f;
+    float m_fieldOfView = 60.0f;
+    CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
+    float m_depth = 0;
+    int m_cullingMask = -1;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+
+    bool operator==(const CameraSettings&) const = default;
+};
+
+class Camera : public Behaviour, protected CameraSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const CameraSettings& settings() const { return *this; }
     bool orthographic() const { return m_orthographic; }
     void SetOrthographic(bool orthographic) { m_orthographic = orthographic; }
     // Half the view's height in world units.
@@ -45,16 +61,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void CopyStateFrom(const Component& original) override;
-
-private:
-    bool m_orthographic = true;
-    float m_orthographicSize = 5.0f;
-    float m_fieldOfView = 60.0f;
-    CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
-    float m_depth = 0;
-    int m_cullingMask = -1;
-    int m_pixelWidth = 0;
-    int m_pixelHeight = 0;
 };
 
 }  // namespace engine

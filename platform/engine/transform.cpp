@@ -208,9 +208,7 @@ void Transform::DetachChildren() {
 
 void Transform::CopyStateFrom(const Component& original) {
     if (auto* t = dynamic_cast<const Transform*>(&original)) {
-        m_localPosition = t->m_localPosition;
-        m_localRotation = t->m_localRotation;
-        m_localScale = t->m_localScale;
+        static_cast<TransformSettings&>(*this) = t->settings();
         OnTransformChanged();
     }
 }

@@ -15,8 +15,19 @@
 
 namespace engine {
 
-class Transform : public Component {
+// The state a copy of a Transform carries: a field added here is copied with the rest.
+struct TransformSettings {
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::one();
+
+    bool operator==(const TransformSettings&) const = default;
+};
+
+class Transform : public Component, protected TransformSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const TransformSettings& settings() const { return *this; }
     Transform() = default;
 
     Vector3 localPosition() const { return m_localPosition; }
@@ -82,10 +93,6 @@ private:
     friend class detail::ObjectModel;
     static void HierarchyChanged() { ++s_hierarchyVersion; }
     static inline std::uint64_t s_hierarchyVersion = 1;
-
-    Vector3 m_localPosition;
-    Quaternion m_localRotation;
-    Vector3 m_localScale = Vector3::one();
 };
 
 }  // namespace engine

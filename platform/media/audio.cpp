@@ -214,13 +214,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const AudioSource*>(&original)) {
-        m_clip = other->m_clip;
-        m_loop = other->m_loop;
-        m_volume = other->m_volume;
-        m_mute = other->m_mute;
-        m_pitch = other->m_pitch;
-        m_playOnAwake = other->m_playOnAwake;
-        m_ignoreListenerPause = other->m_ignoreListenerPause;
+        static_cast<AudioSourceSettings&>(*this) = other->settings();
     }
 }
 

@@ -40,8 +40,25 @@ private:
     int m_channels = 2;
 };
 
-class AudioSource : public engine::Behaviour, public services::StandIn {
+// The state a copy of a AudioSource carries: a field added here is copied with the rest.
+struct AudioSourceSettings {
+    std::shared_ptr<AudioClip> m_clip;
+    bool m_loop = false;
+    float m_volume = 1.0f;
+    bool m_mute = false;
+    float m_pitch = 1.0f;
+    bool m_playOnAwake = true;
+    bool m_ignoreListenerPause = false;
+
+    bool operator==(const AudioSourceSettings&) const = default;
+};
+
+class AudioSource : public engine::Behaviour,
+                    public services::StandIn,
+                    protected AudioSourceSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const AudioSourceSettings& settings() const { return *this; }
     AudioSource() : StandIn("AudioSource") {}
 
     const std::shared_ptr<AudioClip>& clip() const { return m_clip; }
@@ -99,17 +116,10 @@ private:
     void Record(std::string name, std::vector<std::string> args = {});
     void Advance(float seconds);
 
-    std::shared_ptr<AudioClip> m_clip;
     bool m_playing = false;
     bool m_paused = false;
     float m_delay = 0.0f;
     float m_time = 0.0f;
-    bool m_loop = false;
-    float m_volume = 1.0f;
-    bool m_mute = false;
-    float m_pitch = 1.0f;
-    bool m_playOnAwake = true;
-    bool m_ignoreListenerPause = false;
     std::vector<OneShot> m_oneShots;
 };
 

@@ -18,15 +18,15 @@ namespace engine {
 namespace {
 
 using net::HeaderList;
-using net::testing::HostKind;
-using net::testing::IoOutstanding;
-using net::testing::LoopbackPort;
+using orvel::testing::HostKind;
+using orvel::testing::IoOutstanding;
+using orvel::testing::LoopbackPort;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using Result = WebRequest::Result;
 using ErrorKind = WebRequest::ErrorKind;
 
-class WebRequestTest : public net::testing::NetTest {
+class WebRequestTest : public orvel::testing::NetTest {
 protected:
     // Sends and runs frames until the request is done.
     void Run(WebRequest& request, double seconds = 30) {

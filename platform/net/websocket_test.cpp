@@ -16,16 +16,16 @@ namespace net {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HostKind;
-using testing::IoOutstanding;
-using testing::LoopbackPort;
-using testing::RecordRelay;
-using testing::Recorder;
+using orvel::testing::HostKind;
+using orvel::testing::IoOutstanding;
+using orvel::testing::LoopbackPort;
+using orvel::testing::RecordRelay;
+using Recorder = orvel::testing::SocketRecorder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class WebSocketTest : public testing::NetTest {
+class WebSocketTest : public orvel::testing::NetTest {
 protected:
     std::string ChannelUrl() const { return Url(HostKind::Realtime, "sandbox?EIO=4&transport=websocket"); }
 

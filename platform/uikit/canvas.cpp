@@ -104,11 +104,7 @@ void Canvas::OnTransformParentChanged() { UpdateRootRect(); }
 
 void Canvas::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const Canvas*>(&original)) {
-        m_renderMode = other->m_renderMode;
-        m_sortingOrder = other->m_sortingOrder;
-        m_overrideSorting = other->m_overrideSorting;
-        m_scaleFactor = other->m_scaleFactor;
-        m_worldCamera = other->m_worldCamera;
+        static_cast<CanvasSettings&>(*this) = other->settings();
     }
 }
 
@@ -213,13 +209,7 @@ void CanvasScaler::OnDisable() { Apply(); }
 
 void CanvasScaler::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const CanvasScaler*>(&original)) {
-        m_mode = other->m_mode;
-        m_referenceResolution = other->m_referenceResolution;
-        m_matchMode = other->m_matchMode;
-        m_match = other->m_match;
-        m_scaleFactor = other->m_scaleFactor;
-        m_referencePixelsPerUnit = other->m_referencePixelsPerUnit;
-        m_fallbackDpi = other->m_fallbackDpi;
+        static_cast<CanvasScalerSettings&>(*this) = other->settings();
     }
 }
 
@@ -290,10 +280,7 @@ void CanvasGroup::OnDisable() {
 
 void CanvasGroup::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const CanvasGroup*>(&original)) {
-        m_alpha = other->m_alpha;
-        m_interactable = other->m_interactable;
-        m_blocksRaycasts = other->m_blocksRaycasts;
-        m_ignoreParentGroups = other->m_ignoreParentGroups;
+        static_cast<CanvasGroupSettings&>(*this) = other->settings();
     }
 }
 

@@ -16,8 +16,21 @@ namespace uikit {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-class Canvas : public UIBehaviour {
+// The state a copy of a Canvas carries: a field added here is copied with the rest.
+struct CanvasSettings {
+    RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+    int m_sortingOrder = 0;
+    bool m_overrideSorting = false;
+    float m_scaleFactor = 1.0f;
+    engine::Ref<engine::Camera> m_worldCamera;
+
+    bool operator==(const CanvasSettings&) const = default;
+};
+
+class Canvas : public UIBehaviour, protected CanvasSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const CanvasSettings& settings() const { return *this; }
     RenderMode renderMode() const { return m_renderMode; }
     void SetRenderMode(RenderMode mode);
     int sortingOrder() const { return m_sortingOrder; }
@@ -50,19 +63,30 @@ public:
 
     // Sizes this canvas's rectangle to the screen when it is a root overlay canvas.
     void UpdateRootRect();
-
-private:
-    RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
-    int m_sortingOrder = 0;
-    bool m_overrideSorting = false;
-    float m_scaleFactor = 1.0f;
-    engine::Ref<engine::Camera> m_worldCamera;
 };
 
-class CanvasScaler : public UIBehaviour {
-public:
+// The state a copy of a CanvasScaler carries: a field added here is copied with the rest.
+struct CanvasScalerSettings {
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    ScaleMode m_mode = ScaleMode::ConstantPixelSize;
+    engine::Vector2 m_referenceResolution{800.0f, 600.0f};
+    ScreenMatchMode m_matchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float m_match = 0.0f;
+    float m_scaleFactor = 1.0f;
+    float m_referencePixelsPerUnit = 100.0f;
+    float m_fallbackDpi = 96.0f;
+
+    bool operator==(const CanvasScalerSettings&) const = default;
+};
+
+class CanvasScaler : public UIBehaviour, protected CanvasScalerSettings {
+public:
+    using ScaleMode = CanvasScalerSettings::ScaleMode;
+    using ScreenMatchMode = CanvasScalerSettings::ScreenMatchMode;
+    // What a copy made by Instantiate carries over.
+    const CanvasScalerSettings& settings() const { return *this; }
 
     ScaleMode uiScaleMode() const { return m_mode; }
     void SetUiScaleMode(ScaleMode mode);
@@ -89,20 +113,24 @@ public:
 
 private:
     void Apply();
+};
 
-    ScaleMode m_mode = ScaleMode::ConstantPixelSize;
-    engine::Vector2 m_referenceResolution{800.0f, 600.0f};
-    ScreenMatchMode m_matchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float m_match = 0.0f;
-    float m_scaleFactor = 1.0f;
-    float m_referencePixelsPerUnit = 100.0f;
-    float m_fallbackDpi = 96.0f;
+// The state a copy of a CanvasGroup carries: a field added here is copied with the rest.
+struct CanvasGroupSettings {
+    float m_alpha = 1.0f;
+    bool m_interactable = true;
+    bool m_blocksRaycasts = true;
+    bool m_ignoreParentGroups = false;
+
+    bool operator==(const CanvasGroupSettings&) const = default;
 };
 
 // Alpha, interaction and raycast blocking for a subtree. Groups multiply and combine down the
 // tree until one ignores its parents.
-class CanvasGroup : public UIBehaviour {
+class CanvasGroup : public UIBehaviour, protected CanvasGroupSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const CanvasGroupSettings& settings() const { return *this; }
     float alpha() const { return m_alpha; }
     void SetAlpha(float alpha);
     bool interactable() const { return m_interactable; }
@@ -123,11 +151,6 @@ public:
 
 private:
     void NotifySelectables();
-
-    float m_alpha = 1.0f;
-    bool m_interactable = true;
-    bool m_blocksRaycasts = true;
-    bool m_ignoreParentGroups = false;
 };
 
 // Clips what its descendants draw, and where they can be hit, to its rectangle.

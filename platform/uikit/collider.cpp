@@ -35,9 +35,7 @@ void BoxCollider2D::OnDisable() {
 
 void BoxCollider2D::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const BoxCollider2D*>(&original)) {
-        m_size = other->m_size;
-        m_offset = other->m_offset;
-        m_isTrigger = other->m_isTrigger;
+        static_cast<BoxCollider2DSettings&>(*this) = other->settings();
     }
 }
 

@@ -12,8 +12,19 @@ class Camera;
 
 namespace uikit {
 
-class BoxCollider2D : public engine::Behaviour {
+// The state a copy of a BoxCollider2D carries: a field added here is copied with the rest.
+struct BoxCollider2DSettings {
+    engine::Vector2 m_size{1.0f, 1.0f};
+    engine::Vector2 m_offset;
+    bool m_isTrigger = false;
+
+    bool operator==(const BoxCollider2DSettings&) const = default;
+};
+
+class BoxCollider2D : public engine::Behaviour, protected BoxCollider2DSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const BoxCollider2DSettings& settings() const { return *this; }
     engine::Vector2 size() const { return m_size; }
     void SetSize(engine::Vector2 size) { m_size = size; }
     engine::Vector2 offset() const { return m_offset; }
@@ -30,11 +41,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void CopyStateFrom(const engine::Component& original) override;
-
-private:
-    engine::Vector2 m_size{1.0f, 1.0f};
-    engine::Vector2 m_offset;
-    bool m_isTrigger = false;
 };
 
 }  // namespace uikit

@@ -96,9 +96,7 @@ void Graphic::OnDisable() {
 
 void Graphic::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const Graphic*>(&original)) {
-        m_color = other->m_color;
-        m_rendererColor = other->m_rendererColor;
-        m_raycastTarget = other->m_raycastTarget;
+        static_cast<GraphicSettings&>(*this) = other->settings();
     }
 }
 
@@ -152,13 +150,7 @@ float Image::preferredHeight() const { return m_sprite ? m_sprite->rect().height
 void Image::CopyStateFrom(const engine::Component& original) {
     Graphic::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const Image*>(&original)) {
-        m_sprite = other->m_sprite;
-        m_type = other->m_type;
-        m_fillMethod = other->m_fillMethod;
-        m_fillAmount = other->m_fillAmount;
-        m_fillOrigin = other->m_fillOrigin;
-        m_fillClockwise = other->m_fillClockwise;
-        m_preserveAspect = other->m_preserveAspect;
+        static_cast<ImageSettings&>(*this) = other->settings();
     }
 }
 
@@ -183,8 +175,7 @@ float RawImage::preferredHeight() const { return m_texture ? m_texture->height()
 void RawImage::CopyStateFrom(const engine::Component& original) {
     Graphic::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const RawImage*>(&original)) {
-        m_texture = other->m_texture;
-        m_uvRect = other->m_uvRect;
+        static_cast<RawImageSettings&>(*this) = other->settings();
     }
 }
 
@@ -220,8 +211,7 @@ float UILineRenderer::WorldThickness() const {
 void UILineRenderer::CopyStateFrom(const engine::Component& original) {
     Graphic::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const UILineRenderer*>(&original)) {
-        m_points = other->m_points;
-        m_thickness = other->m_thickness;
+        static_cast<UILineRendererSettings&>(*this) = other->settings();
     }
 }
 
@@ -229,9 +219,7 @@ void UILineRenderer::CopyStateFrom(const engine::Component& original) {
 
 void Shadow::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const Shadow*>(&original)) {
-        m_effectColor = other->m_effectColor;
-        m_effectDistance = other->m_effectDistance;
-        m_useGraphicAlpha = other->m_useGraphicAlpha;
+        static_cast<ShadowSettings&>(*this) = other->settings();
     }
 }
 

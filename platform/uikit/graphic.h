@@ -18,8 +18,22 @@ namespace uikit {
 
 class Canvas;
 
-class Graphic : public UIBehaviour, public ILayoutElement, private detail::AnimationStep {
+// The state a copy of a Graphic carries: a field added here is copied with the rest.
+struct GraphicSettings {
+    Color m_color = Color::white();
+    Color m_rendererColor = Color::white();
+    bool m_raycastTarget = true;
+
+    bool operator==(const GraphicSettings&) const = default;
+};
+
+class Graphic : public UIBehaviour,
+                public ILayoutElement,
+                private detail::AnimationStep,
+                protected GraphicSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const GraphicSettings& settings() const { return *this; }
     Color color() const { return m_color; }
     virtual void SetColor(Color color) { m_color = color; }
     // Off: the event system looks through it.
@@ -69,15 +83,29 @@ private:
         bool alpha = true;
     };
 
-    Color m_color = Color::white();
-    Color m_rendererColor = Color::white();
-    bool m_raycastTarget = true;
     Fade m_fade;
 };
 
-class Image : public Graphic {
-public:
+// The state a copy of a Image carries: a field added here is copied with the rest.
+struct ImageSettings {
     enum class Type { Simple, Sliced, Tiled, Filled };
+
+    std::shared_ptr<Sprite> m_sprite;
+    Type m_type = Type::Simple;
+    FillMethod m_fillMethod = FillMethod::Radial360;
+    float m_fillAmount = 1.0f;
+    int m_fillOrigin = 0;
+    bool m_fillClockwise = true;
+    bool m_preserveAspect = false;
+
+    bool operator==(const ImageSettings&) const = default;
+};
+
+class Image : public Graphic, protected ImageSettings {
+public:
+    using Type = ImageSettings::Type;
+    // What a copy made by Instantiate carries over.
+    const ImageSettings& settings() const { return *this; }
 
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
@@ -106,20 +134,21 @@ public:
     float preferredHeight() const override;
 
     void CopyStateFrom(const engine::Component& original) override;
+};
 
-private:
-    std::shared_ptr<Sprite> m_sprite;
-    Type m_type = Type::Simple;
-    FillMethod m_fillMethod = FillMethod::Radial360;
-    float m_fillAmount = 1.0f;
-    int m_fillOrigin = 0;
-    bool m_fillClockwise = true;
-    bool m_preserveAspect = false;
+// The state a copy of a RawImage carries: a field added here is copied with the rest.
+struct RawImageSettings {
+    std::shared_ptr<Texture> m_texture;
+    engine::Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    bool operator==(const RawImageSettings&) const = default;
 };
 
 // A texture (a downloaded picture, a video frame) drawn over the rectangle.
-class RawImage : public Graphic {
+class RawImage : public Graphic, protected RawImageSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const RawImageSettings& settings() const { return *this; }
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
     void SetTexture(std::shared_ptr<Texture> texture);
     // The part of the texture shown, 0..1 across it.
@@ -131,17 +160,23 @@ public:
     float preferredHeight() const override;
 
     void CopyStateFrom(const engine::Component& original) override;
+};
 
-private:
-    std::shared_ptr<Texture> m_texture;
-    engine::Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+// The state a copy of a UILineRenderer carries: a field added here is copied with the rest.
+struct UILineRendererSettings {
+    std::vector<engine::Ref<RectTransform>> m_points;
+    float m_thickness = 2.0f;
+
+    bool operator==(const UILineRendererSettings&) const = default;
 };
 
 // A line through the centres of an ordered list of UI objects (objects that are gone are left
 // out). Thickness is in the line's own units, scaled like its rectangle. Not a raycast target
 // unless switched on.
-class UILineRenderer : public Graphic {
+class UILineRenderer : public Graphic, protected UILineRendererSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const UILineRendererSettings& settings() const { return *this; }
     UILineRenderer();
 
     void SetPoints(const std::vector<RectTransform*>& points);
@@ -157,15 +192,22 @@ public:
     float WorldThickness() const;
 
     void CopyStateFrom(const engine::Component& original) override;
+};
 
-private:
-    std::vector<engine::Ref<RectTransform>> m_points;
-    float m_thickness = 2.0f;
+// The state a copy of a Shadow carries: a field added here is copied with the rest.
+struct ShadowSettings {
+    Color m_effectColor{0.0f, 0.0f, 0.0f, 0.5f};
+    engine::Vector2 m_effectDistance{1.0f, -1.0f};
+    bool m_useGraphicAlpha = true;
+
+    bool operator==(const ShadowSettings&) const = default;
 };
 
 // Draws a copy of the object's graphic behind it, offset by effectDistance, in effectColor.
-class Shadow : public UIBehaviour {
+class Shadow : public UIBehaviour, protected ShadowSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const ShadowSettings& settings() const { return *this; }
     Color effectColor() const { return m_effectColor; }
     void SetEffectColor(Color color) { m_effectColor = color; }
     engine::Vector2 effectDistance() const { return m_effectDistance; }
@@ -178,11 +220,6 @@ public:
     virtual std::vector<engine::Vector2> Offsets() const { return {m_effectDistance}; }
 
     void CopyStateFrom(const engine::Component& original) override;
-
-private:
-    Color m_effectColor{0.0f, 0.0f, 0.0f, 0.5f};
-    engine::Vector2 m_effectDistance{1.0f, -1.0f};
-    bool m_useGraphicAlpha = true;
 };
 
 // Four shadows, one towards each diagonal.

@@ -332,14 +332,7 @@ void InputField::OnDisable() {
 void InputField::CopyStateFrom(const engine::Component& original) {
     Selectable::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const InputField*>(&original)) {
-        m_text = other->m_text;
-        m_contentType = other->m_contentType;
-        m_lineType = other->m_lineType;
-        m_inputType = other->m_inputType;
-        m_validation = other->m_validation;
-        m_characterLimit = other->m_characterLimit;
-        m_readOnly = other->m_readOnly;
-        m_asterisk = other->m_asterisk;
+        static_cast<InputFieldSettings&>(*this) = other->settings();
     }
 }
 

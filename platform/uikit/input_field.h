@@ -15,14 +15,40 @@ namespace uikit {
 
 class Text;
 
-class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+// The state a copy of a InputField carries: a field added here is copied with the rest.
+struct InputFieldSettings {
     enum class ContentType {
         Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin, Custom
     };
+
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
     enum class InputType { Standard, AutoCorrect, Password };
+
     enum class CharacterValidation { None, Integer, Decimal, Alphanumeric, Name, EmailAddress };
+
+    std::string m_text;
+    ContentType m_contentType = ContentType::Standard;
+    LineType m_lineType = LineType::SingleLine;
+    InputType m_inputType = InputType::Standard;
+    CharacterValidation m_validation = CharacterValidation::None;
+    int m_characterLimit = 0;
+    bool m_readOnly = false;
+    char32_t m_asterisk = U'*';
+
+    bool operator==(const InputFieldSettings&) const = default;
+};
+
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISubmitHandler,
+                   protected InputFieldSettings {
+public:
+    using ContentType = InputFieldSettings::ContentType;
+    using LineType = InputFieldSettings::LineType;
+    using InputType = InputFieldSettings::InputType;
+    using CharacterValidation = InputFieldSettings::CharacterValidation;
+    // What a copy made by Instantiate carries over.
+    const InputFieldSettings& settings() const { return *this; }
 
     // (text so far, index where the character goes, the character) -> the character to add, or
     // 0 to refuse it. Replaces the content type's own rule when set.
@@ -93,17 +119,9 @@ private:
     void Backspace();
     void UpdateLabel();
 
-    std::string m_text;
     std::string m_originalText;
     engine::Ref<Text> m_textComponent;
     engine::Ref<Graphic> m_placeholder;
-    ContentType m_contentType = ContentType::Standard;
-    LineType m_lineType = LineType::SingleLine;
-    InputType m_inputType = InputType::Standard;
-    CharacterValidation m_validation = CharacterValidation::None;
-    int m_characterLimit = 0;
-    bool m_readOnly = false;
-    char32_t m_asterisk = U'*';
     bool m_focused = false;
 };
 

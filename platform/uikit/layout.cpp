@@ -217,15 +217,8 @@ void LayoutElement::OnEnable() { Changed(); }
 void LayoutElement::OnDisable() { Changed(); }
 
 void LayoutElement::CopyStateFrom(const engine::Component& original) {
-    if (auto* o = dynamic_cast<const LayoutElement*>(&original)) {
-        m_ignoreLayout = o->m_ignoreLayout;
-        m_minWidth = o->m_minWidth;
-        m_minHeight = o->m_minHeight;
-        m_preferredWidth = o->m_preferredWidth;
-        m_preferredHeight = o->m_preferredHeight;
-        m_flexibleWidth = o->m_flexibleWidth;
-        m_flexibleHeight = o->m_flexibleHeight;
-        m_priority = o->m_priority;
+    if (auto* other = dynamic_cast<const LayoutElement*>(&original)) {
+        static_cast<LayoutElementSettings&>(*this) = other->settings();
     }
 }
 
@@ -421,16 +414,16 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     }
 }
 
+void LayoutGroup::CopyStateFrom(const engine::Component& original) {
+    if (auto* other = dynamic_cast<const LayoutGroup*>(&original)) {
+        static_cast<LayoutGroupSettings&>(*this) = other->LayoutGroup::settings();
+    }
+}
+
 void HorizontalOrVerticalLayoutGroup::CopyStateFrom(const engine::Component& original) {
-    if (auto* o = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(&original)) {
-        m_padding = o->m_padding;
-        m_childAlignment = o->m_childAlignment;
-        m_spacing = o->m_spacing;
-        m_forceExpand[0] = o->m_forceExpand[0];
-        m_forceExpand[1] = o->m_forceExpand[1];
-        m_control[0] = o->m_control[0];
-        m_control[1] = o->m_control[1];
-        m_reverse = o->m_reverse;
+    LayoutGroup::CopyStateFrom(original);
+    if (auto* other = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(&original)) {
+        static_cast<HorizontalOrVerticalLayoutGroupSettings&>(*this) = other->settings();
     }
 }
 
@@ -455,9 +448,8 @@ void ContentSizeFitter::SetLayout(int axis) {
 }
 
 void ContentSizeFitter::CopyStateFrom(const engine::Component& original) {
-    if (auto* o = dynamic_cast<const ContentSizeFitter*>(&original)) {
-        m_fit[0] = o->m_fit[0];
-        m_fit[1] = o->m_fit[1];
+    if (auto* other = dynamic_cast<const ContentSizeFitter*>(&original)) {
+        static_cast<ContentSizeFitterSettings&>(*this) = other->settings();
     }
 }
 

@@ -17,11 +17,29 @@ struct RectOffset {
 
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
+
+    bool operator==(const RectOffset&) const = default;
+};
+
+// The state a copy of a LayoutElement carries: a field added here is copied with the rest.
+struct LayoutElementSettings {
+    bool m_ignoreLayout = false;
+    float m_minWidth = -1.0f;
+    float m_minHeight = -1.0f;
+    float m_preferredWidth = -1.0f;
+    float m_preferredHeight = -1.0f;
+    float m_flexibleWidth = -1.0f;
+    float m_flexibleHeight = -1.0f;
+    int m_priority = 1;
+
+    bool operator==(const LayoutElementSettings&) const = default;
 };
 
 // Overrides of the sizes an object's other components report (each -1 when not set).
-class LayoutElement : public UIBehaviour, public ILayoutElement {
+class LayoutElement : public UIBehaviour, public ILayoutElement, protected LayoutElementSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const LayoutElementSettings& settings() const { return *this; }
     LayoutElement() = default;
 
     bool ignoreLayout() const { return m_ignoreLayout; }
@@ -47,15 +65,6 @@ public:
 
 private:
     void Changed();
-
-    bool m_ignoreLayout = false;
-    float m_minWidth = -1.0f;
-    float m_minHeight = -1.0f;
-    float m_preferredWidth = -1.0f;
-    float m_preferredHeight = -1.0f;
-    float m_flexibleWidth = -1.0f;
-    float m_flexibleHeight = -1.0f;
-    int m_priority = 1;
 };
 
 // Something that sets sizes in the layout step: groups (their children) and fitters (their own
@@ -71,8 +80,18 @@ public:
     void OnRectTransformDimensionsChange() override;
 };
 
-class LayoutGroup : public LayoutController, public ILayoutElement {
+// The state a copy of a LayoutGroup carries: a field added here is copied with the rest.
+struct LayoutGroupSettings {
+    RectOffset m_padding;
+    TextAnchor m_childAlignment = TextAnchor::UpperLeft;
+
+    bool operator==(const LayoutGroupSettings&) const = default;
+};
+
+class LayoutGroup : public LayoutController, public ILayoutElement, protected LayoutGroupSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const LayoutGroupSettings& settings() const { return *this; }
     RectOffset padding() const { return m_padding; }
     void SetPadding(RectOffset padding);
     TextAnchor childAlignment() const { return m_childAlignment; }
@@ -89,6 +108,7 @@ public:
     std::vector<RectTransform*> RectChildren() const;
 
     void OnTransformChildrenChanged() override;
+    void CopyStateFrom(const engine::Component& original) override;
 
 protected:
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
@@ -99,16 +119,28 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos);
 
-    RectOffset m_padding;
-    TextAnchor m_childAlignment = TextAnchor::UpperLeft;
     float m_totalMin[2] = {0, 0};
     float m_totalPreferred[2] = {0, 0};
     float m_totalFlexible[2] = {0, 0};
 };
 
+// The state a copy of a HorizontalOrVerticalLayoutGroup carries: a field added here is
+// copied with the rest.
+struct HorizontalOrVerticalLayoutGroupSettings {
+    float m_spacing = 0.0f;
+    bool m_forceExpand[2] = {true, true};
+    bool m_control[2] = {true, true};
+    bool m_reverse = false;
+
+    bool operator==(const HorizontalOrVerticalLayoutGroupSettings&) const = default;
+};
+
 // Children in a row (horizontal) or a column (vertical).
-class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup,
+                                        protected HorizontalOrVerticalLayoutGroupSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const HorizontalOrVerticalLayoutGroupSettings& settings() const { return *this; }
     float spacing() const { return m_spacing; }
     void SetSpacing(float spacing);
     bool childForceExpandWidth() const { return m_forceExpand[0]; }
@@ -135,10 +167,6 @@ private:
     std::vector<RectTransform*> OrderedChildren() const;
 
     bool m_vertical;
-    float m_spacing = 0.0f;
-    bool m_forceExpand[2] = {true, true};
-    bool m_control[2] = {true, true};
-    bool m_reverse = false;
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -151,10 +179,21 @@ public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
-// Sizes its own rectangle to what its content asks for, per axis.
-class ContentSizeFitter : public LayoutController {
-public:
+// The state a copy of a ContentSizeFitter carries: a field added here is copied with the rest.
+struct ContentSizeFitterSettings {
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+    FitMode m_fit[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+
+    bool operator==(const ContentSizeFitterSettings&) const = default;
+};
+
+// Sizes its own rectangle to what its content asks for, per axis.
+class ContentSizeFitter : public LayoutController, protected ContentSizeFitterSettings {
+public:
+    using FitMode = ContentSizeFitterSettings::FitMode;
+    // What a copy made by Instantiate carries over.
+    const ContentSizeFitterSettings& settings() const { return *this; }
 
     FitMode horizontalFit() const { return m_fit[0]; }
     void SetHorizontalFit(FitMode mode);
@@ -163,9 +202,6 @@ public:
 
     void SetLayout(int axis) override;
     void CopyStateFrom(const engine::Component& original) override;
-
-private:
-    FitMode m_fit[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
 };
 
 class LayoutUtility {

@@ -360,11 +360,7 @@ void RectTransform::CopyStateFrom(const engine::Component& original) {
     m_syncing = false;
     if (gameObject()) m_lastParent = gameObject()->parentObject();
     if (auto* other = dynamic_cast<const RectTransform*>(&original)) {
-        m_anchorMin = other->m_anchorMin;
-        m_anchorMax = other->m_anchorMax;
-        m_pivot = other->m_pivot;
-        m_anchoredPosition = other->m_anchoredPosition;
-        m_sizeDelta = other->m_sizeDelta;
+        static_cast<RectTransformSettings&>(*this) = other->settings();
         UpdateGeometry();
         return;
     }

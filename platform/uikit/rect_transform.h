@@ -29,8 +29,21 @@ namespace uikit {
 // Bottom-left, top-left, top-right, bottom-right.
 using WorldCorners = std::array<engine::Vector3, 4>;
 
-class RectTransform : public engine::Transform {
+// The state a copy of a RectTransform carries: a field added here is copied with the rest.
+struct RectTransformSettings {
+    engine::Vector2 m_anchorMin{0.5f, 0.5f};
+    engine::Vector2 m_anchorMax{0.5f, 0.5f};
+    engine::Vector2 m_pivot{0.5f, 0.5f};
+    engine::Vector2 m_anchoredPosition;
+    engine::Vector2 m_sizeDelta{100.0f, 100.0f};
+
+    bool operator==(const RectTransformSettings&) const = default;
+};
+
+class RectTransform : public engine::Transform, protected RectTransformSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const RectTransformSettings& settings() const { return *this; }
     enum class Edge { Left, Right, Top, Bottom };
     enum class Axis { Horizontal, Vertical };
 
@@ -115,11 +128,6 @@ private:
     void ComputeHitBox() const;
     static void ValidateUp(const engine::Transform& t);
 
-    engine::Vector2 m_anchorMin{0.5f, 0.5f};
-    engine::Vector2 m_anchorMax{0.5f, 0.5f};
-    engine::Vector2 m_pivot{0.5f, 0.5f};
-    engine::Vector2 m_anchoredPosition;
-    engine::Vector2 m_sizeDelta{100.0f, 100.0f};
     engine::Rect m_rect{-50.0f, -50.0f, 100.0f, 100.0f};
     const engine::GameObject* m_lastParent = nullptr;
     bool m_syncing = false;

@@ -269,13 +269,7 @@ void ScrollRect::OnDisable() {
 
 void ScrollRect::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const ScrollRect*>(&original)) {
-        m_horizontal = other->m_horizontal;
-        m_vertical = other->m_vertical;
-        m_movementType = other->m_movementType;
-        m_elasticity = other->m_elasticity;
-        m_inertia = other->m_inertia;
-        m_decelerationRate = other->m_decelerationRate;
-        m_scrollSensitivity = other->m_scrollSensitivity;
+        static_cast<ScrollRectSettings&>(*this) = other->settings();
     }
 }
 

@@ -11,14 +11,31 @@
 
 namespace uikit {
 
+// The state a copy of a ScrollRect carries: a field added here is copied with the rest.
+struct ScrollRectSettings {
+    enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    bool m_horizontal = true;
+    bool m_vertical = true;
+    MovementType m_movementType = MovementType::Elastic;
+    float m_elasticity = 0.1f;
+    bool m_inertia = true;
+    float m_decelerationRate = 0.135f;
+    float m_scrollSensitivity = 1.0f;
+
+    bool operator==(const ScrollRectSettings&) const = default;
+};
+
 class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
-                   public IScrollHandler {
+                   public IScrollHandler, protected ScrollRectSettings {
 public:
-    enum class MovementType { Unrestricted, Elastic, Clamped };
+    using MovementType = ScrollRectSettings::MovementType;
+    // What a copy made by Instantiate carries over.
+    const ScrollRectSettings& settings() const { return *this; }
 
     RectTransform* content() const { return m_content.Get(); }
     void SetContent(RectTransform* content) { m_content = content; }
@@ -91,13 +108,6 @@ private:
 
     engine::Ref<RectTransform> m_content;
     engine::Ref<RectTransform> m_viewport;
-    bool m_horizontal = true;
-    bool m_vertical = true;
-    MovementType m_movementType = MovementType::Elastic;
-    float m_elasticity = 0.1f;
-    bool m_inertia = true;
-    float m_decelerationRate = 0.135f;
-    float m_scrollSensitivity = 1.0f;
 
     engine::Vector2 m_velocity;
     bool m_dragging = false;

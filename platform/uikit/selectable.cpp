@@ -176,11 +176,7 @@ void Selectable::OnDisable() {
 
 void Selectable::CopyStateFrom(const engine::Component& original) {
     if (auto* other = dynamic_cast<const Selectable*>(&original)) {
-        m_interactable = other->m_interactable;
-        m_transition = other->m_transition;
-        m_colors = other->m_colors;
-        m_spriteState = other->m_spriteState;
-        m_triggers = other->m_triggers;
+        static_cast<SelectableSettings&>(*this) = other->settings();
     }
 }
 
@@ -238,8 +234,7 @@ void Toggle::OnEnable() {
 void Toggle::CopyStateFrom(const engine::Component& original) {
     Selectable::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const Toggle*>(&original)) {
-        m_isOn = other->m_isOn;
-        m_toggleTransition = other->m_toggleTransition;
+        static_cast<ToggleSettings&>(*this) = other->settings();
     }
 }
 
@@ -370,11 +365,7 @@ void Slider::OnEnable() {
 void Slider::CopyStateFrom(const engine::Component& original) {
     Selectable::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const Slider*>(&original)) {
-        m_min = other->m_min;
-        m_max = other->m_max;
-        m_wholeNumbers = other->m_wholeNumbers;
-        m_value = other->m_value;
-        m_direction = other->m_direction;
+        static_cast<SliderSettings&>(*this) = other->settings();
     }
 }
 
@@ -513,8 +504,7 @@ void Dropdown::OnDisable() {
 void Dropdown::CopyStateFrom(const engine::Component& original) {
     Selectable::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const Dropdown*>(&original)) {
-        m_options = other->m_options;
-        m_value = other->m_value;
+        static_cast<DropdownSettings&>(*this) = other->settings();
     }
 }
 

@@ -23,6 +23,8 @@ struct ColorBlock {
     Color disabledColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 128.0f / 255.0f};
     float colorMultiplier = 1.0f;
     float fadeDuration = 0.1f;
+
+    bool operator==(const ColorBlock&) const = default;
 };
 
 struct SpriteState {
@@ -30,6 +32,8 @@ struct SpriteState {
     std::shared_ptr<Sprite> pressedSprite;
     std::shared_ptr<Sprite> selectedSprite;
     std::shared_ptr<Sprite> disabledSprite;
+
+    bool operator==(const SpriteState&) const = default;
 };
 
 struct AnimationTriggers {
@@ -38,6 +42,21 @@ struct AnimationTriggers {
     std::string pressedTrigger = "Pressed";
     std::string selectedTrigger = "Selected";
     std::string disabledTrigger = "Disabled";
+
+    bool operator==(const AnimationTriggers&) const = default;
+};
+
+// The state a copy of a Selectable carries: a field added here is copied with the rest.
+struct SelectableSettings {
+    enum class Transition { None, ColorTint, SpriteSwap, Animation };
+
+    bool m_interactable = true;
+    Transition m_transition = Transition::ColorTint;
+    ColorBlock m_colors;
+    SpriteState m_spriteState;
+    AnimationTriggers m_triggers;
+
+    bool operator==(const SelectableSettings&) const = default;
 };
 
 class Selectable : public UIBehaviour,
@@ -46,9 +65,12 @@ class Selectable : public UIBehaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   protected SelectableSettings {
 public:
-    enum class Transition { None, ColorTint, SpriteSwap, Animation };
+    using Transition = SelectableSettings::Transition;
+    // What a copy made by Instantiate carries over.
+    const SelectableSettings& settings() const { return *this; }
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
     bool interactable() const { return m_interactable; }
@@ -97,12 +119,7 @@ protected:
     bool isPointerDown() const { return m_pointerDown; }
 
 private:
-    bool m_interactable = true;
     engine::Ref<Graphic> m_targetGraphic;
-    Transition m_transition = Transition::ColorTint;
-    ColorBlock m_colors;
-    SpriteState m_spriteState;
-    AnimationTriggers m_triggers;
     std::shared_ptr<Sprite> m_normalSprite;
     bool m_hasNormalSprite = false;
     bool m_pointerDown = false;
@@ -121,9 +138,24 @@ public:
     void OnSubmit(BaseEventData& eventData) override;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+// The state a copy of a Toggle carries: a field added here is copied with the rest.
+struct ToggleSettings {
     enum class ToggleTransition { None, Fade };
+
+    bool m_isOn = true;
+    ToggleTransition m_toggleTransition = ToggleTransition::Fade;
+
+    bool operator==(const ToggleSettings&) const = default;
+};
+
+class Toggle : public Selectable,
+               public IPointerClickHandler,
+               public ISubmitHandler,
+               protected ToggleSettings {
+public:
+    using ToggleTransition = ToggleSettings::ToggleTransition;
+    // What a copy made by Instantiate carries over.
+    const ToggleSettings& settings() const { return *this; }
 
     bool isOn() const { return m_isOn; }
     // Raises onValueChanged when the value changes.
@@ -146,14 +178,30 @@ private:
     void Set(bool value, bool notify);
     void PlayEffect(bool instant);
 
-    bool m_isOn = true;
     engine::Ref<Graphic> m_graphic;
-    ToggleTransition m_toggleTransition = ToggleTransition::Fade;
 };
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+// The state a copy of a Slider carries: a field added here is copied with the rest.
+struct SliderSettings {
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+    float m_min = 0.0f;
+    float m_max = 1.0f;
+    bool m_wholeNumbers = false;
+    float m_value = 0.0f;
+    Direction m_direction = Direction::LeftToRight;
+
+    bool operator==(const SliderSettings&) const = default;
+};
+
+class Slider : public Selectable,
+               public IDragHandler,
+               public IInitializePotentialDragHandler,
+               protected SliderSettings {
+public:
+    using Direction = SliderSettings::Direction;
+    // What a copy made by Instantiate carries over.
+    const SliderSettings& settings() const { return *this; }
 
     float minValue() const { return m_min; }
     void SetMinValue(float value);
@@ -192,24 +240,37 @@ private:
     int axis() const { return (m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft) ? 0 : 1; }
     bool reverse() const { return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom; }
 
-    float m_min = 0.0f;
-    float m_max = 1.0f;
-    bool m_wholeNumbers = false;
-    float m_value = 0.0f;
-    Direction m_direction = Direction::LeftToRight;
     engine::Ref<RectTransform> m_fillRect;
     engine::Ref<RectTransform> m_handleRect;
+};
+
+// The state a copy of a Dropdown carries: a field added here is copied with the rest.
+struct DropdownSettings {
+    struct OptionData {
+        std::string text;
+        std::shared_ptr<Sprite> image;
+
+        bool operator==(const OptionData&) const = default;
+    };
+
+    std::vector<OptionData> m_options;
+    int m_value = 0;
+
+    bool operator==(const DropdownSettings&) const = default;
 };
 
 // A button that opens a list of options. The list ("Dropdown List", with one toggle per option
 // named "Item <index>: <text>") opens above everything on its own canvas, with a "Blocker"
 // under it that closes it when pressed.
-class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler, public ICancelHandler {
+class Dropdown : public Selectable,
+                 public IPointerClickHandler,
+                 public ISubmitHandler,
+                 public ICancelHandler,
+                 protected DropdownSettings {
 public:
-    struct OptionData {
-        std::string text;
-        std::shared_ptr<Sprite> image;
-    };
+    using OptionData = DropdownSettings::OptionData;
+    // What a copy made by Instantiate carries over.
+    const DropdownSettings& settings() const { return *this; }
 
     const std::vector<OptionData>& options() const { return m_options; }
     void SetOptions(std::vector<OptionData> options);
@@ -246,8 +307,6 @@ private:
     void Set(int value, bool notify);
     void OnSelectItem(int index);
 
-    std::vector<OptionData> m_options;
-    int m_value = 0;
     engine::Ref<Text> m_captionText;
     engine::Ref<Image> m_captionImage;
     engine::Ref<engine::GameObject> m_list;

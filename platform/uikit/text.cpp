@@ -104,15 +104,7 @@ const TextLayout& Text::Layout() const {
 void Text::CopyStateFrom(const engine::Component& original) {
     Graphic::CopyStateFrom(original);
     if (auto* other = dynamic_cast<const Text*>(&original)) {
-        m_text = other->m_text;
-        m_font = other->m_font;
-        m_fontSize = other->m_fontSize;
-        m_fontStyle = other->m_fontStyle;
-        m_alignment = other->m_alignment;
-        m_richText = other->m_richText;
-        m_horizontalOverflow = other->m_horizontalOverflow;
-        m_verticalOverflow = other->m_verticalOverflow;
-        m_lineSpacing = other->m_lineSpacing;
+        static_cast<TextGraphicSettings&>(*this) = other->settings();
         Changed();
     }
 }

@@ -12,8 +12,25 @@
 
 namespace uikit {
 
-class Text : public Graphic {
+// The state a copy of a Text carries: a field added here is copied with the rest.
+struct TextGraphicSettings {
+    std::string m_text;
+    std::shared_ptr<Font> m_font;
+    int m_fontSize = 14;
+    FontStyle m_fontStyle = FontStyle::Normal;
+    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    bool m_richText = true;
+    HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode m_verticalOverflow = VerticalWrapMode::Truncate;
+    float m_lineSpacing = 1.0f;
+
+    bool operator==(const TextGraphicSettings&) const = default;
+};
+
+class Text : public Graphic, protected TextGraphicSettings {
 public:
+    // What a copy made by Instantiate carries over.
+    const TextGraphicSettings& settings() const { return *this; }
     Text();
 
     const std::string& text() const { return m_text; }
@@ -52,15 +69,6 @@ public:
 private:
     void Changed();
 
-    std::string m_text;
-    std::shared_ptr<Font> m_font;
-    int m_fontSize = 14;
-    FontStyle m_fontStyle = FontStyle::Normal;
-    TextAnchor m_alignment = TextAnchor::UpperLeft;
-    bool m_richText = true;
-    HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode m_verticalOverflow = VerticalWrapMode::Truncate;
-    float m_lineSpacing = 1.0f;
 
     struct Cache {
         bool widthValid = false;

@@ -3,7 +3,9 @@
 #include <mutex>
 #include <string>
 
-namespace sandbox::testing {
+namespace orvel::testing {
+using namespace ::sandbox;
+
 namespace {
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -81,4 +83,4 @@ HttpReply HttpsClient::Send(const HttpCall& call) {
     return reply;
 }
 
-}  // namespace sandbox::testing
+}  // namespace orvel::testing

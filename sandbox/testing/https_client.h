@@ -9,7 +9,8 @@
 
 #include <string>
 
-namespace sandbox::testing {
+namespace orvel::testing {
+using namespace ::sandbox;
 
 struct HttpCall {
     std::string method = "GET";
@@ -49,4 +50,4 @@ private:
     CURL* m_curl;
 };
 
-}  // namespace sandbox::testing
+}  // namespace orvel::testing

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace sandbox::testing {
+namespace orvel::testing {
+using namespace ::sandbox;
 
 class SandboxTest : public ::testing::Test {
 protected:
@@ -25,4 +26,4 @@ protected:
     std::unique_ptr<HttpsClient> client;
 };
 
-}  // namespace sandbox::testing
+}  // namespace orvel::testing

@@ -12,7 +12,8 @@
 #include <future>
 #include <optional>
 
-namespace sandbox::testing {
+namespace orvel::testing {
+using namespace ::sandbox;
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -119,4 +120,4 @@ WssClient::ErrorCode WssClient::Close(std::uint16_t code, const std::string& rea
 
 websocket::close_reason WssClient::CloseReason() const { return m_ws->reason(); }
 
-}  // namespace sandbox::testing
+}  // namespace orvel::testing

@@ -14,7 +14,8 @@
 #include <string>
 #include <thread>
 
-namespace sandbox::testing {
+namespace orvel::testing {
+using namespace ::sandbox;
 
 class WssClient {
 public:
@@ -57,4 +58,4 @@ private:
     bool m_offerDeflate;
 };
 
-}  // namespace sandbox::testing
+}  // namespace orvel::testing

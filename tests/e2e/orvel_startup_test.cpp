@@ -191,7 +191,7 @@ TEST_F(OrvelStartUpTest, MaintenanceAnsweredBeforeTheNoticeIsSeen) {
     const engine::DelegateToken token = DataManager::OnConfigAnswered += [&answers](bool, std::string) {
         // From the second ask on, the hub is answered inside the call that asks.
         if (++answers == 1)
-            Quinterra::testing::UseScripted(*ORVELManager::Instance()->dataManager->ServerManager())
+            orvel::testing::UseScripted(*ORVELManager::Instance()->dataManager->ServerManager())
                 .Fail("GET", "config.json");
     };
     const int code = RunAgainst(backend);

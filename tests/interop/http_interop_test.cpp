@@ -11,7 +11,7 @@
 #include "platform/net/web_request.h"
 #include "tests/interop/testing/peer.h"
 
-namespace interop {
+namespace orvel::testing {
 namespace {
 
 TEST(HttpInterop, RepliesFromOpensslServer) {
@@ -68,4 +68,4 @@ TEST(HttpInterop, RepliesFromOpensslServer) {
 }
 
 }  // namespace
-}  // namespace interop
+}  // namespace orvel::testing

@@ -9,7 +9,7 @@
 #include "sandbox/sandbox.h"
 #include "tests/interop/testing/peer.h"
 
-namespace interop {
+namespace orvel::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -113,4 +113,4 @@ TEST_F(SandboxInteropTest, SignerAgreesWithBotocore) {
 }
 
 }  // namespace
-}  // namespace interop
+}  // namespace orvel::testing

@@ -12,7 +12,7 @@
 #include "platform/net/websocket.h"
 #include "tests/interop/testing/peer.h"
 
-namespace interop {
+namespace orvel::testing {
 namespace {
 
 using ::testing::ElementsAre;
@@ -21,8 +21,8 @@ using net::HandshakeState;
 using net::WebSocket;
 using net::WebSocketError;
 
-struct Recorder : net::testing::Recorder {
-    explicit Recorder(WebSocket& socket) : net::testing::Recorder(socket, true) {}
+struct Recorder : orvel::testing::SocketRecorder {
+    explicit Recorder(WebSocket& socket) : orvel::testing::SocketRecorder(socket, true) {}
 };
 
 class WebSocketInteropTest : public orvel::testing::RuntimeTest {
@@ -212,4 +212,4 @@ TEST_F(WebSocketInteropTest, HandshakeRepliesRefused) {
 }
 
 }  // namespace
-}  // namespace interop
+}  // namespace orvel::testing

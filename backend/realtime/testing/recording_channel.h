@@ -5,7 +5,8 @@
 
 #include "backend/realtime/realtime_channel.h"
 
-namespace Quinterra::WebSockets::testing {
+namespace orvel::testing {
+using namespace ::Quinterra::WebSockets;
 
 class RecordingChannel : public RealtimeChannel {
 public:
@@ -20,4 +21,4 @@ public:
     bool opening = false;
 };
 
-}  // namespace Quinterra::WebSockets::testing
+}  // namespace orvel::testing

@@ -8,7 +8,9 @@
 
 #include "platform/engine/runtime_impl.h"
 
-namespace net::testing {
+namespace orvel::testing {
+using namespace ::net;
+
 namespace {
 
 sockaddr_in LoopbackAddress(std::uint16_t port) {
@@ -154,4 +156,4 @@ bool IoOutstanding(engine::Runtime& runtime) {
     return false;
 }
 
-}  // namespace net::testing
+}  // namespace orvel::testing

@@ -15,7 +15,8 @@
 #include "platform/net/tls.h"
 #include "sandbox/sandbox.h"
 
-namespace net::testing {
+namespace orvel::testing {
+using namespace ::net;
 
 using sandbox::HostKind;
 
@@ -88,4 +89,4 @@ private:
 // Whether any network pump has work a virtual frame would wait for.
 bool IoOutstanding(engine::Runtime& runtime);
 
-}  // namespace net::testing
+}  // namespace orvel::testing

@@ -9,14 +9,15 @@
 #include "platform/engine/runtime.h"
 #include "platform/net/websocket.h"
 
-namespace net::testing {
+namespace orvel::testing {
+using namespace ::net;
 
 // Every notification of one socket, in order, each checked to come from the frame loop's
 // tick step on the main thread.
-struct Recorder {
+struct SocketRecorder {
     // `holdFrames`: once open, the socket is marked as awaiting a reply (as the realtime layer
     // does), so virtual frames keep pace with a peer that answers in real time.
-    explicit Recorder(WebSocket& socket, bool holdFrames = false) {
+    explicit SocketRecorder(WebSocket& socket, bool holdFrames = false) {
         socket.OnOpen += [this, &socket, holdFrames] {
             Note("open");
             if (holdFrames) socket.SetAwaitingReply(true);
@@ -55,4 +56,4 @@ struct Recorder {
     bool offFrame = false;
 };
 
-}  // namespace net::testing
+}  // namespace orvel::testing

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace interop {
+namespace orvel::testing {
 
 Peer::Peer(std::vector<std::string> argv, PeerOptions options) {
     int pipeFds[2];
@@ -152,4 +152,4 @@ int ReadyPort(Peer& peer, double seconds) {
     return rest ? std::atoi(rest->c_str()) : 0;
 }
 
-}  // namespace interop
+}  // namespace orvel::testing

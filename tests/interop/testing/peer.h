@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace interop {
+namespace orvel::testing {
 
 struct PeerOptions {
     std::filesystem::path workingDirectory{};
@@ -66,4 +66,4 @@ std::optional<TlsFiles> WriteTlsFiles(const std::filesystem::path& dir);
 // A started peer's "READY <port>" line: its port, 0 when it never came.
 int ReadyPort(Peer& peer, double seconds = 10);
 
-}  // namespace interop
+}  // namespace orvel::testing

@@ -1,0 +1,32 @@
+#pragma once
+// One signed-in session on both sides: the sandbox checks the requests signed with it, and the
+// transport and the data hub hold it with an expiry an hour ahead.
+#include <memory>
+#include <string>
+
+#include "backend/server_data_manager.h"
+#include "data/data_manager.h"
+#include "sandbox/sandbox.h"
+
+namespace orvel::testing {
+using namespace ::Quinterra;
+
+// The credentials the sandbox knows and the transport signs with.
+struct TestSession {
+    std::string accessKeyId = "AKIDORVELTEST0001";
+    std::string secretKey = "test-secret-key-0001";
+    std::string sessionToken = "test-session-token-0001";
+    std::string playerId = "player-0001";
+};
+
+inline void SeedSession(sandbox::Sandbox& sandbox, DataManager& hub, const TestSession& s) {
+    sandbox.Sessions().Add({s.accessKeyId, s.secretKey, s.sessionToken, s.playerId});
+    auto record = std::make_shared<ServerSessionData>();
+    record->Credentials = Credentials{s.accessKeyId, "", s.secretKey, s.sessionToken};
+    record->playerId = s.playerId;
+    hub.ServerManager()->serverSessionData = record;
+    hub.SetServerSessionData(record);
+    hub.UpdateLoggedExpires(3600);
+}
+
+}  // namespace orvel::testing
