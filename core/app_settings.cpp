@@ -103,7 +103,7 @@ bool AppSettings::LoadText(std::string_view json, const std::filesystem::path& b
     std::optional<Json> parsed = engine::ParseJson(json, &parseError);
     if (!parsed) {
         // The parser's own message quotes the text it read, which may hold a secret.
-        if (parseError.find("out_of_range") != std::string::npos) {
+        if (parseError.find("out of range") != std::string::npos) {
             error = "a number out of range";  // a number no double holds (1e400)
         } else {
             error = "malformed JSON" + ParsePlace(json, parseError);

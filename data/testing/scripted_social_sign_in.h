@@ -6,9 +6,9 @@
 
 #include "data/social_sign_in.h"
 
-namespace Quinterra::testing {
+namespace orvel::testing {
 
-class ScriptedSocialSignIn : public SocialSignIn {
+class ScriptedSocialSignIn : public ::Quinterra::SocialSignIn {
 public:
     void RefreshLogin(const std::string& provider, Done done) override {
         ++runs;
@@ -25,4 +25,4 @@ public:
     Done pending;
 };
 
-}  // namespace Quinterra::testing
+}  // namespace orvel::testing
