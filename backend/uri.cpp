@@ -2,17 +2,11 @@
 
 #include <arpa/inet.h>
 
+#include "platform/base/strings.h"
 #include "platform/net/url.h"
 
 namespace Quinterra {
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 int DefaultPort(const std::string& scheme) { return scheme == "https" ? 443 : 80; }
 
@@ -40,10 +34,10 @@ std::optional<AbsoluteUri> AbsoluteUri::Parse(std::string_view url) {
     const net::UrlParts parts = net::SplitUrl(url);
     if (parts.scheme.empty() || parts.hasUserInfo) return std::nullopt;
     AbsoluteUri uri;
-    uri.m_scheme = Lower(parts.scheme);
+    uri.m_scheme = base::AsciiLower(parts.scheme);
     if (uri.m_scheme != "https" && uri.m_scheme != "http") return std::nullopt;
     if (parts.host.empty() || !ValidHost(parts.host)) return std::nullopt;
-    uri.m_host = Lower(parts.host);
+    uri.m_host = base::AsciiLower(parts.host);
     uri.m_port = DefaultPort(uri.m_scheme);
     if (!parts.port.empty()) {
         int value = 0;

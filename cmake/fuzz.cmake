@@ -36,7 +36,7 @@ orvel_fuzz_target(player_prefs     DEPS orvel_engine)
 orvel_fuzz_target(rich_text        DEPS orvel_uikit)
 orvel_fuzz_target(log_masking      SOURCES ${CMAKE_SOURCE_DIR}/core/log_masking.cpp DEPS orvel_engine)
 orvel_fuzz_target(url              SOURCES ${CMAKE_SOURCE_DIR}/backend/uri.cpp ${CMAKE_SOURCE_DIR}/platform/net/url.cpp
-                                    DEPS CURL::libcurl)
+                                    DEPS orvel_base CURL::libcurl)
 orvel_fuzz_target(error_translator SOURCES ${CMAKE_SOURCE_DIR}/core/error_translator.cpp DEPS orvel_engine)
 orvel_fuzz_target(settings         SOURCES ${CMAKE_SOURCE_DIR}/core/app_settings.cpp ${CMAKE_SOURCE_DIR}/core/log.cpp
                                    DEPS orvel_engine)

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/app_settings.h"
+#include "platform/base/strings.h"
 #include "platform/uikit/sprites.h"
 
 namespace Quinterra {
@@ -19,10 +20,7 @@ std::string_view ToString(ENVIRONMENT environment) {
 }
 
 std::string LowerCaseName(ENVIRONMENT environment) {
-    std::string name(ToString(environment));
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
+    return base::AsciiLower(ToString(environment));
 }
 
 std::string_view ToString(BUILD_TYPE buildType) {
