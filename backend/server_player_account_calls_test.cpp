@@ -124,10 +124,11 @@ TEST_F(PlayerCallsTest, AnEmptyOrFailedWriteStoresNothing) {
         std::vector<bool> written;
         std::vector<std::string> profile;
         std::vector<std::optional<PackedUserData>> social;
-        calls->UpdatePlayerData(true, [&](bool ok) { written.push_back(ok); });
-        calls->UpdatePlayerProfileData([&](const std::string& r) { profile.push_back(r); });
-        calls->UpdateSocialMediaInfo({{"Twitch", "https://twitch.tv/x"}},
-                                     [&](const std::optional<PackedUserData>& p) { social.push_back(p); });
+        // Through the hub's commands, as the views ask.
+        data->UpdatePlayerData(true, [&](bool ok) { written.push_back(ok); });
+        data->UpdatePlayerProfileData([&](const std::string& r) { profile.push_back(r); });
+        data->UpdateUserSocialMedia({{"Twitch", "https://twitch.tv/x"}},
+                                    [&](const std::optional<PackedUserData>& p) { social.push_back(p); });
         ASSERT_TRUE(Until([&] { return !written.empty() && !profile.empty() && !social.empty(); }));
         ExpectBalancedLoading();
         EXPECT_EQ(loadingShown, 3);
@@ -194,7 +195,7 @@ TEST_F(PlayerCallsTest, SocialLinksGoPackedAndTheProfileComesBack) {
 
 TEST_F(PlayerCallsTest, AnotherPlayersProfileIsAskedByItsEscapedId) {
     auto route = sandbox.Reply("GET", "player/info/*", R"({"nickname":"Other Nick","matches":["W","L"]})");
-    calls->GetAnyUserData("id with space+plus");
+    data->GetAnyUserData("id with space+plus");
     ASSERT_TRUE(Until([&] { return !packedUsers.empty(); }));
     ASSERT_EQ(route->Size(), 1u);
     EXPECT_EQ(route->Requests()[0].path, "/v1/player/info/id%20with%20space%2Bplus");
@@ -226,7 +227,7 @@ TEST_F(PlayerCallsTest, TheHourlyPrizeAnswersTheNewAndTheHeldBalance) {
     auto token = EventsManager::OnBalanceLoaded += [&] { ++balanceEvents; };
 
     std::vector<std::tuple<bool, float, float>> answers;
-    calls->UpdatePrize("hourly &1", [&](bool ok, float now, float held) { answers.emplace_back(ok, now, held); });
+    data->UpdatePrize("hourly &1", [&](bool ok, float now, float held) { answers.emplace_back(ok, now, held); });
     ASSERT_TRUE(Until([&] { return !answers.empty(); }));
     runtime.RunFrames(3);
     EventsManager::OnBalanceLoaded -= token;
@@ -251,15 +252,18 @@ TEST_F(PlayerCallsTest, ARefusedPrizeAnswersFalseWithTheHeldBalance) {
         const char* name;
         int prizeStatus;
         int playerStatus;
+        const char* playerBody;
         std::size_t playerReads;
     };
-    for (const Row& row : {Row{"prize refused", 400, 200, 0}, Row{"player read fails", 200, 500, 1}}) {
+    for (const Row& row : {Row{"prize refused", 400, 200, kUserGame, 0}, Row{"player read fails", 200, 500, "{}", 1},
+                           Row{"empty player record", 200, 200, "{}", 1},
+                           Row{"mistyped player record", 200, 200, R"({"fake":"lots"})", 1}}) {
         SCOPED_TRACE(row.name);
         PlayerBalance before;
         before.fake = 55;
         data->SetPlayerBalance(before, data->GetPlayerData(), false);
         auto prize = sandbox.Reply("GET", "player/prize", R"({"code":"refused"})", row.prizeStatus);
-        auto player = sandbox.Reply("GET", "player", row.playerStatus == 200 ? kUserGame : "{}", row.playerStatus);
+        auto player = sandbox.Reply("GET", "player", row.playerBody, row.playerStatus);
         loadingShown = loadingHidden = 0;
 
         std::vector<std::tuple<bool, float, float>> answers;
@@ -289,7 +293,7 @@ TEST_F(PlayerCallsTest, TheBalanceReadStoresTheBalanceAndHidesOnlyWhatItShowed) 
         data->SetPlayerBalance(PlayerBalance{}, data->GetPlayerData(), false);
         loadingShown = loadingHidden = 0;
         sandbox.Journal().Clear();
-        calls->UpdateBalance(true, row.keepLocked, row.silent);
+        data->UpdateBalance(true, row.keepLocked, row.silent);
         ASSERT_TRUE(Until([&] { return data->GetBalance()->fake == 340.0f; }));
         runtime.RunFrames(3);
         EXPECT_EQ(loadingShown, row.shown);
