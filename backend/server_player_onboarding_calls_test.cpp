@@ -267,6 +267,19 @@ TEST_F(AccountCallsTest, OnlyANotFoundHeadMeansTheNicknameIsFree) {
         EXPECT_THAT(Names(Listed(Requests()[0].headers)), IsEmpty());
         sandbox.ClearFaults();
     }
+
+    // Offline: nothing sent, the missing network told to the view, neither event.
+    raised.clear();
+    broadcasts.clear();
+    sandbox.Journal().Clear();
+    SetOnline(false);
+    calls->CheckNickname("anyone");
+    ASSERT_TRUE(Until([&] { return Answered(); }));
+    EXPECT_THAT(raised, IsEmpty());
+    ASSERT_EQ(broadcasts.size(), 1u);
+    EXPECT_EQ(broadcasts[0].ErrorDescription, "No connection");
+    EXPECT_THAT(LogLines("No Network Connection: ERROR DE CheckNicknameOnServer"), ::testing::SizeIs(1));
+    EXPECT_EQ(sandbox.Journal().Size(), 0u);
     EXPECT_EQ(loadingShown, 0);
     EXPECT_EQ(loadingHidden, 0);
 }
