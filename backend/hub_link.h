@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "data/bank_records.h"
 #include "data/config_records.h"
+#include "data/player_records.h"
 #include "platform/base/date_time.h"
 
 namespace Quinterra {
@@ -39,6 +41,21 @@ public:
     virtual std::string TutorialStep() const = 0;
     virtual void SendAnalyticsEvent(const std::string& name) = 0;
     virtual void SetConfig(ConfigData config) = 0;
+
+    // ---- the player calls' records (the hub's own operations of these names)
+    virtual PlayerData& GetPlayerData() = 0;
+    virtual void SetPlayerData(PlayerData data, bool notify) = 0;
+    virtual void SetWalletData(WalletData data, bool notify) = 0;
+    virtual void SetStats(Stats stats) = 0;
+    // The held balance; nullptr with neither a balance nor a player record.
+    virtual PlayerBalance* GetBalance() = 0;
+    virtual void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) = 0;
+    // The server's defaults: the wallet's win amount.
+    virtual void SetDefaultWinAmount(float winAmount) = 0;
+    // The stored "TransparentSignUp".
+    virtual bool HasTransparentSignUp() const = 0;
+    // The analytics front's player id ("X-Zun-Analytics-Player-Id" from then on).
+    virtual void SetAnalyticsId(std::string id) = 0;
 };
 
 }  // namespace Quinterra

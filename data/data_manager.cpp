@@ -59,6 +59,22 @@ public:
     }
     void SetConfig(ConfigData config) override { m_hub.SetConfig(std::move(config)); }
 
+    PlayerData& GetPlayerData() override { return m_hub.GetPlayerData(); }
+    void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
+    void SetWalletData(WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
+    void SetStats(Stats stats) override { m_hub.SetStats(std::move(stats)); }
+    PlayerBalance* GetBalance() override { return m_hub.GetBalance(); }
+    void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
+        m_hub.SetPlayerBalance(std::move(balance), data, notify);
+    }
+    void SetDefaultWinAmount(float winAmount) override { m_hub.SetDefault(ServerPlayerCalls::DefaultData{winAmount}); }
+    bool HasTransparentSignUp() const override {
+        return m_hub.localDataManager && m_hub.localDataManager->hasTransparentSignUp();
+    }
+    void SetAnalyticsId(std::string id) override {
+        if (ManagerParts* parts = Parts()) parts->SetAnalyticsId(*m_hub.m_manager, std::move(id));
+    }
+
 private:
     ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
 
