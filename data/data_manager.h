@@ -212,6 +212,14 @@ public:
     // without one.
     void SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider);
     void SetSocialSignIn(std::shared_ptr<SocialSignIn> signIn) { m_socialSignIn = std::move(signIn); }
+    // Signs out of one provider: its log-out connector, then the stored access token, provider
+    // and refresh token go. The player stays signed in.
+    void LogOut(const std::string& provider);
+
+    // ---- bank forwarders
+
+    // The payout information (stored, then EventsManager::WithdrawDataLoaded); callback(ok, id).
+    void GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID);
 
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
