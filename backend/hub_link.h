@@ -76,6 +76,8 @@ public:
     virtual void SetPlayerData(PlayerData data, bool notify) = 0;
     virtual void SetWalletData(WalletData data, bool notify) = 0;
     virtual void SetStats(Stats stats) = 0;
+    // The server's defaults (GET "default"): the held wallet's winAmount.
+    virtual void SetDefault(float winAmount) = 0;
     virtual void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) = 0;
     virtual void SetWithdrawData(WithdrawData data) = 0;
 
