@@ -280,7 +280,7 @@ engine::Routine ServerPlayerCalls::GetDefault() {
         Log::Show("ERROR GETTING DEFAULT VALUES", Log::LogType::MESSAGE);
         co_return;
     }
-    if (dataManager) dataManager->SetDefaultWinAmount(defaults->winAmount);
+    if (dataManager) dataManager->SetDefault(defaults->winAmount);
 }
 
 }  // namespace Quinterra

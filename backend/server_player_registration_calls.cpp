@@ -88,7 +88,7 @@ net::HeaderList JsonOnly() {
 
 // The connectivity check first; false (its line logged, "no_network_connection" released for
 // the open view, nothing shown) without a network.
-engine::Routine PassGate(ServerPlayerCalls& calls, std::string noNetworkLine, bool& active) {
+engine::Routine PassAccountGate(ServerPlayerCalls& calls, std::string noNetworkLine, bool& active) {
     StatusListener listener;
     if (Quinterra::NetworkController* checker =
             calls.orvelManager ? calls.orvelManager->NetworkController.Get() : nullptr) {
@@ -115,7 +115,7 @@ engine::Routine SendAccountRequest(ServerPlayerCalls& calls, AccountRequest requ
 }
 
 // The reply text as the views' error; shown, and the indicator this call showed hidden.
-void ReleaseFailure(const ServerPlayerCalls& calls, const std::string& replyText) {
+void ReleaseAccountFailure(const ServerPlayerCalls& calls, const std::string& replyText) {
     ErrorManager* errors = calls.serverDataManager->errorManager;
     const FullLocalizedError error = errors ? errors->GetError(replyText) : FullLocalizedError{{}, replyText};
     ErrorManager::ReleaseError(error, true);
@@ -149,7 +149,7 @@ void ServerPlayerCalls::Register(std::string nickname, std::string email, std::s
 
 engine::Routine ServerPlayerCalls::CognitoSignUp(UserRegisterData data, PlayerData local) {
     bool active = false;
-    engine::Routine gate = PassGate(*this, "No Network Connection: ERROR REGISTERING: ", active);
+    engine::Routine gate = PassAccountGate(*this, "No Network Connection: ERROR REGISTERING: ", active);
     co_await gate;
     if (!active) co_return;
 
@@ -161,7 +161,7 @@ engine::Routine ServerPlayerCalls::CognitoSignUp(UserRegisterData data, PlayerDa
     co_await send;
     Log::Show("HACIENDO REGISTRO [Call Response " + Now() + "]");
     if (!reply.ok) {
-        ReleaseFailure(*this, reply.body);
+        ReleaseAccountFailure(*this, reply.body);
         Log::Show("ERROR REGISTERING");
         co_return;
     }
@@ -178,7 +178,7 @@ void ServerPlayerCalls::ChangePassword(std::string oldPass, std::string newPass)
 
 engine::Routine ServerPlayerCalls::ChangePass(ChangePassData data) {
     bool active = false;
-    engine::Routine gate = PassGate(*this, "No Network Connection: ERROR CHANGING PASS, CALL: ", active);
+    engine::Routine gate = PassAccountGate(*this, "No Network Connection: ERROR CHANGING PASS, CALL: ", active);
     co_await gate;
     if (!active) co_return;
 
@@ -192,7 +192,7 @@ engine::Routine ServerPlayerCalls::ChangePass(ChangePassData data) {
     co_await send;
     if (!reply.ok) {
         Log::Show("ERROR CHANGING PASS");
-        ReleaseFailure(*this, reply.body);
+        ReleaseAccountFailure(*this, reply.body);
         co_return;
     }
     Log::Show("CHANGING PASS [Call Response " + Now() + "]");
@@ -233,7 +233,7 @@ engine::Routine ServerPlayerCalls::ResendConfirmation(LostPass data) {
 
 engine::Routine ServerPlayerCalls::SendLostPass(LostPass data, LostPassCall call) {
     bool active = false;
-    engine::Routine gate = PassGate(*this, call.noNetworkLine, active);
+    engine::Routine gate = PassAccountGate(*this, call.noNetworkLine, active);
     co_await gate;
     if (!active) co_return;
 
@@ -247,7 +247,7 @@ engine::Routine ServerPlayerCalls::SendLostPass(LostPass data, LostPassCall call
     co_await send;
     Log::Show(title + " [Call Response " + Now() + "]");
     if (!reply.ok) {
-        ReleaseFailure(*this, reply.body);
+        ReleaseAccountFailure(*this, reply.body);
         Log::Show(call.errorLine);
         co_return;
     }

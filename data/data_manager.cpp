@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "backend/realtime/websockets_wrapper.h"
+#include "backend/server_bank_calls.h"
 #include "backend/server_data_manager.h"
 #include "backend/server_misc_calls.h"
 #include "core/app_settings.h"
@@ -59,6 +60,7 @@ public:
     }
     void SetConfig(ConfigData config) override { m_hub.SetConfig(std::move(config)); }
 
+    // ---- the player's records
     PlayerData& GetPlayerData() override { return m_hub.GetPlayerData(); }
     void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
     void SetWalletData(WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
@@ -67,12 +69,58 @@ public:
     void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
         m_hub.SetPlayerBalance(std::move(balance), data, notify);
     }
-    void SetDefaultWinAmount(float winAmount) override { m_hub.SetDefault(ServerPlayerCalls::DefaultData{winAmount}); }
+    void SetDefault(float winAmount) override { m_hub.SetDefault(ServerPlayerCalls::DefaultData{winAmount}); }
     bool HasTransparentSignUp() const override {
         return m_hub.localDataManager && m_hub.localDataManager->hasTransparentSignUp();
     }
     void SetAnalyticsId(std::string id) override {
         if (ManagerParts* parts = Parts()) parts->SetAnalyticsId(*m_hub.m_manager, std::move(id));
+    }
+
+    // ---- sign-in stores
+    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) override {
+        m_hub.SetServerSessionData(std::move(session));
+    }
+    std::string RefreshToken() const override {
+        return m_hub.localDataManager ? m_hub.localDataManager->GetRefreshToken() : std::string();
+    }
+    void SetRefreshToken(std::string_view token) override { m_hub.SetRefreshToken(token); }
+    void UpdateLoggedExpires(double seconds) override { m_hub.UpdateLoggedExpires(seconds); }
+    void SetLoggedExpires(const base::DateTime& instant) override { m_hub.SetLoggedExpires(instant); }
+    bool HasPendingConfirm() const override {
+        return m_hub.localDataManager && m_hub.localDataManager->hasPedendingConfirm();
+    }
+    void DeletePendingConfirm() override {
+        if (m_hub.localDataManager) m_hub.localDataManager->DeletePendingConfirm(true);
+    }
+    void SetLocalPlayerId(std::string_view id) override { m_hub.SetLocalPlayerId(id, true); }
+    void SetProviderSignIn(const std::string& accessToken, const std::string& provider) override {
+        if (!m_hub.localDataManager) return;
+        m_hub.localDataManager->SetAccessToken(accessToken, true);
+        m_hub.localDataManager->SetIdentityProvider(provider, true);
+    }
+    void SetFirstTimeInGame(bool firstTime) override { m_hub.FirstTimeInGame = firstTime; }
+    void LogOutProvider(const std::string& provider) override { m_hub.LogOut(provider); }
+    void ClearAllData() override { m_hub.ClearAllData(); }
+    void SetUserLogged(bool logged) override { m_hub.userIsLogged = logged; }
+
+    void SetWithdrawData(Quinterra::WithdrawData data) override { m_hub.SetWithdrawData(std::move(data)); }
+
+    // ---- the play data
+    void GetPlayData() override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->GetPlayData();
+    }
+    engine::Event<bool>* PlayDataUpdated() override {
+        return m_hub.m_playFacade ? &m_hub.m_playFacade->DataUpdated : nullptr;
+    }
+    void AddMatches(std::vector<BetDefinition> bets, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddMatches(std::move(bets), notify);
+    }
+    void AddTournaments(std::vector<TournamentModeData> tournaments, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddTournaments(std::move(tournaments), notify);
+    }
+    void AddBrackets(std::vector<TournamentModeData> configs, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddBrackets(std::move(configs), notify);
     }
 
 private:
@@ -293,6 +341,26 @@ void DataManager::SocialSDKRefreshLogin(LoginCallback _callback, std::string _pr
     }
     Log::Show("No social refresh for " + _provider, Log::LogType::WARNING);
     if (_callback) _callback(false);
+}
+
+void DataManager::LogOut(const std::string& provider) {
+    const LogOutConnector* connector = nullptr;
+    if (provider == "Facebook") connector = &m_logOutFacebookConnetor;
+    if (provider == "Google") connector = &m_logOutGoogleConnetor;
+    if (provider == "Apple") connector = &m_logOutAppleConnetor;
+    if (connector && *connector) (*connector)();
+    if (!localDataManager) return;
+    localDataManager->DeleteAccessToken(true);
+    localDataManager->DeleteIdentityProvider(true);
+    localDataManager->DeleteRefreshToken(true);
+}
+
+void DataManager::GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID) {
+    if (ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr) {
+        bank->GetWithdrawInfo(std::move(callback), std::move(callbackID));
+        return;
+    }
+    if (callback) callback(false, callbackID);
 }
 
 // ---- preferences the platform manager forwards

@@ -215,6 +215,14 @@ public:
     // without one.
     void SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider);
     void SetSocialSignIn(std::shared_ptr<SocialSignIn> signIn) { m_socialSignIn = std::move(signIn); }
+    // Signs out of one provider: its log-out connector, then the stored access token, provider
+    // and refresh token go. The player stays signed in.
+    void LogOut(const std::string& provider);
+
+    // ---- bank forwarders
+
+    // The payout information (stored, then EventsManager::WithdrawDataLoaded); callback(ok, id).
+    void GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID);
 
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
@@ -307,7 +315,8 @@ public:
     void GetAnyUserData(std::string userId);
     // (true, the new ZB balance, the one held before), or (false, held, held).
     void UpdatePrize(std::string prizeCode, ServerPlayerCalls::PrizeCallback callback);
-    // The wallet's winAmount takes the defaults' (when a wallet is held).
+    // The server's defaults: the held wallet's winAmount takes theirs (no notice; nothing
+    // without a wallet).
     void SetDefault(const ServerPlayerCalls::DefaultData& defaults);
     // ======== end of the player calls' commands
 

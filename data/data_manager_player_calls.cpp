@@ -52,7 +52,11 @@ void DataManager::UpdatePrize(std::string prizeCode, ServerPlayerCalls::PrizeCal
 }
 
 void DataManager::SetDefault(const ServerPlayerCalls::DefaultData& defaults) {
-    if (Quinterra::WalletData* wallet = GetWalletData()) wallet->winAmount = defaults.winAmount;
+    if (Quinterra::WalletData* wallet = GetWalletData()) {
+        wallet->winAmount = defaults.winAmount;
+        return;
+    }
+    Log::Show("No wallet held for the default values", Log::LogType::WARNING);
 }
 
 }  // namespace Quinterra

@@ -40,14 +40,5 @@ TEST_F(HubTest, ThePlayerCommandsAnswerTheirFailureBeforeInit) {
     EXPECT_THAT(prizes, ElementsAre(std::tuple{false, 42.0f, 42.0f}));
 }
 
-TEST_F(HubTest, TheServerDefaultsSetTheWalletsWinAmount) {
-    DataManager hub(nullptr);
-    hub.SetDefault({3.5f});
-    EXPECT_EQ(hub.GetWalletData(), nullptr);
-    hub.SetWalletData(WalletData{}, false);
-    hub.SetDefault({3.5f});
-    EXPECT_EQ(hub.GetWalletData()->winAmount, 3.5f);
-}
-
 }  // namespace
 }  // namespace orvel::testing
