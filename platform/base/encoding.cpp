@@ -1,5 +1,8 @@
 #include "platform/base/encoding.h"
 
+#include <array>
+#include <cstdint>
+
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -10,18 +13,35 @@ namespace {
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr char kLowerHex[] = "0123456789abcdef";
 
-bool IsUnreserved(unsigned char c) {
+constexpr bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
 }
 
+// Bit 0: unreserved; bit 1: unreserved or '/'.
+constexpr std::array<std::uint8_t, 256> kStays = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if (IsUnreserved(static_cast<unsigned char>(c))) table[c] = 3;
+    }
+    table['/'] = 2;
+    return table;
+}();
+
 // Runs of bytes that stay are copied whole; most names and values are nothing but such a run.
 void AppendPercent(std::string& out, std::string_view s, bool keepSlash) {
-    auto stays = [keepSlash](unsigned char c) { return IsUnreserved(c) || (keepSlash && c == '/'); };
+    const std::uint8_t mask = keepSlash ? 2 : 1;
+    auto stays = [mask](unsigned char c) { return (kStays[c] & mask) != 0; };
     std::size_t i = 0;
+    auto at = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     while (i < s.size()) {
         std::size_t run = i;
-        while (run < s.size() && stays(static_cast<unsigned char>(s[run]))) ++run;
+        // Four bytes a step while they all stay: most of a path or a value.
+        while (run + 4 <= s.size() &&
+               (kStays[at(run)] & kStays[at(run + 1)] & kStays[at(run + 2)] & kStays[at(run + 3)] & mask) != 0) {
+            run += 4;
+        }
+        while (run < s.size() && stays(at(run))) ++run;
         out.append(s.data() + i, run - i);
         if (run == s.size()) break;
         const auto c = static_cast<unsigned char>(s[run]);
