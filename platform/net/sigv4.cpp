@@ -565,9 +565,19 @@ std::string AmzDate(const base::DateTime& time) {
             text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
         }
     };
-    put(0, utc.Year(), 4);
-    put(4, utc.Month(), 2);
-    put(6, utc.Day(), 2);
+    // The date's digits change once a day: each thread keeps the last day's.
+    thread_local std::int64_t lastDay = -1;
+    thread_local char lastDate[8];
+    const std::int64_t day = utc.Ticks() / base::TimeSpan::TicksPerDay;
+    if (day != lastDay) {
+        put(0, utc.Year(), 4);
+        put(4, utc.Month(), 2);
+        put(6, utc.Day(), 2);
+        std::memcpy(lastDate, text.data(), 8);
+        lastDay = day;
+    } else {
+        std::memcpy(text.data(), lastDate, 8);
+    }
     text[8] = 'T';
     put(9, utc.Hour(), 2);
     put(11, utc.Minute(), 2);
