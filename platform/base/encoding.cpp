@@ -28,20 +28,23 @@ constexpr std::array<std::uint8_t, 256> kStays = [] {
     return table;
 }();
 
+// How many bytes from `from` stay; four a step while they all do: most of a path or a value.
+std::size_t StayingRun(std::string_view s, std::size_t from, bool keepSlash) {
+    const std::uint8_t mask = keepSlash ? 2 : 1;
+    auto at = [&s](std::size_t k) { return kStays[static_cast<unsigned char>(s[k])]; };
+    std::size_t run = from;
+    while (run + 4 <= s.size() && (at(run) & at(run + 1) & at(run + 2) & at(run + 3) & mask) != 0) {
+        run += 4;
+    }
+    while (run < s.size() && (at(run) & mask) != 0) ++run;
+    return run - from;
+}
+
 // Runs of bytes that stay are copied whole; most names and values are nothing but such a run.
 void AppendPercent(std::string& out, std::string_view s, bool keepSlash) {
-    const std::uint8_t mask = keepSlash ? 2 : 1;
-    auto stays = [mask](unsigned char c) { return (kStays[c] & mask) != 0; };
     std::size_t i = 0;
-    auto at = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     while (i < s.size()) {
-        std::size_t run = i;
-        // Four bytes a step while they all stay: most of a path or a value.
-        while (run + 4 <= s.size() &&
-               (kStays[at(run)] & kStays[at(run + 1)] & kStays[at(run + 2)] & kStays[at(run + 3)] & mask) != 0) {
-            run += 4;
-        }
-        while (run < s.size() && stays(at(run))) ++run;
+        const std::size_t run = i + StayingRun(s, i, keepSlash);
         out.append(s.data() + i, run - i);
         if (run == s.size()) break;
         const auto c = static_cast<unsigned char>(s[run]);
@@ -90,6 +93,8 @@ std::string PercentEncode(std::string_view s) { return Percent(s, false); }
 std::string PercentEncodePath(std::string_view s) { return Percent(s, true); }
 
 void AppendPercentEncoded(std::string& out, std::string_view s) { AppendPercent(out, s, false); }
+
+std::size_t PercentEncodingKeeps(std::string_view s) { return StayingRun(s, 0, false); }
 
 void AppendPercentEncodedPath(std::string& out, std::string_view s) { AppendPercent(out, s, true); }
 

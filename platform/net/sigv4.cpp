@@ -297,9 +297,39 @@ void AppendQueryComponent(std::string& out, std::string_view raw) {
     base::AppendPercentEncoded(out, plain ? raw : std::string_view(DecodeQueryComponent(raw)));
 }
 
+// A query made from a sorted list of plain names and values is its own canonical form: every
+// byte but '&' and '=' unreserved, each parameter a name, one '=' and a value, in order.
+bool IsCanonicalQuery(std::string_view query) {
+    std::string_view lastName, lastValue;
+    bool first = true;
+    while (true) {
+        const std::size_t nameSize = base::PercentEncodingKeeps(query);
+        if (nameSize == query.size() || query[nameSize] != '=') return false;
+        const std::string_view name = query.substr(0, nameSize);
+        query.remove_prefix(nameSize + 1);
+        const std::size_t valueSize = base::PercentEncodingKeeps(query);
+        const std::string_view value = query.substr(0, valueSize);
+        if (!first) {
+            const int byName = lastName.compare(name);
+            if (byName > 0 || (byName == 0 && value < lastValue)) return false;
+        }
+        first = false;
+        lastName = name;
+        lastValue = value;
+        if (valueSize == query.size()) return true;
+        // A second '=' or any other byte is encoded; an empty parameter is left out.
+        if (query[valueSize] != '&' || valueSize + 1 == query.size()) return false;
+        query.remove_prefix(valueSize + 1);
+    }
+}
+
 // Each parameter's name and value decoded once as the service reads it, then encoded: "a%20b",
 // "a+b" and "a b" sign alike. Sorted by name, then value.
 void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
+    if (IsCanonicalQuery(rawQuery)) {
+        out += rawQuery;
+        return;
+    }
     Scratch& scratch = ThreadScratch();
     std::string& text = scratch.parameterText;
     text.clear();
