@@ -230,13 +230,7 @@ void Accounts::Install(Sandbox& sandbox, const SandboxOptions& options) {
     };
     route("POST", "auth/quinterra/sign-in", &Accounts::SignIn);
     route("POST", "auth/quinterra/refresh", &Accounts::Refresh);
-    // The client sends the federated calls as base + "/auth/...": a doubled slash.
-    for (std::string base : options.apiBasePaths) {
-        if (base.empty() || base.back() != '/') base += '/';
-        if (base.front() != '/') base.insert(0, "/");
-        route("POST", base + "/auth/quinterra/sign-in-fed", &Accounts::SignInFederated);
-        route("POST", base + "/auth/quinterra/refresh-fed", &Accounts::RefreshFederated);
-    }
+    // The client sends these two as base + "/auth/...": the path table reads "//" as "/".
     route("POST", "auth/quinterra/sign-in-fed", &Accounts::SignInFederated);
     route("POST", "auth/quinterra/refresh-fed", &Accounts::RefreshFederated);
     route("POST", "auth/quinterra/id", &Accounts::QuickAccount);
