@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace sandbox {
 
@@ -27,6 +28,7 @@ struct Accounts::Account {
     Json userGame;
     Json withdrawData;
     Json socialMedia = Json::array();
+    bool signedIn = false;  // "FirstTimeInGame" until the first sign-in
 
     bool quick() const { return email.empty(); }
     std::string nickname() const {
@@ -502,6 +504,10 @@ Accounts::Account* Accounts::ByPlayerLocked(std::string_view playerId) {
     return it == m_byPlayer.end() ? nullptr : it->second.get();
 }
 
+bool Accounts::FirstSignInLocked(Account& account) {
+    return !std::exchange(account.signedIn, true);
+}
+
 const ProviderToken* Accounts::ProviderTokenLocked(std::string_view provider, std::string_view token) const {
     for (const auto& known : m_providerTokens)
         if (known.provider == provider && SameSecret(known.token, token)) return &known;
@@ -607,7 +613,7 @@ Response Accounts::SignIn(const Request& request) {
                               ? m_seeded.refreshToken
                               : NewRefreshTokenLocked(account->playerId);
     auto issued = IssueLocked(*account, std::move(refresh));
-    return Reply(LoginResultLocked(issued, *account, true, "", false));
+    return Reply(LoginResultLocked(issued, *account, true, "", FirstSignInLocked(*account)));
 }
 
 Response Accounts::Refresh(const Request& request) {
@@ -619,13 +625,13 @@ Response Accounts::Refresh(const Request& request) {
     if (!m_seeded.refreshToken.empty() && SameSecret(*token, m_seeded.refreshToken)) {
         playerId = m_seeded.playerId;
     } else if (auto it = m_refreshTokens.find(*token);
-               it != m_refreshTokens.end() && it->second.provider.empty() && it->second.expiresAt > Now()) {
+               it != m_refreshTokens.end() && it->second.expiresAt > Now()) {
         playerId = it->second.playerId;
     }
     Account* account = playerId.empty() ? nullptr : ByPlayerLocked(playerId);
     if (!account) return Refused(401, "Invalid Refresh Token");
     auto issued = IssueLocked(*account, *token);
-    return Reply(LoginResultLocked(issued, *account, true, "", false));
+    return Reply(LoginResultLocked(issued, *account, true, "", FirstSignInLocked(*account)));
 }
 
 Response Accounts::SignInFederated(const Request& request) {
@@ -660,6 +666,7 @@ Response Accounts::SignInFederated(const Request& request) {
     }
     std::string refresh = grant.issueRefreshToken ? NewRefreshTokenLocked(account->playerId, grant.provider) : "";
     auto issued = IssueLocked(*account, refresh);
+    firstTime = FirstSignInLocked(*account) || firstTime;
     return Reply(LoginResultLocked(issued, *account, false, refresh, firstTime));
 }
 
@@ -677,7 +684,7 @@ Response Accounts::RefreshFederated(const Request& request) {
         return Refused(401, "the provider's token does not renew this player");
     std::string refresh = known->issueRefreshToken ? NewRefreshTokenLocked(account->playerId, *provider) : "";
     auto issued = IssueLocked(*account, refresh);
-    return Reply(LoginResultLocked(issued, *account, false, refresh, false));
+    return Reply(LoginResultLocked(issued, *account, false, refresh, FirstSignInLocked(*account)));
 }
 
 Response Accounts::QuickAccount(const Request& request) {

@@ -196,6 +196,7 @@ private:
     std::string AddEmailLocked(EmailAccountSeed seed);
     Account* ByEmailLocked(std::string_view email);
     Account* ByPlayerLocked(std::string_view playerId);
+    bool FirstSignInLocked(Account& account);
     const ProviderToken* ProviderTokenLocked(std::string_view provider, std::string_view token) const;
     bool NicknameTakenLocked(std::string_view nickname, std::string_view except = {}) const;
     std::string NewPlayerIdLocked();

@@ -87,6 +87,8 @@ TEST_F(AccountsTest, EmailSignInIssuesCredentialsThatSignThePlayerCalls) {
                                              "IdentityProvider", "FirstTimeInGame", "RefreshToken"));
     EXPECT_EQ(result["PlayerId"], id);
     EXPECT_EQ(result["IdentityProvider"], "");
+    EXPECT_EQ(result["FirstTimeInGame"], true);
+    EXPECT_EQ(Parse(SignIn("ana@example.com", "pw-1"))["FirstTimeInGame"], false);
     EXPECT_EQ(result["AuthenticationResult"]["ExpiresIn"], 3600);
     EXPECT_EQ(result["AuthenticationResult"]["TokenType"], "Bearer");
     EXPECT_FALSE(result["AuthenticationResult"]["RefreshToken"].get<std::string>().empty());
@@ -99,7 +101,7 @@ TEST_F(AccountsTest, EmailSignInIssuesCredentialsThatSignThePlayerCalls) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->playerId, id);
     EXPECT_EQ(held->expiresAt, kStart + 3600);
-    EXPECT_EQ(sandbox.Accounts().AuthTokens(id), std::vector<std::string>{result["Auth"].get<std::string>()});
+    EXPECT_EQ(sandbox.Accounts().AuthTokens(id).front(), result["Auth"].get<std::string>());
     EXPECT_EQ(sandbox.Accounts().PlayerOfAuth(result["Auth"].get<std::string>()), id);
 
     auto player = Signed(session, "GET", "/v1/player", "noCache=1");
@@ -187,6 +189,10 @@ TEST_F(AccountsTest, FederatedSignInBindsTheProviderAndReportsAClash) {
     EXPECT_EQ(sandbox.Accounts().FindByEmail("gil@example.com")->identityProvider, "Google");
     EXPECT_EQ(Signed(SessionOf(result), "GET", "/v1/player").status, 200);
     EXPECT_EQ(Parse(Post("v1/auth/quinterra/sign-in-fed", body("g-token", "Google")))["FirstTimeInGame"], false);
+    // The federated refresh token also renews through the plain refresh.
+    Json plain = Parse(Post("v1/auth/quinterra/refresh", Json{{"refreshToken", result["RefreshToken"]}}.dump()));
+    EXPECT_EQ(plain["PlayerId"], id);
+    EXPECT_EQ(plain["IdentityProvider"], "Google");
 
     const auto sessions = sandbox.Sessions().All().size();
     Json clash = Parse(Post("v1//auth/quinterra/sign-in-fed", body("a-token", "Apple")));
