@@ -55,11 +55,10 @@ struct QuickAccountSeed {
     std::string withdrawData{};
 };
 
-// A copy of one account as it stands.
+// A copy of one account as it stands; the password is not in it (only a salted hash is kept).
 struct AccountView {
     std::string playerId;
     std::string email;  // "" for a quick account
-    std::string password;
     bool confirmed = false;
     std::string nickname;
     std::string identityProvider;
