@@ -234,7 +234,9 @@ TEST_P(GateFailureTest, AnswersFalseOnceClearsTheHubAndShowsOneError) {
     ExpectBalancedLoading();
     ASSERT_EQ(broadcasts.size(), 1u);
     // A refusal keeps the reply's text for the view; an unreadable 200 is the general error.
-    if (session && row.status >= 400) EXPECT_EQ(broadcasts[0].ExtraInfo, row.body);
+    if (session && row.status >= 400) {
+        EXPECT_EQ(broadcasts[0].ExtraInfo, row.body);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

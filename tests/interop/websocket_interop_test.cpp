@@ -150,8 +150,9 @@ TEST_F(WebSocketInteropTest, HandFramedEndings) {
         EXPECT_THAT(rec.events, ElementsAre("open", "closed"));
         EXPECT_EQ(rec.closeCode, c.code);
         EXPECT_EQ(rec.closeReason, c.reason);
-        if (c.echoSeen)
+        if (c.echoSeen) {
             EXPECT_TRUE(peer->WaitForLine(std::string("SEEN ") + c.path + " client-close " + c.echoSeen)) << peer->Output();
+        }
     }
     {
         // Our close answered by an empty close frame.
