@@ -44,7 +44,7 @@ public:
         social->onRefresh = [this] {
             if (renews) Renew();
         };
-        data->SetSocialSignIn(social);
+        social->Register(*data);
     }
 
     // The route's sign-in: `routeFrames` frames, then fresh credentials when `renews`.
