@@ -557,11 +557,14 @@ void DataManager::SendProviderResult(const AttemptPtr& attempt, Half half, Socia
 
 engine::Routine DataManager::RenewalRefresh(SocialLoginResult result, AttemptPtr attempt) {
     ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    const std::shared_ptr<ServerSessionData> before = m_serverManager ? m_serverManager->serverSessionData : nullptr;
     if (calls) {
         engine::Routine refresh = calls->SocialUserRefresh(std::move(result), nullptr);
         co_await refresh;
     }
-    Finish(attempt, calls && calls->LastLoginFailure() == LoginFailure::NONE, LoginFailure::NO_REPLY);
+    // A run without a callback reports nothing: a new session with credentials is the success.
+    const std::shared_ptr<ServerSessionData> after = m_serverManager ? m_serverManager->serverSessionData : nullptr;
+    Finish(attempt, after && after != before && after->Credentials.has_value(), LoginFailure::NO_REPLY);
 }
 
 void DataManager::Register(std::string nickname, std::string email, std::string pass, std::string city,
