@@ -17,6 +17,7 @@
 
 #include "backend/server_call_group.h"
 #include "backend/server_data_manager.h"
+#include "core/full_localized_error.h"
 #include "data/network_connection.h"
 #include "data/player_records.h"
 #include "data/session_records.h"
@@ -130,13 +131,13 @@ public:
     // ends no other run: the session renewal's form.
 
     // With an empty user name the refresh-token sign-in.
-    virtual engine::Routine UserLogin(std::string username, std::string pass, InitialDataLoaded initialDataLoaded);
+    engine::Routine UserLogin(std::string username, std::string pass, InitialDataLoaded initialDataLoaded);
     engine::Routine SocialUserLogin(SocialLoginResult result, InitialDataLoaded initialDataLoaded);
     engine::Routine SocialUserRefresh(SocialLoginResult result, InitialDataLoaded initialDataLoaded);
     engine::Routine BasicRegisterAndLogin(std::string username, std::int32_t avatarIdx,
                                           std::optional<AvatarImages> avatarImage, std::string language,
-                                          bool skipCheckConnection);
-    virtual engine::Routine RefreshForBasicLogin(InitialDataLoaded initialDataLoaded);
+                                          bool skipCheckConnection, InitialDataLoaded initialDataLoaded);
+    engine::Routine RefreshForBasicLogin(InitialDataLoaded initialDataLoaded);
 
     // ---- the login gate
 
@@ -156,13 +157,15 @@ public:
 
     // ---- the player read the gate needs
 
-    // GET "player": the whole game record of the signed-in player, stored (wallet, player,
-    // statistics, bets, local player id, balance); `result` gets the body, or "ERROR" (also for
-    // an empty record).
-    engine::Routine GetUserGame(std::function<void(const std::string&)> result, bool update, bool notify,
-                                bool hideLoading);
-    engine::Routine GetPlayerData(std::function<void(bool)> done, bool update, bool notify, bool hideLoading);
-    // The player's matches, as a read's record lists them.
+    // The initial data's player read (GET "player"): stores wallet, player, statistics, bets,
+    // local player id and balance, in that order; then callback(ok, callbackID).
+    void GetUserGame(std::function<void(bool, const std::string&)> callback, std::string callbackID);
+    // The player read: with `update` the record is stored; `result` gets the body, or "ERROR"
+    // (also for an empty record or one that does not read). Unless hideLoading it shows the
+    // loading indicator and hides it once, after `result`.
+    engine::Routine GetPlayerData(std::function<void(const std::string&)> result, bool update, bool notify,
+                                  bool hideLoading);
+    // The record's real bets, then its practice bets, to the play data (no notice).
     void CreateMatches(const UserGame& userGame);
 
     // ---- connectivity listener
@@ -180,22 +183,50 @@ public:
 private:
     struct Run;
     struct SignInReply;
+    enum class HeaderSet { SignIn, Federated, Credentials };
 
     // A new run; with a callback it ends the unfinished run that has one.
-    std::uint64_t OpenRun(InitialDataLoaded initialDataLoaded, bool renewal);
+    std::uint64_t OpenRun(InitialDataLoaded initialDataLoaded);
     Run* FindRun(std::uint64_t run);
-    // Ends the run: the callback, the loading indicator, the subscription.
-    void EndRun(std::uint64_t run, bool success, LoginFailure failure);
-    void ResetCallbacks(Run& run);
+    void ShowLoading(std::uint64_t run);
+    // Ends the run once: on success the signed-in steps, on failure (a player's run) the
+    // cleared records and, when nothing was released meanwhile and something was sent, the
+    // general error; then the callback and the hide of its show.
+    void EndRun(std::uint64_t run, bool success, LoginFailure failure, bool sent = true);
+    static void ResetCallbacks(Run& run);
     static bool IsAllDataReceived(const Run& run);
 
-    // The connectivity gate: the checker's status, written into this object.
-    engine::Routine CheckConnection(bool skipCheckConnection);
+    // The connectivity gate: true when the checker found the device connected.
+    engine::Routine CheckConnection(bool skipCheckConnection, bool& connected);
     // One unsigned request of the sign-in family, with its own 20 s limit.
-    engine::Routine Send(std::string method, std::string url, ServerDataManager::HeaderMap headers, std::string body,
+    engine::Routine Send(std::string method, std::string url, HeaderSet set, std::optional<std::string> body,
                          SignInReply& reply);
-    enum class HeaderSet { SignIn, Federated, Credentials };
     ServerDataManager::HeaderMap BuildHeaders(HeaderSet set) const;
+    // An answer that is no session: released (no hide: the run's end hides its show), and the
+    // run's reason.
+    LoginFailure ReleaseFailure(const SignInReply& reply);
+    void FailRun(std::uint64_t run, const SignInReply& reply);
+    // The session call succeeded: "auth" done, then the initial data.
+    void Accepted(std::uint64_t run);
+    // The session of a reply, in the transport and the data hub.
+    void StoreSession(std::shared_ptr<ServerSessionData> session);
+    // The player id of a session into the data hub's player record.
+    void StorePlayerId(const std::string& playerId);
+    // The quick account's reply (both routes): a session with credentials and a readable expiry.
+    bool StoreQuickSession(std::uint64_t run, const std::string& body);
+    // The connectivity gate of a run; offline it ends the run (nothing sent).
+    engine::Routine PassGate(std::uint64_t run, bool skipCheckConnection, const char* noNetworkLine, bool& connected);
+    void StoreFederated(const UserLoginResult& result, const std::string& provider, const std::string& accessToken,
+                        const base::DateTime& expiry, std::optional<bool> firstTimeInGame);
+    FullLocalizedError MakeError(std::string_view text) const;
+
+    engine::Routine UserLoginRun(std::uint64_t run, std::string username, std::string pass);
+    engine::Routine SocialUserLoginRun(std::uint64_t run, SocialLoginResult result);
+    engine::Routine SocialUserRefreshRun(std::uint64_t run, SocialLoginResult result);
+    // The quick account's two routes: with a body its sign-up, without the stored id's
+    // credentials.
+    engine::Routine QuickSessionRun(std::uint64_t run, bool skipCheckConnection,
+                                    std::optional<std::string> quickAccountBody);
 
     std::uint64_t m_nextRun = 1;
     std::vector<std::unique_ptr<Run>> m_runs;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "backend/realtime/websockets_wrapper.h"
+#include "backend/server_bank_calls.h"
 #include "backend/server_data_manager.h"
 #include "backend/server_misc_calls.h"
 #include "backend/server_player_calls.h"
@@ -71,6 +72,60 @@ public:
         if (ManagerParts* parts = Parts()) parts->SendAnalyticsEvent(*m_hub.m_manager, name);
     }
     void SetConfig(ConfigData config) override { m_hub.SetConfig(std::move(config)); }
+
+    // ---- sign-in stores
+    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) override {
+        m_hub.SetServerSessionData(std::move(session));
+    }
+    std::string RefreshToken() const override {
+        return m_hub.localDataManager ? m_hub.localDataManager->GetRefreshToken() : std::string();
+    }
+    void SetRefreshToken(std::string_view token) override { m_hub.SetRefreshToken(token); }
+    void UpdateLoggedExpires(double seconds) override { m_hub.UpdateLoggedExpires(seconds); }
+    void SetLoggedExpires(const base::DateTime& instant) override { m_hub.SetLoggedExpires(instant); }
+    bool HasPendingConfirm() const override {
+        return m_hub.localDataManager && m_hub.localDataManager->hasPedendingConfirm();
+    }
+    void DeletePendingConfirm() override {
+        if (m_hub.localDataManager) m_hub.localDataManager->DeletePendingConfirm(true);
+    }
+    void SetLocalPlayerId(std::string_view id) override { m_hub.SetLocalPlayerId(id, true); }
+    void SetProviderSignIn(const std::string& accessToken, const std::string& provider) override {
+        if (!m_hub.localDataManager) return;
+        m_hub.localDataManager->SetAccessToken(accessToken, true);
+        m_hub.localDataManager->SetIdentityProvider(provider, true);
+    }
+    void SetFirstTimeInGame(bool firstTime) override { m_hub.FirstTimeInGame = firstTime; }
+    void LogOutProvider(const std::string& provider) override { m_hub.LogOut(provider); }
+    void ClearAllData() override { m_hub.ClearAllData(); }
+    void SetUserLogged(bool logged) override { m_hub.userIsLogged = logged; }
+
+    // ---- the player's records
+    PlayerData& PlayerRecord() override { return m_hub.GetPlayerData(); }
+    void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
+    void SetWalletData(Quinterra::WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
+    void SetStats(Stats stats) override { m_hub.SetStats(std::move(stats)); }
+    void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
+        m_hub.SetPlayerBalance(std::move(balance), data, notify);
+    }
+    void SetWithdrawData(Quinterra::WithdrawData data) override { m_hub.SetWithdrawData(std::move(data)); }
+
+    // ---- the play data
+    void GetPlayData() override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->GetPlayData();
+    }
+    engine::Event<bool>* PlayDataUpdated() override {
+        return m_hub.m_playFacade ? &m_hub.m_playFacade->DataUpdated : nullptr;
+    }
+    void AddMatches(std::vector<BetDefinition> bets, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddMatches(std::move(bets), notify);
+    }
+    void AddTournaments(std::vector<TournamentModeData> tournaments, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddTournaments(std::move(tournaments), notify);
+    }
+    void AddBrackets(std::vector<TournamentModeData> configs, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddBrackets(std::move(configs), notify);
+    }
 
 private:
     ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
@@ -362,6 +417,7 @@ std::function<void(bool)> DataManager::CompletionFor(const AttemptPtr& attempt) 
         if (auto flag = alive.lock(); !flag || !*flag) return;
         // A replaced attempt's late end reaches nobody and ends nothing.
         if (attempt->ended) return;
+        if (m_playFacade) m_playFacade->InitialDataLoaded(success);
         ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
         const LoginFailure reason =
             success ? LoginFailure::NONE : calls ? calls->LastLoginFailure() : LoginFailure::NO_REPLY;
@@ -631,6 +687,14 @@ void DataManager::CheckNickName(std::string nickname, NickCallback callback) {
 
 void DataManager::GetRandomName(NickCallback callback, bool, std::string) {
     if (callback) callback(false, ServerDataManager::ERROR_REPLY);
+}
+
+void DataManager::GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID) {
+    if (ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr) {
+        bank->GetWithdrawInfo(std::move(callback), std::move(callbackID));
+        return;
+    }
+    if (callback) callback(false, callbackID);
 }
 
 // ---- preferences the platform manager forwards

@@ -285,6 +285,11 @@ public:
     // With autoAlias a proposed nickname; otherwise checks nickName.
     void GetRandomName(NickCallback callback, bool autoAlias, std::string nickName);
 
+    // ---- bank forwarders
+
+    // The payout information (stored, then EventsManager::WithdrawDataLoaded); callback(ok, id).
+    void GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID);
+
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
     void AddGoogleLoginConnector(SocialConnector connector) { m_loginGoogleConnector = std::move(connector); }

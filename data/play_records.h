@@ -145,4 +145,19 @@ struct MatchBeginData {
 
 ORVEL_RECORD(MatchBeginData, id, token, tokenDate, players, chl)
 
+// The live tournaments and events of the lobby; `lastKey` pages, unused.
+struct TournamentList {
+    std::vector<TournamentModeData> items;
+    std::string lastKey;
+};
+
+ORVEL_RECORD(TournamentList, items, lastKey)
+
+// The bracket configurations the lobby offers.
+struct BracketConfigs {
+    std::vector<TournamentModeData> configs;
+};
+
+ORVEL_RECORD(BracketConfigs, configs)
+
 }  // namespace Quinterra
