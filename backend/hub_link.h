@@ -1,7 +1,7 @@
 #pragma once
 // What the transport and the call groups read of the layers above them: the data hub's session
-// store, player record, device id, onboarding step and configuration slot, and the analytics
-// front's ids. The data hub gives it (DataManager's link); the analytics answers come from the
+// store, stored sign-in material, player records, play data, device id, onboarding step and
+// configuration slot, and the analytics front's ids. The data hub gives it (DataManager's link); the analytics answers come from the
 // manager's parts, which app/ gives. The backend names nothing above it.
 #include <functional>
 #include <memory>
@@ -76,6 +76,8 @@ public:
     virtual void SetPlayerData(PlayerData data, bool notify) = 0;
     virtual void SetWalletData(WalletData data, bool notify) = 0;
     virtual void SetStats(Stats stats) = 0;
+    // The server's defaults (GET "default"): the held wallet's winAmount.
+    virtual void SetDefault(float winAmount) = 0;
     virtual void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) = 0;
     virtual void SetWithdrawData(WithdrawData data) = 0;
 

@@ -105,6 +105,7 @@ public:
     void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
     void SetWalletData(Quinterra::WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
     void SetStats(Stats stats) override { m_hub.SetStats(std::move(stats)); }
+    void SetDefault(float winAmount) override { m_hub.SetDefault(winAmount); }
     void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
         m_hub.SetPlayerBalance(std::move(balance), data, notify);
     }
@@ -249,6 +250,14 @@ void DataManager::SetPlayerBalance(PlayerBalance balance, const PlayerData& data
         held.multi = data.multi;
     }
     if (notify) EventsManager::BalanceUpdated();
+}
+
+void DataManager::SetDefault(float winAmount) {
+    if (Quinterra::WalletData* wallet = m_walletData.Get()) {
+        wallet->winAmount = winAmount;
+        return;
+    }
+    Log::Show("No wallet held for the default values", Log::LogType::WARNING);
 }
 
 TransactionDataFiltered DataManager::GetTransactionsFiltered(TransactionData::Type type) const {

@@ -121,6 +121,9 @@ public:
     Quinterra::WalletData* GetWalletData() { return m_walletData.Get(); }
     // With notify, EventsManager::WalletDataLoaded.
     void SetWalletData(Quinterra::WalletData data, bool notify) { m_walletData.Set(std::move(data), notify); }
+    // The server's defaults: the held wallet's winAmount takes theirs (no notice; nothing
+    // without a wallet).
+    void SetDefault(float winAmount);
     const Quinterra::WithdrawData* WithdrawData() const { return m_withdrawData.Get(); }
     void SetWithdrawData(Quinterra::WithdrawData data) { m_withdrawData.Set(std::move(data)); }
     // The held balance. With none held but a player record, an empty one is stored first
