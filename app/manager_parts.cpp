@@ -131,6 +131,10 @@ std::string AppManagerParts::AnalyticsId(const ORVELManager& manager) const {
     return manager.analytics ? manager.analytics->GetAnalyticsId() : std::string();
 }
 
+void AppManagerParts::SetAnalyticsId(ORVELManager& manager, std::string id) {
+    if (manager.analytics) manager.analytics->SetAnalyticsId(std::move(id));
+}
+
 std::optional<std::string> AppManagerParts::AttributionJson(const ORVELManager& manager) const {
     if (!manager.analytics || !manager.analytics->GetAttribution()) return std::nullopt;
     return engine::DumpRecord(*manager.analytics->GetAttribution());

@@ -70,15 +70,6 @@ public:
     virtual void ClearAllData() = 0;
     virtual void SetUserLogged(bool logged) = 0;
 
-    // ---- the player's records, as the reads store them
-    // Never missing: an empty record is made on first use.
-    virtual PlayerData& PlayerRecord() = 0;
-    virtual void SetPlayerData(PlayerData data, bool notify) = 0;
-    virtual void SetWalletData(WalletData data, bool notify) = 0;
-    virtual void SetStats(Stats stats) = 0;
-    // The server's defaults (GET "default"): the held wallet's winAmount.
-    virtual void SetDefault(float winAmount) = 0;
-    virtual void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) = 0;
     virtual void SetWithdrawData(WithdrawData data) = 0;
 
     // ---- the play data the login gate waits for
@@ -89,6 +80,22 @@ public:
     virtual void AddMatches(std::vector<BetDefinition> bets, bool notify) = 0;
     virtual void AddTournaments(std::vector<TournamentModeData> tournaments, bool notify) = 0;
     virtual void AddBrackets(std::vector<TournamentModeData> configs, bool notify) = 0;
+
+    // ---- the player's records, as the reads store them (the hub's operations of these names)
+    // Never missing: an empty record is made on first use.
+    virtual PlayerData& GetPlayerData() = 0;
+    virtual void SetPlayerData(PlayerData data, bool notify) = 0;
+    virtual void SetWalletData(WalletData data, bool notify) = 0;
+    virtual void SetStats(Stats stats) = 0;
+    // The held balance; nullptr with neither a balance nor a player record.
+    virtual PlayerBalance* GetBalance() = 0;
+    virtual void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) = 0;
+    // The server's defaults (GET "default"): the held wallet's winAmount.
+    virtual void SetDefault(float winAmount) = 0;
+    // The stored "TransparentSignUp".
+    virtual bool HasTransparentSignUp() const = 0;
+    // The analytics front's player id ("X-Zun-Analytics-Player-Id" from then on).
+    virtual void SetAnalyticsId(std::string id) = 0;
 };
 
 }  // namespace Quinterra

@@ -220,7 +220,7 @@ void ServerPlayerCalls::OnPlayDataUpdated(std::uint64_t number, bool success) {
 
 void ServerPlayerCalls::CheckBirthday() {
     if (!dataManager) return;
-    const std::string birthDate = dataManager->PlayerRecord().birthDate;
+    const std::string birthDate = dataManager->GetPlayerData().birthDate;
     if (birthDate.empty()) return;
     const std::optional<base::DateTime> date = base::DateTime::ParseExact(birthDate, kBirthDateFormat);
     if (!date) {
@@ -318,7 +318,7 @@ void ServerPlayerCalls::StoreSession(std::shared_ptr<ServerSessionData> session)
 
 void ServerPlayerCalls::StorePlayerId(const std::string& playerId) {
     if (!dataManager) return;
-    PlayerData player = dataManager->PlayerRecord();
+    PlayerData player = dataManager->GetPlayerData();
     player.playerId = playerId;
     dataManager->SetPlayerData(std::move(player), false);
 }

@@ -73,6 +73,23 @@ public:
     }
     void SetConfig(ConfigData config) override { m_hub.SetConfig(std::move(config)); }
 
+    // ---- the player's records
+    PlayerData& GetPlayerData() override { return m_hub.GetPlayerData(); }
+    void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
+    void SetWalletData(WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
+    void SetStats(Stats stats) override { m_hub.SetStats(std::move(stats)); }
+    PlayerBalance* GetBalance() override { return m_hub.GetBalance(); }
+    void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
+        m_hub.SetPlayerBalance(std::move(balance), data, notify);
+    }
+    void SetDefault(float winAmount) override { m_hub.SetDefault(ServerPlayerCalls::DefaultData{winAmount}); }
+    bool HasTransparentSignUp() const override {
+        return m_hub.localDataManager && m_hub.localDataManager->hasTransparentSignUp();
+    }
+    void SetAnalyticsId(std::string id) override {
+        if (ManagerParts* parts = Parts()) parts->SetAnalyticsId(*m_hub.m_manager, std::move(id));
+    }
+
     // ---- sign-in stores
     void SetServerSessionData(std::shared_ptr<ServerSessionData> session) override {
         m_hub.SetServerSessionData(std::move(session));
@@ -100,15 +117,6 @@ public:
     void ClearAllData() override { m_hub.ClearAllData(); }
     void SetUserLogged(bool logged) override { m_hub.userIsLogged = logged; }
 
-    // ---- the player's records
-    PlayerData& PlayerRecord() override { return m_hub.GetPlayerData(); }
-    void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
-    void SetWalletData(Quinterra::WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
-    void SetStats(Stats stats) override { m_hub.SetStats(std::move(stats)); }
-    void SetDefault(float winAmount) override { m_hub.SetDefault(winAmount); }
-    void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
-        m_hub.SetPlayerBalance(std::move(balance), data, notify);
-    }
     void SetWithdrawData(Quinterra::WithdrawData data) override { m_hub.SetWithdrawData(std::move(data)); }
 
     // ---- the play data
@@ -250,14 +258,6 @@ void DataManager::SetPlayerBalance(PlayerBalance balance, const PlayerData& data
         held.multi = data.multi;
     }
     if (notify) EventsManager::BalanceUpdated();
-}
-
-void DataManager::SetDefault(float winAmount) {
-    if (Quinterra::WalletData* wallet = m_walletData.Get()) {
-        wallet->winAmount = winAmount;
-        return;
-    }
-    Log::Show("No wallet held for the default values", Log::LogType::WARNING);
 }
 
 TransactionDataFiltered DataManager::GetTransactionsFiltered(TransactionData::Type type) const {

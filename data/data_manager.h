@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/config_answer.h"
+#include "backend/server_player_calls.h"
 #include "core/events_manager.h"
 #include "core/owned.h"
 #include "core/orvel_events.h"
@@ -26,6 +28,7 @@
 #include "data/device_ids.h"
 #include "data/hub_parts.h"
 #include "data/local_data_manager.h"
+#include "data/packed_user_data.h"
 #include "data/play_records.h"
 #include "data/player_records.h"
 #include "data/ranking_records.h"
@@ -121,9 +124,6 @@ public:
     Quinterra::WalletData* GetWalletData() { return m_walletData.Get(); }
     // With notify, EventsManager::WalletDataLoaded.
     void SetWalletData(Quinterra::WalletData data, bool notify) { m_walletData.Set(std::move(data), notify); }
-    // The server's defaults: the held wallet's winAmount takes theirs (no notice; nothing
-    // without a wallet).
-    void SetDefault(float winAmount);
     const Quinterra::WithdrawData* WithdrawData() const { return m_withdrawData.Get(); }
     void SetWithdrawData(Quinterra::WithdrawData data) { m_withdrawData.Set(std::move(data)); }
     // The held balance. With none held but a player record, an empty one is stored first
@@ -368,6 +368,26 @@ public:
     bool FirstTimeInGame = false;
     // The onboarding variant in force.
     std::string CurrentOnboardingId;
+
+    // ======== the player calls' commands: each forwards to ServerPlayerCalls; before Init
+    // there is nothing to send with and each answers its failure at once.
+
+    // Reloads the balance (GET "player"); the loading indicator stays shown with keepLocked.
+    void UpdateBalance(bool notify, bool keepLocked = false, bool silent = false);
+    // PUT "player" with the held record; success(true), or false.
+    void UpdatePlayerData(bool notify, ServerPlayerCalls::SuccessCallback success = nullptr);
+    // result("OK") or result("ERROR").
+    void UpdatePlayerProfileData(ServerPlayerCalls::TextCallback result);
+    void UpdateUserSocialMedia(std::vector<PackedUserData::SocialMedia> socialMedia,
+                               ServerPlayerCalls::PackedUserCallback result);
+    // EventsManager::OnPackedUserLoaded with the profile.
+    void GetAnyUserData(std::string userId);
+    // (true, the new ZB balance, the one held before), or (false, held, held).
+    void UpdatePrize(std::string prizeCode, ServerPlayerCalls::PrizeCallback callback);
+    // The server's defaults: the held wallet's winAmount takes theirs (no notice; nothing
+    // without a wallet).
+    void SetDefault(const ServerPlayerCalls::DefaultData& defaults);
+    // ======== end of the player calls' commands
 
 private:
     // One sign-in as the hub runs it: a player's (answering m_loginCallback) or the session

@@ -11,14 +11,14 @@ namespace {
 
 TEST_F(HubTest, TheDefaultsChangeOnlyTheHeldWalletsWinAmount) {
     DataManager& data = StartHub();
-    data.SetDefault(3.5f);
+    data.SetDefault({3.5f});
     EXPECT_EQ(data.GetWalletData(), nullptr);  // nothing is made for it
 
     WalletData wallet;
     wallet.winAmount = 1;
     wallet.payments.emplace_back();
     data.SetWalletData(wallet, false);
-    data.SetDefault(3.5f);
+    data.SetDefault({3.5f});
     ASSERT_NE(data.GetWalletData(), nullptr);
     EXPECT_EQ(data.GetWalletData()->winAmount, 3.5f);
     EXPECT_EQ(data.GetWalletData()->payments.size(), 1u);

@@ -423,7 +423,9 @@ void ExpectReadersAgree(std::string_view text) {
     const std::optional<T> tree = engine::record_detail::ParseRecordThroughTree<T>(text, treeError);
     ASSERT_EQ(fast.has_value(), tree.has_value()) << "fast: " << fastError << "; tree: " << treeError;
     EXPECT_EQ(fastError, treeError);
-    if (fast) EXPECT_EQ(DumpRecord(*fast), DumpRecord(*tree));
+    if (fast) {
+        EXPECT_EQ(DumpRecord(*fast), DumpRecord(*tree));
+    }
 }
 
 TEST(Record, TheFastReaderAgreesWithTheTreesReader) {
