@@ -703,5 +703,30 @@ TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
     EXPECT_EQ(probe->shown, probe->hidden);
 }
 
+TEST_F(SandboxSignInTest, RegistrationAndNicknameRequestsReachTheServerAsTheHubShapesThem) {
+    int registered = 0;
+    auto token = EventsManager::OnUserRegistered += [&] { ++registered; };
+    hub->Register("Ana", "  Ana.Perez@Example.COM ", "secret-1", "", "", "", "05/31/2000 00:00:00", false);
+    ASSERT_TRUE(runtime.RunUntil([&] { return registered > 0; }, 30));
+    EventsManager::OnUserRegistered -= token;
+    auto signUp = To("auth/quinterra/sign-up");
+    ASSERT_EQ(signUp.size(), 1u);
+    auto body = engine::ParseJson(signUp[0].body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["email"], "ana.perez@example.com");
+    EXPECT_TRUE(sandbox.Accounts().FindByEmail("ana.perez@example.com"));
+
+    // A proposed nickname, then a check of a chosen one; each answers once.
+    std::vector<std::pair<bool, std::string>> nicks;
+    hub->GetRandomName([&](bool ok, const std::string& text) { nicks.emplace_back(ok, text); }, true, "");
+    hub->CheckNickName("a&b c", [&](bool ok, const std::string& text) { nicks.emplace_back(ok, text); });
+    ASSERT_TRUE(runtime.RunUntil([&] { return nicks.size() == 2; }, 30));
+    auto checks = To("player/nickname/check");
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0].query.rfind("autoalias=%20True", 0), 0u) << checks[0].query;
+    EXPECT_EQ(checks[1].query.rfind("nickname=a%26b%20c", 0), 0u) << checks[1].query;
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
 }  // namespace
 }  // namespace orvel::testing
