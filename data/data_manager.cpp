@@ -682,6 +682,14 @@ void DataManager::LogOut(const std::string& provider) {
     localDataManager->DeleteRefreshToken(true);
 }
 
+void DataManager::GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID) {
+    if (ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr) {
+        bank->GetWithdrawInfo(std::move(callback), std::move(callbackID));
+        return;
+    }
+    if (callback) callback(false, callbackID);
+}
+
 // ---- account and nickname requests
 
 void DataManager::PasswordForgotten(std::string userName) {

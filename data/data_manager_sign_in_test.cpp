@@ -461,6 +461,15 @@ TEST_F(SignInHubTest, AConnectorAnsweringTwiceIsHeardOnce) {
 
 // ---- against the sandbox
 
+// Another session of the same player.
+TestSession SecondSession() {
+    TestSession second;
+    second.accessKeyId = "AKIDORVELTEST0002";
+    second.secretKey = "test-secret-key-0002";
+    second.sessionToken = "test-session-token-0002";
+    return second;
+}
+
 class SandboxSignInTest : public SandboxHubTest {
 protected:
     void SetUp() override {
@@ -566,10 +575,7 @@ TEST_F(SandboxSignInTest, AFailedSignInThatReachedTheServerEndsTheSessionEverywh
 
 TEST_F(SandboxSignInTest, ANewSignInAnswersThePendingOneAndItsLateReplyStoresNothing) {
     const TestSession first;
-    TestSession second;
-    second.accessKeyId = "AKIDORVELTEST0002";
-    second.secretKey = "test-secret-key-0002";
-    second.sessionToken = "test-session-token-0002";
+    const TestSession second = SecondSession();
     Know(first);
     Know(second);
     sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(first), 200, sandbox::Signing::Unsigned);
@@ -725,6 +731,57 @@ TEST_F(SandboxSignInTest, RegistrationAndNicknameRequestsReachTheServerAsTheHubS
     ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[0].query.rfind("autoalias=%20True", 0), 0u) << checks[0].query;
     EXPECT_EQ(checks[1].query.rfind("nickname=a%26b%20c", 0), 0u) << checks[1].query;
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+// The renewal's provider refresh runs while a player's sign-in is pending: it keeps to its own
+// completion, and the sign-in is answered by its own run.
+TEST_F(SandboxSignInTest, ASocialRenewalDuringAPendingSignInLeavesThatSignInToItsOwnRun) {
+    const TestSession s;
+    const TestSession fresh = SecondSession();
+    Know(s);
+    Know(fresh);
+    sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
+    sandbox.Reply("POST", "/v1//auth/quinterra/refresh-fed", FederatedReplyJson(fresh, "Google", "fed-refresh"), 200,
+                  sandbox::Signing::Unsigned);
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/sign-in",
+                     sandbox::Fault::Delay(std::chrono::milliseconds(400)));
+    SignIn();
+    stored().SetAccessToken("google-access", true);
+    stored().SetIdentityProvider("Google", true);
+    stored().SetRefreshToken("fed-refresh-0", true);
+    probe->google.Register(*hub);
+    probe->google.Script("Refresh", services::Reply::Ok().AfterFrames(1));
+    probe->google.result._accessToken = "google-access";
+
+    std::vector<Answered> answers;
+    hub->Login("ana@example.com", "secret-1", Into(answers));
+    // Due within the provider's window: the next signed call renews through the provider.
+    hub->UpdateLoggedExpires(60);
+    bool payouts = false;
+    hub->GetWithdrawInfo([&](bool, const std::string&) { payouts = true; }, "probe");
+    ASSERT_TRUE(runtime.RunUntil([&] { return payouts && !answers.empty(); }, 30));
+    runtime.RunFrames(5);
+    EXPECT_EQ(probe->google.CallCount("Refresh"), 1u);
+    EXPECT_EQ(To("auth/quinterra/refresh-fed").size(), 1u);
+    EXPECT_EQ(answers, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+    EXPECT_EQ(probe->sessionsEnded, 0);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+TEST_F(SandboxSignInTest, AQuickAccountStartsFromAnEmptyStoreAndSignsIn) {
+    stored().SetRefreshToken("refresh-old", true);
+    stored().SetAccessToken("provider-old", true);
+    stored().SetIdentityProvider("Google", true);
+    std::vector<Answered> answers;
+    hub->SimpleLoginAndRegister("QuickAna", 3, std::nullopt, "es", Into(answers));
+    // The old account's material is gone before anything is sent.
+    EXPECT_FALSE(stored().hasRefreshToken());
+    EXPECT_EQ(stored().GetIdentityProvider(), "");
+    ASSERT_TRUE(Until(answers));
+    EXPECT_EQ(answers, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+    ASSERT_EQ(To("auth/quinterra/id").size(), 1u);
+    EXPECT_TRUE(hub->userIsLogged);
     EXPECT_EQ(probe->shown, probe->hidden);
 }
 
