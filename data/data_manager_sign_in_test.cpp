@@ -461,15 +461,6 @@ TEST_F(SignInHubTest, AConnectorAnsweringTwiceIsHeardOnce) {
 
 // ---- against the sandbox
 
-// Another session of the same player.
-TestSession SecondSession() {
-    TestSession second;
-    second.accessKeyId = "AKIDORVELTEST0002";
-    second.secretKey = "test-secret-key-0002";
-    second.sessionToken = "test-session-token-0002";
-    return second;
-}
-
 class SandboxSignInTest : public SandboxHubTest {
 protected:
     void SetUp() override {
