@@ -438,7 +438,10 @@ std::function<void(bool)> DataManager::CompletionFor(const AttemptPtr& attempt) 
 }
 
 void DataManager::OnInitialDataLoaded(bool success) {
-    if (m_attempt) CompletionFor(m_attempt)(success);
+    if (m_attempt)
+        CompletionFor(m_attempt)(success);
+    else if (m_playFacade)
+        m_playFacade->InitialDataLoaded(success);
 }
 
 void DataManager::Login(std::string email, std::string pass, LoginCallback callback) {

@@ -601,7 +601,7 @@ TEST_F(SandboxSignInTest, LoginAutoAfterARestartTakesTheRouteOfWhatIsStored) {
     Know(s);
     const std::string token = R"(tok"en\1)";
     sandbox.Reply("POST", "auth/quinterra/refresh", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
-    sandbox.Reply("POST", "/v1//auth/quinterra/refresh-fed", FederatedReplyJson(s, "Google", "fed-refresh"), 200,
+    sandbox.Reply("POST", "auth/quinterra/refresh-fed", FederatedReplyJson(s, "Google", "fed-refresh"), 200,
                   sandbox::Signing::Unsigned);
     sandbox.Reply("GET", "auth/quinterra/credentials", QuickReplyJson(s), 200, sandbox::Signing::Unsigned);
     struct Row {
@@ -652,16 +652,17 @@ TEST_F(SandboxSignInTest, LoginAutoAfterARestartTakesTheRouteOfWhatIsStored) {
 }
 
 TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
-    const TestSession s;
-    Know(s);
+    // The sandbox's account is bound to Google, whose sign-ins issue no refresh token.
+    sandbox::Accounts& accounts = sandbox.Accounts();
+    ASSERT_FALSE(accounts.AddEmailAccount({.email = "ana@example.com", .password = "secret-1", .identityProvider = "Google"})
+                     .empty());
+    accounts.AddProviderToken({.provider = "Apple", .token = "apple-access", .email = "ana@example.com"});
+    accounts.AddProviderToken(
+        {.provider = "Google", .token = "google-access", .email = "ana@example.com", .issueRefreshToken = false});
     probe->google.Register(*hub);
     probe->apple.Register(*hub);
     probe->google.result._accessToken = "google-access";
     probe->apple.result._accessToken = "apple-access";
-
-    // The account is bound to Google; its replies carry no refresh token.
-    sandbox.Reply("POST", "/v1//auth/quinterra/sign-in-fed", FederatedReplyJson(s, "Google", ""), 200,
-                  sandbox::Signing::Unsigned);
 
     // An Apple try on it.
     probe->apple.Script("SignIn", services::Reply::Ok());
@@ -670,6 +671,7 @@ TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
     ASSERT_TRUE(Until(answers));
     EXPECT_EQ(answers, (std::vector<Answered>{{false, LoginFailure::REFUSED}}));
     EXPECT_EQ(probe->apple.CallCount("LogOut"), 1u);
+    EXPECT_EQ(probe->sessionsEnded, 1);
     ASSERT_FALSE(probe->broadcasts.empty());
     EXPECT_EQ(probe->broadcasts.back().ExtraInfo, "Trying loging in multiple platforms");
     EXPECT_EQ(probe->shown, 1);
@@ -688,7 +690,7 @@ TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
     EXPECT_EQ(probe->shown, probe->hidden);
 
     // A refresh whose reply is lost keeps the provider's tokens and signs nobody out.
-    sandbox.SetFault(sandbox::HostKind::Api, "POST", "/v1//auth/quinterra/refresh-fed", sandbox::Fault::Drop());
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/refresh-fed", sandbox::Fault::Drop());
     probe->google.Script("Refresh", services::Reply::Ok());
     hub->SocialSDKRefreshLogin(Into(answers), "");
     ASSERT_TRUE(Until(answers, 3));
@@ -733,7 +735,7 @@ TEST_F(SandboxSignInTest, ASocialRenewalDuringAPendingSignInLeavesThatSignInToIt
     Know(s);
     Know(fresh);
     sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
-    sandbox.Reply("POST", "/v1//auth/quinterra/refresh-fed", FederatedReplyJson(fresh, "Google", "fed-refresh"), 200,
+    sandbox.Reply("POST", "auth/quinterra/refresh-fed", FederatedReplyJson(fresh, "Google", "fed-refresh"), 200,
                   sandbox::Signing::Unsigned);
     sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/sign-in",
                      sandbox::Fault::Delay(std::chrono::milliseconds(400)));
