@@ -19,6 +19,15 @@ struct TestSession {
     std::string playerId = "player-0001";
 };
 
+// Another session of the same player: the one a renewal or a newer sign-in brings.
+inline TestSession SecondSession() {
+    TestSession second;
+    second.accessKeyId = "AKIDORVELTEST0002";
+    second.secretKey = "test-secret-key-0002";
+    second.sessionToken = "test-session-token-0002";
+    return second;
+}
+
 inline void SeedSession(sandbox::Sandbox& sandbox, DataManager& hub, const TestSession& s) {
     sandbox.Sessions().Add({s.accessKeyId, s.secretKey, s.sessionToken, s.playerId});
     auto record = std::make_shared<ServerSessionData>();
