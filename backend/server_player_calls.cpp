@@ -119,6 +119,17 @@ void ServerPlayerCalls::ShowLoading(std::uint64_t run) {
     UIEvents::Trigger_ShowLoading();
 }
 
+void ServerPlayerCalls::AbandonRuns() {
+    std::vector<std::unique_ptr<Run>> runs = std::move(m_runs);
+    m_runs.clear();
+    engine::Event<bool>* updated = dataManager ? dataManager->PlayDataUpdated() : nullptr;
+    for (const auto& run : runs) {
+        if (run->dataUpdated && updated) *updated -= run->dataUpdated;
+        if (run->serverError) ErrorManager::OnServerError -= run->serverError;
+        if (run->showed) UIEvents::Trigger_HideLoading(false);
+    }
+}
+
 void ServerPlayerCalls::EndRun(std::uint64_t number, bool success, LoginFailure failure, bool sent) {
     auto it = std::find_if(m_runs.begin(), m_runs.end(), [&](const auto& run) { return run->number == number; });
     if (it == m_runs.end()) return;

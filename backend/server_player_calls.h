@@ -156,6 +156,9 @@ public:
     // Why the run that last answered failed; NONE after a success. Set just before that run's
     // callback is called.
     LoginFailure LastLoginFailure() const { return m_lastLoginFailure; }
+    // Sign-out: every run under way ends here unanswered (its owner answers it) and hides its
+    // show; their late replies, a session reply included, store nothing.
+    void AbandonRuns();
 
     // ---- the player read the gate needs
 

@@ -658,6 +658,9 @@ void DataManager::EndSession() {
 }
 
 void DataManager::LogOut() {
+    // A sign-in still under way would bring the session back once its replies arrive.
+    if (AttemptPtr pending = m_attempt) Finish(pending, false, LoginFailure::REPLACED);
+    if (ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr) calls->AbandonRuns();
     if (localDataManager && !localDataManager->GetAccessToken().empty()) {
         for (const LogOutConnector* connector : {&m_logOutFacebookConnetor, &m_logOutGoogleConnetor,
                                                  &m_logOutAppleConnetor})

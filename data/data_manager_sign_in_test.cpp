@@ -564,6 +564,36 @@ TEST_F(SandboxSignInTest, AFailedSignInThatReachedTheServerEndsTheSessionEverywh
     }
 }
 
+TEST_F(SandboxSignInTest, ASignOutDuringASignInEndsItAndItsLateRepliesBringNoSessionBack) {
+    const TestSession s;
+    Know(s);
+    sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
+    // The credentials are accepted; the payout part of the initial data is still on its way.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/payouts/",
+                     sandbox::Fault::Delay(std::chrono::milliseconds(400)));
+    int logged = 0;
+    auto token = EventsManager::OnUserLogged += [&] { ++logged; };
+
+    std::vector<Answered> answers;
+    hub->Login("ana@example.com", "secret-1", Into(answers));
+    ASSERT_TRUE(runtime.RunUntil([&] { return !To("player/payouts/").empty(); }, 10));
+    hub->LogOut();
+    EXPECT_EQ(answers, (std::vector<Answered>{{false, LoginFailure::REPLACED}}));
+
+    // The gate's reads still hide their own shows as their replies come.
+    ASSERT_TRUE(runtime.RunUntil([&] {
+        auto payouts = To("player/payouts/");
+        return !payouts.empty() && payouts[0].status != 0;
+    }, 10));
+    runtime.RunFrames(5);
+    EventsManager::OnUserLogged -= token;
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(logged, 0);
+    EXPECT_FALSE(hub->userIsLogged);
+    EXPECT_EQ(hub->ServerManager()->serverSessionData, nullptr);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
 TEST_F(SandboxSignInTest, ANewSignInAnswersThePendingOneAndItsLateReplyStoresNothing) {
     const TestSession first;
     const TestSession second = SecondSession();
