@@ -1,7 +1,10 @@
 #include "app/app_templates.h"
 
 #include "account/maintenance_popup.h"
+#include "app/placeholders.h"
 #include "app/platform_templates.h"
+#include "ui/common_popups.h"
+#include "ui/pop_up.h"
 
 namespace Quinterra {
 namespace {
@@ -9,6 +12,24 @@ namespace {
 constexpr engine::TemplateEntry kTemplates[] = {
     ManagerTemplate,
     MaintenancePopupTemplate,
+    BackgroundPopupFaceTemplate,
+    AlertPopupTemplate,
+    ConfirmPopupTemplate,
+    InputPopupTemplate,
+    InputMessagePopupTemplate,
+    InfoPrizesPopupTemplate,
+    PrePushNotificationPopupTemplate,
+    EndSeasonRealPopupTemplate,
+    EndSeasonFakePopupTemplate,
+    LayoutPlayTemplate,
+    LoginViewTemplate,
+    RegisterViewTemplate,
+    WalletViewTemplate,
+    PaypalViewTemplate,
+    CreditCardViewTemplate,
+    MyProfileViewTemplate,
+    OtherProfileViewTemplate,
+    ChallengeViewTemplate,
 };
 
 }  // namespace

@@ -28,11 +28,16 @@ std::string ServerMiscCalls::S3URL() {
 
 // ---- support message
 
-void ServerMiscCalls::SendSupport(std::string msg) {
-    StartOnManager(SendSupportRoutine(SupportMsg{std::move(msg)}), "SendSupport");
+void ServerMiscCalls::SendSupport(std::string msg, SentCallback result) {
+    if (!orvelManager) {
+        Log::Show("No platform manager to run SendSupport", Log::LogType::ERROR);
+        if (result) result(false);
+        return;
+    }
+    StartOnManager(SendSupportRoutine(SupportMsg{std::move(msg)}, std::move(result)), "SendSupport");
 }
 
-engine::Routine ServerMiscCalls::SendSupportRoutine(SupportMsg msg) {
+engine::Routine ServerMiscCalls::SendSupportRoutine(SupportMsg msg, SentCallback result) {
     UIEvents::Trigger_ShowLoading();
     msg.message = base::FormUrlEncode(msg.message);
     Result<std::string> sent;
@@ -41,10 +46,12 @@ engine::Routine ServerMiscCalls::SendSupportRoutine(SupportMsg msg) {
     co_await post;
     if (!sent) {
         Log::Show("ERROR SENDING SUPPORT", Log::LogType::MESSAGE);
+        if (result) result(false);
         co_return;
     }
     EventsManager::SupportMessageSent();
     UIEvents::Trigger_HideLoading(false);
+    if (result) result(true);
 }
 
 // ---- web-address check

@@ -31,10 +31,13 @@ public:
     // "https://" + the content host (a setting) + "/" + S3URL_PATH; "" when the host is not set.
     static std::string S3URL();
 
+    using SentCallback = std::function<void(bool sent)>;
+
     // The message goes form-URL-escaped (UTF-8) in a signed POST; on success
     // EventsManager::SupportMessageSent. The loading indicator it shows is hidden once on
-    // every path.
-    void SendSupport(std::string msg);
+    // every path; `result`, when given, hears once whether it was sent (after the server's
+    // error, if one was released).
+    void SendSupport(std::string msg, SentCallback result = {});
     // A bare HEAD of the address: EventsManager::ResultCheckUrl with true for a success status,
     // false otherwise (also when empty, offline, not an http(s) address or past the time-out).
     void CheckURL(std::string url);
@@ -48,7 +51,7 @@ public:
     void GetS3Config(ConfigCallback _callback);
 
 private:
-    engine::Routine SendSupportRoutine(SupportMsg msg);
+    engine::Routine SendSupportRoutine(SupportMsg msg, SentCallback result);
     engine::Routine CheckURLRoutine(std::string url);
     engine::Routine GetPromoVideoPlaylistRoutine();
     engine::Routine SetWatchedRoutine(std::string path);

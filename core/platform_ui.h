@@ -56,8 +56,9 @@ public:
 
     virtual ~PopupOpener() = default;
 
-    // Shows the popup of that type (a new history entry when isNew) and makes it current.
-    virtual void OpenPopup(Type type, bool isNew) {}
+    // Shows the popup of that type (a new history entry when isNew) and makes it current; false
+    // when nothing opened, and then the Populate that follows is dropped.
+    virtual bool OpenPopup(Type type, bool isNew) { return false; }
     // Hands the arguments to the current popup.
     virtual void Populate(std::vector<std::any> args) {}
 };

@@ -359,6 +359,11 @@ public:
     std::string friendIdToChallenge;
     std::string friendNameToChallenge;
     bool respondingChallenge = false;
+    // Remembers the player to challenge (and a name to show for them).
+    void StartNewChallengeProcess(std::string otherPlayerId, std::string otherPlayerName);
+    // Forgets the player to challenge; no challenge is being answered.
+    void ResetChallenge();
+    bool IsChallengingFriend() const { return !friendIdToChallenge.empty(); }
     bool errorEndingTournament = false;
     // The competition being played: a TournamentModeData whenever tournamentId is set.
     Cached<PlayBaseModeData, std::unique_ptr> playData{m_cached, OnClearAll::Drop};
@@ -376,6 +381,9 @@ public:
     void UpdateBalance(bool notify, bool keepLocked = false, bool silent = false);
     // PUT "player" with the held record; success(true), or false.
     void UpdatePlayerData(bool notify, ServerPlayerCalls::SuccessCallback success = nullptr);
+    // POST "player/support" with the message; EventsManager::OnMessageSent on success. `sent`
+    // hears once whether it went, also before Init (false).
+    void SendSupportMessage(std::string message, std::function<void(bool sent)> sent = {});
     // result("OK") or result("ERROR").
     void UpdatePlayerProfileData(ServerPlayerCalls::TextCallback result);
     void UpdateUserSocialMedia(std::vector<PackedUserData::SocialMedia> socialMedia,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "backend/server_data_manager.h"
+#include "backend/server_misc_calls.h"
 #include "backend/server_player_calls.h"
 #include "data/data_manager.h"
 
@@ -18,6 +19,25 @@ void DataManager::UpdatePlayerData(bool notify, ServerPlayerCalls::SuccessCallba
         return;
     }
     m_serverManager->playerCalls()->UpdatePlayerData(notify, std::move(success));
+}
+
+void DataManager::SendSupportMessage(std::string message, std::function<void(bool sent)> sent) {
+    if (!m_serverManager) {
+        if (sent) sent(false);
+        return;
+    }
+    m_serverManager->miscellaneusCalls()->SendSupport(std::move(message), std::move(sent));
+}
+
+void DataManager::StartNewChallengeProcess(std::string otherPlayerId, std::string otherPlayerName) {
+    friendIdToChallenge = std::move(otherPlayerId);
+    friendNameToChallenge = std::move(otherPlayerName);
+}
+
+void DataManager::ResetChallenge() {
+    friendIdToChallenge.clear();
+    friendNameToChallenge.clear();
+    respondingChallenge = false;
 }
 
 void DataManager::UpdatePlayerProfileData(ServerPlayerCalls::TextCallback result) {

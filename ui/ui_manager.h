@@ -1,15 +1,49 @@
 #pragma once
-// The UI root of the platform UI scene, in the form the platform manager calls so far. The
-// view, popup, layout and side-menu managers and the start-up choice come with the UI framework.
+// The UI root of the platform UI scene: its settings (the databases, the deploy and pool areas,
+// the dimming layer's template) and the views and popup managers it owns. The layout and
+// side-menu managers and the start-up choice come with the rest of the root.
+#include <memory>
+#include <string>
+
 #include "core/platform_ui.h"
+#include "platform/engine/object.h"
 #include "ui/pops_manager.h"
+#include "ui/views_manager.h"
+
+namespace uikit {
+class RectTransform;
+}
 
 namespace Quinterra {
 
+class LayoutLink;
+
 class UIManager : public PlatformUIRoot {
 public:
-    // The popup manager; none until the UI framework provides one.
-    Quinterra::PopsManager* popsManager() override { return nullptr; }
+    // Scene settings.
+    const ViewsDatabase* viewsDatabase = nullptr;
+    const PopsupsDatabase* popUpsDatabase = nullptr;
+    engine::Ref<uikit::RectTransform> deployArea;
+    engine::Ref<uikit::RectTransform> poolDeployArea;
+    // The template of the dimming layer behind popups.
+    std::string BackgroundPopupFace;
+    // The layout shell as the views manager uses it; none until the shell gives one.
+    LayoutLink* layoutLink = nullptr;
+
+    // Once per root: the managers. They live until the root goes.
+    void Init() override;
+    ViewsManager* viewManager() const { return m_viewManager.get(); }
+    Quinterra::PopsManager* popsManager() override { return m_popsManager.get(); }
+    // The no-network alert is up: popups do not open.
+    bool NoNetworkShown() const { return noNetworkAlertShown; }
+
+protected:
+    void OnDestroy() override;
+
+    bool initialized = false;
+    bool noNetworkAlertShown = false;
+    std::unique_ptr<ViewsManager> m_viewManager;
+    std::unique_ptr<Quinterra::PopsManager> m_popsManager;
 };
 
 }  // namespace Quinterra

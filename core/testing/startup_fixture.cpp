@@ -50,8 +50,9 @@ Trace& Events() {
     return trace;
 }
 
-void RecordingPops::OpenPopup(Type type, bool isNew) {
+bool RecordingPops::OpenPopup(Type type, bool isNew) {
     Events().push_back("open popup " + std::to_string(static_cast<int>(type)) + (isNew ? " new" : ""));
+    return true;
 }
 
 void RecordingPops::Populate(std::vector<std::any> args) {

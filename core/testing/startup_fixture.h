@@ -40,7 +40,7 @@ Trace& Events();
 
 class RecordingPops : public PopsManager {
 public:
-    void OpenPopup(Type type, bool isNew) override;
+    bool OpenPopup(Type type, bool isNew) override;
     void Populate(std::vector<std::any> args) override;
 };
 
