@@ -2,6 +2,7 @@
 
 #include "account/maintenance_popup.h"
 #include "app/platform_templates.h"
+#include "app/shell_templates.h"
 
 namespace Quinterra {
 namespace {
@@ -9,6 +10,13 @@ namespace {
 constexpr engine::TemplateEntry kTemplates[] = {
     ManagerTemplate,
     MaintenancePopupTemplate,
+    App::LayoutBackgroundTemplate,
+    App::LayoutTopBarTemplate,
+    App::LayoutNavigatorTemplate,
+    App::MainSideMenuTemplate,
+    App::AccountSideMenuTemplate,
+    App::LanguageSideMenuTemplate,
+    App::SideMenuCatcherTemplate,
 };
 
 }  // namespace
