@@ -16,6 +16,9 @@ namespace {
 using Action = engine::Delegate<void()>;
 using uikit::TextStyle;
 
+constexpr uikit::Color kNavIdle{0.2f, 0.22f, 0.29f, 1.0f};
+constexpr uikit::Color kNavHighlighted{0.12f, 0.32f, 0.62f, 1.0f};
+
 // The template's root as a rectangle over its parent.
 uikit::RectTransform* FullRect(engine::GameObject& root) {
     auto* rect = root.AddComponent<uikit::RectTransform>();
@@ -156,10 +159,10 @@ void BuildLayoutNavigator(engine::GameObject& root) {
                                                      {i * 0.25f, 0}, {(i + 1) * 0.25f, 1}, 8);
         engine::GameObject* object = itemRect->gameObject();
         auto* item = object->AddComponent<NavigationBarItem>();
-        // Highlighted in the button face's colour; otherwise in the panel's, a shade lighter.
-        item->m_itemImage = AddImage(itemRect, uikit::Color(0.2f, 0.22f, 0.29f), true);
-        item->m_enabledColor = theme.buttonFace;
-        item->m_disabledColor = uikit::Color(0.2f, 0.22f, 0.29f);
+        // Both shades keep the caption's light text readable.
+        item->m_itemImage = AddImage(itemRect, kNavIdle, true);
+        item->m_enabledColor = kNavHighlighted;
+        item->m_disabledColor = kNavIdle;
         item->ButtonItem = object->AddComponent<uikit::Button>();
         uikit::RectTransform* labelRect = uikit::Stretch(kPages[i], itemRect);
         AddSelfLocalizedLabel(labelRect, TextStyle::Caption);

@@ -88,6 +88,27 @@ TEST_F(LayoutShellTest, DeployPutsTheBackgroundFirstAndLeavesTheShellHiddenOnThe
     EXPECT_FALSE(background->gameObject()->activeSelf());
 }
 
+TEST_F(LayoutShellTest, ShellTextsKeepTheirContrastInEveryState) {
+    shell->Deploy();
+    layout().ShowAll();
+    runtime.RunFrames(1);  // the captions localize as they start
+    const std::string english[] = {"Home", "Play", "Wallet", "League"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ShownText(layout().GetNavigator()->navItem[i]->gameObject()->GetComponentInChildren<uikit::Text>()), english[i]);
+    for (int page = 0; page < 4; ++page) {
+        UIEvents::Trigger_LayoutItemShown(page);
+        for (const auto& item : layout().GetNavigator()->navItem) {
+            const uikit::Text* caption = item->gameObject()->GetComponentInChildren<uikit::Text>();
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(ShownText(caption), manager->localizationManager()->GetLocalizedText(caption->gameObject()->name()));
+            EXPECT_GE(uikit::ContrastRatio(caption->color(), item->m_itemImage->color()), 4.5f) << ShownText(caption);
+        }
+    }
+    LayoutTopBar* bar = layout().GetTopBar();
+    const uikit::Image* band = bar->transform()->Find("Bar")->gameObject()->GetComponent<uikit::Image>();
+    EXPECT_GE(uikit::ContrastRatio(bar->userNameText->color(), band->color()), 4.5f);
+}
+
 TEST_F(LayoutShellTest, AMissingTemplateIsLoggedAndTheRestDeploys) {
     LayoutDatabase database{{"NoSuchTemplate", "LayoutNavigator"}, {"Extra"}};
     LayoutManager manager(*shell, database);
