@@ -9,4 +9,10 @@ void AnalyticsConnector::SendCustomStringEvent(const std::string& _data) {
     m_sentEvents.push_back(_data);
 }
 
+void AnalyticsConnector::SendCustomNameWithPropertiesEvent(const std::string& name, const AnalyticsProperties& properties) {
+    Log::Show("CUSTOM PROPERTY EVENT TRIGGERED: " + name, Log::LogType::MESSAGE);
+    m_sentEvents.push_back(name);
+    m_sentPropertiesEvents.push_back({name, properties});
+}
+
 }  // namespace Quinterra

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/server_player_calls.h"
+#include "core/analytics_properties.h"
 #include "platform/engine/component.h"
 
 namespace Quinterra {
@@ -25,12 +26,22 @@ public:
 
     // Writes "SIMPLE EVENT TRIGGERED : " + the name, then keeps the name.
     void SendCustomStringEvent(const std::string& _data);
+    // Writes "CUSTOM PROPERTY EVENT TRIGGERED: " + the name, then keeps the name (in sentEvents)
+    // and the event with its properties.
+    void SendCustomNameWithPropertiesEvent(const std::string& name, const AnalyticsProperties& properties);
+    // Every event's name, in the order sent.
     const std::vector<std::string>& sentEvents() const { return m_sentEvents; }
+    struct PropertiesEvent {
+        std::string name;
+        AnalyticsProperties properties;
+    };
+    const std::vector<PropertiesEvent>& sentPropertiesEvents() const { return m_sentPropertiesEvents; }
 
 private:
     std::string m_analyticsPlayerId;
     std::optional<ServerPlayerCalls::AttributionData> m_attribution;
     std::vector<std::string> m_sentEvents;
+    std::vector<PropertiesEvent> m_sentPropertiesEvents;
 };
 
 }  // namespace Quinterra

@@ -3,6 +3,7 @@
 #include "account/maintenance_popup.h"
 #include "app/placeholders.h"
 #include "app/platform_templates.h"
+#include "app/shell_templates.h"
 #include "ui/common_popups.h"
 #include "ui/pop_up.h"
 
@@ -30,6 +31,13 @@ constexpr engine::TemplateEntry kTemplates[] = {
     MyProfileViewTemplate,
     OtherProfileViewTemplate,
     ChallengeViewTemplate,
+    App::LayoutBackgroundTemplate,
+    App::LayoutTopBarTemplate,
+    App::LayoutNavigatorTemplate,
+    App::MainSideMenuTemplate,
+    App::AccountSideMenuTemplate,
+    App::LanguageSideMenuTemplate,
+    App::SideMenuCatcherTemplate,
 };
 
 }  // namespace

@@ -127,6 +127,11 @@ void AppManagerParts::SendAnalyticsEvent(ORVELManager& manager, const std::strin
     if (manager.analytics) manager.analytics->SendCustomStringEvent(name);
 }
 
+void AppManagerParts::SendAnalyticsPropertiesEvent(ORVELManager& manager, const std::string& name,
+                                                   const AnalyticsProperties& properties) {
+    if (manager.analytics) manager.analytics->SendCustomNameWithPropertiesEvent(name, properties);
+}
+
 std::string AppManagerParts::AnalyticsId(const ORVELManager& manager) const {
     return manager.analytics ? manager.analytics->GetAnalyticsId() : std::string();
 }

@@ -37,6 +37,8 @@ public:
     bool RealtimeDown(const ORVELManager& manager) const override;
 
     void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) override;
+    void SendAnalyticsPropertiesEvent(ORVELManager& manager, const std::string& name,
+                                      const AnalyticsProperties& properties) override;
     std::string AnalyticsId(const ORVELManager& manager) const override;
     std::optional<std::string> AttributionJson(const ORVELManager& manager) const override;
     void SetAnalyticsId(ORVELManager& manager, std::string id) override;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/analytics_properties.h"
 #include "core/owned.h"
 #include "data/ranking_records.h"
 #include "platform/engine/event.h"
@@ -73,6 +74,8 @@ public:
 
     // Sent through the analytics front when the manager has one.
     virtual void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) = 0;
+    virtual void SendAnalyticsPropertiesEvent(ORVELManager& manager, const std::string& name,
+                                              const AnalyticsProperties& properties) = 0;
     // The front's player id and install attribution (as JSON); "" and none without a front.
     virtual std::string AnalyticsId(const ORVELManager& manager) const = 0;
     virtual std::optional<std::string> AttributionJson(const ORVELManager& manager) const = 0;

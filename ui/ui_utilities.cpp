@@ -1,6 +1,9 @@
 #include "ui/ui_utilities.h"
 
+#include "core/localization_manager.h"
 #include "core/log.h"
+#include "core/orvel_manager.h"
+#include "data/data_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/process_state.h"
 #include "platform/engine/screen.h"
@@ -36,6 +39,20 @@ uikit::RectTransform* UIUtilities::CreateFullSizeContainer(uikit::RectTransform*
     rect->SetLocalPosition(engine::Vector3::zero());
     rect->SetSizeDelta(engine::Vector2::zero());
     return rect;
+}
+
+std::string UIUtilities::PlayerLanguage() {
+    ORVELManager* manager = ORVELManager::Instance();
+    if (!manager) return {};
+    DataManager* data = manager->dataManager.get();
+    if (data && data->userIsLogged && !data->GetPlayerData().language.empty()) return data->GetPlayerData().language;
+    return manager->GetSystemLanguageCode();
+}
+
+std::string UIUtilities::Localized(std::string_view key, bool toUpper) {
+    ORVELManager* manager = ORVELManager::Instance();
+    LocalizationManager* localization = manager ? manager->localizationManager() : nullptr;
+    return localization ? localization->GetLocalizedText(key, toUpper) : std::string(key);
 }
 
 float SafeArea::GetTopAnchor() { return Applied().top; }

@@ -2,6 +2,7 @@
 // The deploy containers of the UI shells, and the safe-area anchors the layout background
 // places its banners by.
 #include <string>
+#include <string_view>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math_types.h"
@@ -17,6 +18,10 @@ public:
     // An empty UI object under `parent` filling it: unit scale, anchors (0, 0) to (1, 1), no
     // offsets, at the origin. Null (and a log line) without a parent.
     static uikit::RectTransform* CreateFullSizeContainer(uikit::RectTransform* parent, std::string name = "Container");
+    // The signed-in player's language, else the device's language code ("" without a manager).
+    static std::string PlayerLanguage();
+    // The key's text in the player's language; the key itself while no manager holds the tables.
+    static std::string Localized(std::string_view key, bool toUpper = false);
 };
 
 // Fits its object's rectangle (when it has one) into the screen's safe area when it wakes and

@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include "ui/ui_utilities.h"
+
 #include <unicode/uchar.h>
 
 #include "core/events_manager.h"
@@ -20,12 +22,7 @@
 namespace Quinterra {
 namespace {
 
-// The key's text in the player's language; the key itself while no manager holds the tables.
-std::string Localized(std::string_view key, bool toUpper) {
-    ORVELManager* manager = ORVELManager::Instance();
-    LocalizationManager* localization = manager ? manager->localizationManager() : nullptr;
-    return localization ? localization->GetLocalizedText(key, toUpper) : std::string(key);
-}
+std::string Localized(std::string_view key, bool toUpper) { return UIUtilities::Localized(key, toUpper); }
 
 void MissingPart(const engine::Component& component, std::string_view what) {
     Log::Show(std::string(what) + " missing on " + component.gameObject()->name(), Log::LogType::ERROR);
