@@ -332,6 +332,4 @@ void DataManager::ClearSendingVideo() {
 
 void DataManager::OnUserLogged() {}
 
-void DataManager::OnWebSocketsConnected() {}
-
 }  // namespace Quinterra

@@ -51,6 +51,7 @@ Trace& Events() {
 }
 
 void RecordingPops::OpenPopup(Type type, bool isNew) {
+    PopsManager::OpenPopup(type, isNew);
     Events().push_back("open popup " + std::to_string(static_cast<int>(type)) + (isNew ? " new" : ""));
 }
 
@@ -81,6 +82,7 @@ void StartupTest::SetUp() {
     ASSERT_TRUE(sandbox.Start());
     net::SetCaFile(sandbox.caFile());
     AppSettings::Shared().Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
+    AppSettings::Shared().Set("hosts.sand_box.realtime", sandbox.Authority(sandbox::HostKind::Realtime));
     sandbox::SeedConfiguration(sandbox.Content(), AppSettings::Shared().GetString("quinterra.GameID"));
     ASSERT_TRUE(ReadQuinterraSettings(AppSettings::Shared(), settings.GetValue(), error)) << error;
 
