@@ -14,6 +14,7 @@
 #include "backend/realtime/testing/channel_wait.h"
 #include "backend/realtime/websocket_transport.h"
 #include "core/quinterra_settings.h"
+#include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 
 namespace orvel::testing {
@@ -353,6 +354,61 @@ TEST_F(ChannelTest, CallbacksThatDisconnectOrConnectAgainRunClean) {
     EXPECT_EQ(std::count_if(connections.begin(), connections.end(),
                             [](const sandbox::RealtimeConnection& c) { return c.open; }),
               1);
+}
+
+TEST_F(ChannelTest, TheManagerQueuesWhatItSendsBeforeATransportAndClosesOnce) {
+    const std::string endpoint = "wss://" + sandbox.Authority(sandbox::HostKind::Realtime) + "/sandbox";
+    SocketManager manager(endpoint, {{"Auth", seeded.realtimeToken}});
+    EXPECT_EQ(manager.State(), SocketManager::States::Initial);
+    OnConnectMessage queued;
+    queued.playerId = "not sent";
+    manager.SendMessage(queued);  // no transport: its action and stamp wait
+    int disconnects = 0, connects = 0;
+    manager.GetSocket().On(SocketEventTypes::Disconnect,
+                           Socket::Callback([&](Socket&, IMessage*, const std::vector<std::any>&) { ++disconnects; }));
+    manager.GetSocket().On(SocketEventTypes::Connect,
+                           Socket::Callback([&](Socket&, IMessage*, const std::vector<std::any>&) { ++connects; }));
+    manager.Open();
+    manager.Open();  // while opening: nothing
+    ASSERT_TRUE(Until([&] { return manager.State() == SocketManager::States::Open; }));
+    EXPECT_EQ(connects, 1);
+    EXPECT_TRUE(manager.GetSocket().IsOpen());
+    ASSERT_TRUE(Until([&] {
+        for (const auto& frame : sandbox.Realtime().Frames())
+            if (frame.data.find("\"connect\"") != std::string::npos) return true;
+        return false;
+    }));
+    for (const auto& frame : sandbox.Realtime().Frames())
+        if (frame.data.find("\"connect\"") != std::string::npos)
+            EXPECT_THAT(frame.data, ::testing::MatchesRegex(R"(\{"action":"connect","timeStamp":[0-9]+\})"));
+    manager.Close(false);
+    manager.Close(false);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(manager.State(), SocketManager::States::Closed);
+    RunFor(0.5);
+}
+
+TEST_F(ChannelTest, QuittingOrRunningOutOfAttemptsTearsTheManagerDown) {
+    for (bool quitting : {true, false}) {
+        Connect();
+        ASSERT_TRUE(UntilOpen());
+        if (!quitting) Manager().Options().ReconnectionAttempts = 1;
+        engine::Application::SetQuitting(quitting);
+        bool failed = false;
+        Manager().GetSocket().On("reconnect_failed", Socket::Callback([&](Socket&, IMessage*, const std::vector<std::any>&) {
+                                     failed = true;
+                                 }));
+        events.clear();
+        sandbox.Realtime().SetConnectionFault(LastConnection(), sandbox::RealtimeFault::Silent());
+        ASSERT_TRUE(Until([&] { return Manager().State() == SocketManager::States::Closed; }, 20)) << quitting;
+        EXPECT_EQ(failed, !quitting);
+        // The sockets went first: nobody hears the last Disconnect, and nothing reopens.
+        EXPECT_FALSE(Manager().FindSocket("/"));
+        RunFor(3);
+        EXPECT_THAT(events, ::testing::IsEmpty());
+        EXPECT_TRUE(wrapper->IsClosed());
+        engine::Application::SetQuitting(false);
+    }
 }
 
 TEST(WebSocketTransport, TheConnectionUrlIsTheEndpointWithTheProtocolQuery) {
