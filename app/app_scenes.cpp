@@ -17,6 +17,7 @@
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/view_kit.h"
+#include "ui/ui_utilities.h"
 
 namespace Quinterra::App {
 namespace {
@@ -82,8 +83,9 @@ void BuildLauncherScene() {
     launcherObject->SetActive(true);
 }
 
-// The platform UI scene; the UI root joins it with the UI framework.
-void BuildUIScene() { engine::GameObject::Create(SceneLauncher::UI_SCENE); }
+// The platform UI scene; the UI root joins it with the UI framework. The safe area is read as
+// the scene wakes, so the first view already finds its anchors.
+void BuildUIScene() { engine::GameObject::Create(SceneLauncher::UI_SCENE)->AddComponent<SafeArea>(); }
 
 }  // namespace
 

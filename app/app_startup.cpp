@@ -72,6 +72,9 @@ bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& o
     if (ownSandbox) {
         sandbox::SandboxOptions options;
         options.journalEntries = journalEntries;
+        // The same seed gives the same account on every run, so a later run signs in from
+        // what the first one stored.
+        options.seed = settings.GetString("sandbox.seed");
         m_sandbox = std::make_unique<sandbox::Sandbox>(options);
         if (!m_sandbox->Start()) {
             m_sandbox.reset();

@@ -1,18 +1,25 @@
 #include "app/main_road.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "account/maintenance_popup.h"
+#include "backend/server_data_manager.h"
+#include "core/app_settings.h"
+#include "core/events_manager.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
 #include "core/scene_launcher.h"
 #include "data/data_manager.h"
+#include "data/play_facade.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/uikit/rich_text.h"
 #include "platform/uikit/text.h"
+#include "sandbox/accounts.h"
 
 namespace Quinterra {
 namespace {
@@ -70,6 +77,88 @@ private:
     engine::DelegateToken m_token;
 };
 
+const char* FailureName(LoginFailure failure) {
+    switch (failure) {
+        case LoginFailure::NONE: return "NONE";
+        case LoginFailure::OFFLINE: return "OFFLINE";
+        case LoginFailure::NO_REPLY: return "NO_REPLY";
+        case LoginFailure::REFUSED: return "REFUSED";
+        case LoginFailure::REPLACED: return "REPLACED";
+    }
+    return "?";
+}
+
+// What the sign-in's callbacks and events leave for the road; shared, since a late answer may
+// come after the road has given up.
+struct SignInState {
+    std::optional<bool> answer;
+    bool playData = false;
+    // The parts already told, in the gate's order.
+    bool told[3] = {};
+
+    // Tells each part of the initial data that is in and was not told yet.
+    void TellParts(DataManager& hub, std::ostream& out) {
+        const auto& session = hub.ServerManager()->serverSessionData;
+        const bool in[3] = {session && session->Credentials, hub.WithdrawData() != nullptr, playData};
+        static constexpr const char* kNames[3] = {"auth", "withDrawInfo", "playData"};
+        for (int i = 0; i < 3; ++i) {
+            if (!in[i] || told[i]) continue;
+            told[i] = true;
+            out << "gate part \"" << kNames[i] << "\" in" << std::endl;
+        }
+    }
+};
+
+engine::Routine SignInRoad(std::ostream& out) {
+    ORVELManager* manager = ORVELManager::Instance();
+    DataManager* hub = manager ? manager->dataManager.get() : nullptr;
+    if (!hub || !hub->ServerManager()) co_return;
+
+    const char* stored = hub->IsSocialRefreshAvailable() ? "stored provider"
+                         : hub->hasRefreshToken()        ? "stored refresh token"
+                         : hub->hasPlayerId()            ? "stored player id"
+                                                         : nullptr;
+    const sandbox::SeededAccount seeded = sandbox::DeriveSeededAccount(AppSettings::Shared().GetString("sandbox.seed"));
+    if (!stored && seeded.email.empty()) co_return;
+
+    auto state = std::make_shared<SignInState>();
+    engine::Subscriptions subscriptions;
+    subscriptions.Add(EventsManager::OnUserLogged, [&out] { out << "signed-in event UserLogged" << std::endl; });
+    if (PlayFacade* play = hub->PlayFacade()) {
+        subscriptions.Add(play->DataUpdated, [state](bool complete) {
+            if (complete) state->playData = true;
+        });
+    }
+    auto answered = [state, hub, &out](bool ok) {
+        // The parts that came in with the answer are told first.
+        state->TellParts(*hub, out);
+        state->answer = ok;
+        out << "sign-in answered " << (ok ? "true" : "false");
+        if (!ok) out << " (" << FailureName(hub->lastLoginFailure) << ")";
+        out << std::endl;
+    };
+    if (stored) {
+        out << "sign-in route: LoginAuto, " << stored << std::endl;
+        hub->LoginAuto(answered);
+    } else {
+        out << "sign-in route: e-mail, the seeded account" << std::endl;
+        hub->Login(seeded.email, seeded.password, answered);
+    }
+
+    const double deadline = engine::Time::realtimeSinceStartupAsDouble() + SIGN_IN_TIME_OUT;
+    for (;;) {
+        if (state->answer) break;
+        state->TellParts(*hub, out);
+        if (engine::Time::realtimeSinceStartupAsDouble() > deadline) {
+            out << "sign-in did not answer in " << SIGN_IN_TIME_OUT << " s" << std::endl;
+            engine::Application::Quit(1);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    if (!*state->answer) engine::Application::Quit(1);
+}
+
 }  // namespace
 
 engine::Routine MainRoad(std::ostream& out) {
@@ -88,6 +177,8 @@ engine::Routine MainRoad(std::ostream& out) {
     }
     if (PlatformOpen()) {
         out << "platform open; loaded scenes: " << LoadedScenes() << std::endl;
+        engine::Routine signIn = SignInRoad(out);
+        co_await signIn;
         co_return;
     }
     if (StaysClosed()) {

@@ -10,12 +10,20 @@ namespace Quinterra {
 
 // How long the start-up may take before the road gives up (real seconds).
 inline constexpr double START_UP_TIME_OUT = 60;
+// How long the scripted player's sign-in may take (real seconds).
+inline constexpr double SIGN_IN_TIME_OUT = 60;
 
 // Start-up: waits until the platform is open and "Launcher" is gone, then prints the loaded
 // scenes. With EnterOrvelAutomatically false the platform stays closed: the road says so once
 // the manager is initialised and ends. Under maintenance it prints the notice and ends when the
 // configuration asked for again has arrived. A start-up that does not finish in
-// START_UP_TIME_OUT ends the app with exit code 1. Nothing else is built yet.
+// START_UP_TIME_OUT ends the app with exit code 1.
+//
+// Sign-in, once the platform is open: the scripted player signs in with LoginAuto from what an
+// earlier run stored (printing which), else with the seeded e-mail account the setting
+// "sandbox.seed" stands for; with neither the road ends there. It prints the route, each part
+// of the initial data as it comes in ("auth", "withDrawInfo", "playData"), the answer and the
+// signed-in event. A failed or late sign-in ends the app with exit code 1.
 engine::Routine MainRoad(std::ostream& out);
 
 }  // namespace Quinterra

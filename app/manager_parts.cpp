@@ -4,7 +4,6 @@
 #include "analytics/analytics_connector.h"
 #include "analytics/mediador.h"
 #include "app/hub_parts.h"
-#include "app/social_sign_in.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
@@ -30,7 +29,6 @@ void AppManagerParts::MakeRealtime(ORVELManager& manager) {
 void AppManagerParts::MakeDataHub(ORVELManager& manager) {
     manager.dataManager = std::make_unique<DataManager>(&manager);
     manager.dataManager->SetParts(std::make_shared<AppHubParts>());
-    manager.dataManager->SetSocialSignIn(std::make_shared<SocialSignInStandIn>());
     manager.dataManager->Init(manager.preferenceData, manager.storageData);
 }
 
@@ -131,6 +129,10 @@ void AppManagerParts::SendAnalyticsEvent(ORVELManager& manager, const std::strin
 
 std::string AppManagerParts::AnalyticsId(const ORVELManager& manager) const {
     return manager.analytics ? manager.analytics->GetAnalyticsId() : std::string();
+}
+
+void AppManagerParts::SetAnalyticsId(ORVELManager& manager, std::string id) {
+    if (manager.analytics) manager.analytics->SetAnalyticsId(std::move(id));
 }
 
 std::optional<std::string> AppManagerParts::AttributionJson(const ORVELManager& manager) const {

@@ -39,6 +39,7 @@ public:
     void SendAnalyticsEvent(ORVELManager& manager, const std::string& name) override;
     std::string AnalyticsId(const ORVELManager& manager) const override;
     std::optional<std::string> AttributionJson(const ORVELManager& manager) const override;
+    void SetAnalyticsId(ORVELManager& manager, std::string id) override;
     engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
                                                         engine::Transform* parent) override;
 };

@@ -16,6 +16,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
 #include "platform/media/audio.h"
+#include "ui/currency_symbols.h"
 
 namespace Quinterra {
 
@@ -35,7 +36,9 @@ void BuildManagerTemplate(engine::GameObject& root) {
     manager->SetParts(App::MakeManagerParts());
     manager->errorDatabase = &engine::Assets::Load<ErrorDatabase>("errors/error_database");
     manager->errorTranslator = &engine::Assets::Load<ErrorTranslator>("errors/error_translator");
-    manager->SetLocalizationManager(&LocalizationManager::LoadAsset("localization/localization_manager"));
+    auto& localization = LocalizationManager::LoadAsset("localization/localization_manager");
+    localization.currencySymbols = &CurrencySymbols::LoadAsset("localization/currency_symbols");
+    manager->SetLocalizationManager(&localization);
     manager->preferenceData = &engine::Assets::Load<PreferencesData>("preference_data");
     manager->storageData = &engine::Assets::Load<StorageData>("storage_data");
     manager->m_maintenancePopupTemplate = std::string(MaintenancePopupTemplate.name);

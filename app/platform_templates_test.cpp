@@ -12,14 +12,19 @@
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
+#include "core/scene_launcher.h"
 #include "core/so_variables.h"
 #include "data/preferences_data.h"
 #include "data/storage_manager.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/template_registry.h"
 #include "platform/media/audio.h"
 #include "platform/engine/testing/runtime_fixture.h"
+#include "ui/currency_symbols.h"
+#include "ui/ui_utilities.h"
 
 namespace Quinterra {
 namespace {
@@ -68,12 +73,31 @@ TEST_F(PlatformTemplatesTest, TheManagerTemplateCarriesItsAssetsAndKeyMaterial) 
     EXPECT_FALSE(manager->QRIcon.empty());
     ASSERT_NE(manager->OrvelVersion, nullptr);
     EXPECT_EQ(manager->OrvelVersion->GetValue(), ORVEL_VERSION);
+    ASSERT_NE(manager->localizationManager()->currencySymbols, nullptr);
+    EXPECT_EQ(manager->localizationManager()->currencySymbols->GetSymbol("EUR"), "€");
     EXPECT_EQ(manager->Levels, nullptr);  // no level table shipped: the configuration's levels count
     ASSERT_NE(manager->GetAudioSource(), nullptr);
     EXPECT_EQ(manager->GetAudioSource()->gameObject(), manager->gameObject());
     EXPECT_TRUE(manager->AnalyticsConnector.empty());
     EXPECT_TRUE(engine::TemplateRegistry::Contains(manager->m_maintenancePopupTemplate));
     EXPECT_FALSE(log.Contains("cannot"));
+}
+
+// The UI scene reads the safe area as it wakes, before any view of it opens.
+TEST_F(PlatformTemplatesTest, TheUISceneAppliesTheSafeAreaAsItStarts) {
+    engine::Screen::SetSafeAreaInsets(0, 96, 0, 0);
+    bool loaded = false;
+    float topAtLoad = 0;
+    engine::SceneManager::sceneLoaded += [&](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.name() != SceneLauncher::UI_SCENE) return;
+        loaded = true;
+        topAtLoad = SafeArea::GetTopAnchor();
+    };
+    engine::SceneManager::LoadSceneAsync(SceneLauncher::UI_SCENE, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 10 && !loaded; ++i) runtime.RunFrame();
+    ASSERT_TRUE(loaded);
+    EXPECT_NEAR(topAtLoad, 1824.0f / 1920.0f, 1e-6);
+    EXPECT_EQ(SafeArea::GetBottomAnchor(), 0);
 }
 
 TEST_F(PlatformTemplatesTest, ADuplicateFromTheTemplateLeavesTheSharedLocalizationAlone) {

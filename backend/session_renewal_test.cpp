@@ -5,6 +5,7 @@
 
 #include "backend/server_data_manager.h"
 #include "backend/server_player_calls.h"
+#include "backend/testing/sign_in_replies.h"
 #include "backend/testing/routine_driver.h"
 #include "backend/testing/transport_fixture.h"
 #include "core/orvel_manager.h"
@@ -17,21 +18,18 @@ using namespace ::Quinterra;
 
 namespace {
 
-class RenewalTest;
+// The fresh session each renewal route brings.
+TestSession FreshSession() {
+    TestSession fresh;
+    fresh.accessKeyId = "AKIDORVELTEST0002";
+    fresh.secretKey = "test-secret-key-0002";
+    fresh.sessionToken = "test-session-token-0002";
+    return fresh;
+}
 
-// The two sign-in routines of the renewal routes, counting their runs.
-class RecordingPlayerCalls final : public ServerPlayerCalls {
-public:
-    RecordingPlayerCalls(ServerDataManager& server, RenewalTest& test) : ServerPlayerCalls(server), m_test(test) {}
-    engine::Routine UserLogin(std::string, std::string, InitialDataLoaded) override;
-    engine::Routine RefreshForBasicLogin(InitialDataLoaded) override;
-
-private:
-    RenewalTest& m_test;
-};
-
-// A signed GET against a route that answers 200, and stand-ins for the three renewal routes
-// that count their runs and may renew the session with fresh credentials.
+// A signed GET against a route that answers 200; the sandbox answers the refresh-token
+// sign-in and the stored id's credentials with the fresh session, and the social route is a
+// scripted provider that renews.
 class RenewalTest : public TransportTest {
 public:
     void SetUp() override {
@@ -40,27 +38,31 @@ public:
         sandbox.AddRoute("GET", "t/item", [](const sandbox::Request&) { return sandbox::Response{200, {}, "ok"}; },
                          sandbox::Signing::Signed);
         SignIn();
-        transport->serverPlayerCalls = std::make_unique<RecordingPlayerCalls>(*transport, *this);
+        const TestSession fresh = FreshSession();
+        sandbox.Sessions().Add({fresh.accessKeyId, fresh.secretKey, fresh.sessionToken, fresh.playerId});
+        refresh = sandbox.Reply("POST", "auth/quinterra/refresh", SignInReplyJson(fresh), 200,
+                                sandbox::Signing::Unsigned);
+        credentials = sandbox.Reply("GET", "auth/quinterra/credentials", QuickReplyJson(fresh), 200,
+                                    sandbox::Signing::Unsigned);
+        ReplyGate(sandbox, fresh.playerId);
         social->onRefresh = [this] {
             if (renews) Renew();
         };
-        data->SetSocialSignIn(social);
-    }
-
-    // The route's sign-in: `routeFrames` frames, then fresh credentials when `renews`.
-    engine::Routine Route(int& runs) {
-        ++runs;
-        for (int i = 0; i < routeFrames; ++i) co_await engine::NextFrame();
-        if (renews) Renew();
+        social->Register(*data);
     }
 
     void Renew() {
-        TestSession fresh;
-        fresh.accessKeyId = "AKIDORVELTEST0002";
-        fresh.secretKey = "test-secret-key-0002";
-        fresh.sessionToken = "test-session-token-0002";
-        SignIn(fresh);
+        session = FreshSession();
+        auto record = std::make_shared<ServerSessionData>();
+        record->Credentials = Credentials{session.accessKeyId, "", session.secretKey, session.sessionToken};
+        record->playerId = session.playerId;
+        transport->serverSessionData = record;
+        data->SetServerSessionData(record);
+        data->UpdateLoggedExpires(3600);
     }
+
+    int refreshRuns() const { return static_cast<int>(refresh->Size()); }
+    int storedIdRuns() const { return static_cast<int>(credentials->Size()); }
 
     // Sets the expiry `seconds` from now and the stored sign-in material.
     void Store(double seconds, std::string provider, bool refreshToken, bool playerId) {
@@ -74,6 +76,14 @@ public:
         std::string auth(sandbox::FindHeader(entry.headers, "Authorization").value_or(""));
         auto start = auth.find("Credential=");
         return start == std::string::npos ? "" : auth.substr(start + 11, auth.find('/', start) - start - 11);
+    }
+
+    // The requests to the signed test route (the renewal's own and its initial data's aside).
+    std::vector<sandbox::JournalEntry> ItemRequests() {
+        std::vector<sandbox::JournalEntry> items;
+        for (auto& entry : Requests())
+            if (entry.path.ends_with("/t/item")) items.push_back(std::move(entry));
+        return items;
     }
 
     Answer Get() {
@@ -93,20 +103,11 @@ public:
         return running;
     }
 
-    int refreshRuns = 0;
-    int storedIdRuns = 0;
+    std::shared_ptr<sandbox::RouteJournal> refresh;
+    std::shared_ptr<sandbox::RouteJournal> credentials;
     std::shared_ptr<ScriptedSocialSignIn> social = std::make_shared<ScriptedSocialSignIn>();
-    int routeFrames = 0;
     bool renews = true;
 };
-
-engine::Routine RecordingPlayerCalls::UserLogin(std::string, std::string, InitialDataLoaded) {
-    return m_test.Route(m_test.refreshRuns);
-}
-
-engine::Routine RecordingPlayerCalls::RefreshForBasicLogin(InitialDataLoaded) {
-    return m_test.Route(m_test.storedIdRuns);
-}
 
 struct RenewalRow {
     const char* name;
@@ -124,13 +125,13 @@ TEST_P(RenewalTableTest, TheDueRouteRunsThenTheRequestIsSigned) {
     Store(row.expiresIn, row.provider, row.refreshToken, row.playerId);
     Answer answer = Get();
     EXPECT_EQ(answer.text, "ok");
-    const std::string route = social->runs ? "social" : refreshRuns ? "refresh" : storedIdRuns ? "stored-id" : "none";
+    const std::string route = social->runs ? "social" : refreshRuns() ? "refresh" : storedIdRuns() ? "stored-id" : "none";
     EXPECT_EQ(route, row.route);
-    EXPECT_EQ(social->runs + refreshRuns + storedIdRuns, route == "none" ? 0 : 1);
+    EXPECT_EQ(social->runs + refreshRuns() + storedIdRuns(), route == "none" ? 0 : 1);
     if (social->runs) {
         EXPECT_EQ(social->lastProvider, row.provider);
     }
-    auto requests = Requests();
+    auto requests = ItemRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].status, 200);
     EXPECT_EQ(SignedKeyOf(requests[0]), route == "none" ? "AKIDORVELTEST0001" : "AKIDORVELTEST0002");
@@ -157,7 +158,7 @@ TEST_F(RenewalTest, TheFirstSignedRequestOfTheRunRenewsWithAStoredRefreshToken) 
     EXPECT_FALSE(fresh.GetExpireTimeUtc());
     EXPECT_EQ(fresh.GetExpireTime(), base::DateTime::MinValue());
     EXPECT_EQ(Get().text, "ok");
-    EXPECT_EQ(refreshRuns, 1);
+    EXPECT_EQ(refreshRuns(), 1);
 }
 
 TEST_F(RenewalTest, ASocialAnswerOnALaterFrameReleasesTheRequest) {
@@ -176,14 +177,15 @@ TEST_F(RenewalTest, ASocialAnswerOnALaterFrameReleasesTheRequest) {
 }
 
 TEST_F(RenewalTest, ThreeRequestsAtOnceRenewOnce) {
-    routeFrames = 5;
+    // The renewal is still under way when all three have asked.
+    sandbox.SetFault(HostKind::Api, "POST", "auth/quinterra/refresh", sandbox::Fault::Delay(std::chrono::milliseconds(300)));
     Store(1, "", true, false);
     Answer answers[3];
     std::vector<engine::Coroutine> running = StartGets(answers);
     ASSERT_TRUE(runtime.RunUntil([&] { return std::ranges::all_of(running, [](auto& r) { return r.isDone(); }); }, 10));
-    EXPECT_EQ(refreshRuns, 1);
+    EXPECT_EQ(refreshRuns(), 1);
     for (const Answer& answer : answers) EXPECT_EQ(answer.text, "ok");
-    auto requests = Requests();
+    auto requests = ItemRequests();
     ASSERT_EQ(requests.size(), 3u);
     for (const auto& entry : requests) EXPECT_EQ(SignedKeyOf(entry), "AKIDORVELTEST0002");
 }
@@ -201,7 +203,7 @@ TEST_F(RenewalTest, ARenewalPastTwentySecondsReleasesEveryoneWithoutASession) {
         EXPECT_EQ(answer.count, 1);
         EXPECT_EQ(answer.text, "ERROR");
     }
-    EXPECT_EQ(Requests().size(), 0u);
+    EXPECT_EQ(ItemRequests().size(), 0u);
     EXPECT_EQ(social->runs, 1);
     EXPECT_FALSE(LogLines("Session Renewal Timed Out: ERROR DE AWSGet, CALL: ").empty());
 
@@ -221,7 +223,7 @@ TEST_F(RenewalTest, UnsignedRoutinesNeverRenew) {
     call.url = Api("t/public");
     ASSERT_TRUE(RunToEnd(MakeRoutine(*transport, call, answer)));
     EXPECT_EQ(answer.text, "");
-    EXPECT_EQ(refreshRuns, 0);
+    EXPECT_EQ(refreshRuns(), 0);
 }
 
 TEST_F(RenewalTest, CheckValidTokenNotDueEndsInItsFirstStep) {
@@ -230,9 +232,9 @@ TEST_F(RenewalTest, CheckValidTokenNotDueEndsInItsFirstStep) {
     EXPECT_TRUE(running.isDone());
     Store(0, "", true, false);
     running = manager->StartCoroutine(transport->CheckValidToken());
-    EXPECT_FALSE(running.isDone());  // one step after the route
-    runtime.RunFrame();
-    EXPECT_TRUE(running.isDone());
+    EXPECT_FALSE(running.isDone());  // the refresh-token sign-in is under way
+    EXPECT_TRUE(runtime.RunUntil([&] { return running.isDone(); }, 10));
+    EXPECT_EQ(refreshRuns(), 1);
 }
 
 TEST_F(RenewalTest, ExpiriesParseAsInstants) {
@@ -247,7 +249,7 @@ TEST_F(RenewalTest, ExpiriesParseAsInstants) {
     data->SetLoggedExpires(*ServerDataManager::ParseExpiration("2024-03-01T14:00:05+02:00"));
     data->localDataManager->SetRefreshToken("refresh-token", false);
     EXPECT_EQ(Get().text, "ok");
-    EXPECT_EQ(refreshRuns, 1);
+    EXPECT_EQ(refreshRuns(), 1);
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ public:
     // The front's player id and install attribution (as JSON); "" and none without a front.
     virtual std::string AnalyticsId(const ORVELManager& manager) const = 0;
     virtual std::optional<std::string> AttributionJson(const ORVELManager& manager) const = 0;
+    // The front's player id from now on; nothing without a front.
+    virtual void SetAnalyticsId(ORVELManager& manager, std::string id) = 0;
     // The notice from `templateName` under `parent`, given the configuration; empty when the
     // template makes none.
     virtual engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,

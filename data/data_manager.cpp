@@ -3,17 +3,23 @@
 #include <stdexcept>
 
 #include "backend/realtime/websockets_wrapper.h"
+#include "backend/server_bank_calls.h"
 #include "backend/server_data_manager.h"
 #include "backend/server_misc_calls.h"
+#include "backend/server_player_calls.h"
 #include "core/app_settings.h"
+#include "core/error_manager.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "data/image_cache.h"
+#include "data/network_controller.h"
 #include "data/notification_manager.h"
 #include "data/play_facade.h"
+#include "core/ui_events.h"
+#include "platform/base/strings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/system_info.h"
 
@@ -24,6 +30,14 @@ using Hub = DataManager;
 
 // Where the default configuration sends the player for the store.
 constexpr const char* kGamesPageSetting = "web.games-page";
+constexpr const char* kNoNetworkError = "no_network_connection";
+constexpr const char* kFacebook = "Facebook";
+constexpr const char* kGoogle = "Google";
+constexpr const char* kApple = "Apple";
+
+std::string NotConnectedWarning(const std::string& provider) {
+    return provider + " is not connected correctly with orVel API";
+}
 
 }  // namespace
 
@@ -49,7 +63,7 @@ public:
     bool HasRefreshToken() const override { return m_hub.hasRefreshToken(); }
     bool HasPlayerId() const override { return m_hub.hasPlayerId(); }
     void SocialRefreshLogin(RefreshDone done, std::string provider) override {
-        m_hub.SocialSDKRefreshLogin(std::move(done), std::move(provider));
+        m_hub.RenewSocialSession(std::move(done), std::move(provider));
     }
     std::string TutorialStep() const override {
         return m_hub.localDataManager ? m_hub.localDataManager->GetTutorialStep() : std::string();
@@ -58,6 +72,69 @@ public:
         if (ManagerParts* parts = Parts()) parts->SendAnalyticsEvent(*m_hub.m_manager, name);
     }
     void SetConfig(ConfigData config) override { m_hub.SetConfig(std::move(config)); }
+
+    // ---- the player's records
+    PlayerData& GetPlayerData() override { return m_hub.GetPlayerData(); }
+    void SetPlayerData(PlayerData data, bool notify) override { m_hub.SetPlayerData(std::move(data), notify); }
+    void SetWalletData(WalletData data, bool notify) override { m_hub.SetWalletData(std::move(data), notify); }
+    void SetStats(Stats stats) override { m_hub.SetStats(std::move(stats)); }
+    PlayerBalance* GetBalance() override { return m_hub.GetBalance(); }
+    void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify) override {
+        m_hub.SetPlayerBalance(std::move(balance), data, notify);
+    }
+    void SetDefault(float winAmount) override { m_hub.SetDefault(ServerPlayerCalls::DefaultData{winAmount}); }
+    bool HasTransparentSignUp() const override {
+        return m_hub.localDataManager && m_hub.localDataManager->hasTransparentSignUp();
+    }
+    void SetAnalyticsId(std::string id) override {
+        if (ManagerParts* parts = Parts()) parts->SetAnalyticsId(*m_hub.m_manager, std::move(id));
+    }
+
+    // ---- sign-in stores
+    void SetServerSessionData(std::shared_ptr<ServerSessionData> session) override {
+        m_hub.SetServerSessionData(std::move(session));
+    }
+    std::string RefreshToken() const override {
+        return m_hub.localDataManager ? m_hub.localDataManager->GetRefreshToken() : std::string();
+    }
+    void SetRefreshToken(std::string_view token) override { m_hub.SetRefreshToken(token); }
+    void UpdateLoggedExpires(double seconds) override { m_hub.UpdateLoggedExpires(seconds); }
+    void SetLoggedExpires(const base::DateTime& instant) override { m_hub.SetLoggedExpires(instant); }
+    bool HasPendingConfirm() const override {
+        return m_hub.localDataManager && m_hub.localDataManager->hasPedendingConfirm();
+    }
+    void DeletePendingConfirm() override {
+        if (m_hub.localDataManager) m_hub.localDataManager->DeletePendingConfirm(true);
+    }
+    void SetLocalPlayerId(std::string_view id) override { m_hub.SetLocalPlayerId(id, true); }
+    void SetProviderSignIn(const std::string& accessToken, const std::string& provider) override {
+        if (!m_hub.localDataManager) return;
+        m_hub.localDataManager->SetAccessToken(accessToken, true);
+        m_hub.localDataManager->SetIdentityProvider(provider, true);
+    }
+    void SetFirstTimeInGame(bool firstTime) override { m_hub.FirstTimeInGame = firstTime; }
+    void LogOutProvider(const std::string& provider) override { m_hub.LogOut(provider); }
+    void ClearAllData() override { m_hub.ClearAllData(); }
+    void SetUserLogged(bool logged) override { m_hub.userIsLogged = logged; }
+
+    void SetWithdrawData(Quinterra::WithdrawData data) override { m_hub.SetWithdrawData(std::move(data)); }
+
+    // ---- the play data
+    void GetPlayData() override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->GetPlayData();
+    }
+    engine::Event<bool>* PlayDataUpdated() override {
+        return m_hub.m_playFacade ? &m_hub.m_playFacade->DataUpdated : nullptr;
+    }
+    void AddMatches(std::vector<BetDefinition> bets, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddMatches(std::move(bets), notify);
+    }
+    void AddTournaments(std::vector<TournamentModeData> tournaments, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddTournaments(std::move(tournaments), notify);
+    }
+    void AddBrackets(std::vector<TournamentModeData> configs, bool notify) override {
+        if (m_hub.m_playFacade) m_hub.m_playFacade->AddBrackets(std::move(configs), notify);
+    }
 
 private:
     ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
@@ -242,7 +319,7 @@ std::string DataManager::GetLocalPlayerId() const {
 void DataManager::SetLocalPlayerId(std::string_view id, bool save) {
     if (!localDataManager) return;
     if (id.empty())
-        localDataManager->DeletePlayerID(save);
+        localDataManager->DeletePlayerID(true);
     else
         localDataManager->SetPlayerId(id, save);
 }
@@ -270,13 +347,363 @@ void DataManager::SetLoggedExpires(const base::DateTime& instant) {
     }
 }
 
-void DataManager::SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider) {
-    if (m_socialSignIn) {
-        m_socialSignIn->RefreshLogin(_provider, std::move(_callback));
+std::string DataManager::GetRefreshToken() const {
+    return localDataManager ? localDataManager->GetRefreshToken() : std::string();
+}
+
+// ---- pending e-mail confirmation
+
+void DataManager::SetPendingConfirm() {
+    if (localDataManager) localDataManager->SetPendingConfirm(true);
+}
+
+void DataManager::DeletePendingConfirm() {
+    if (localDataManager) localDataManager->DeletePendingConfirm(true);
+}
+
+bool DataManager::hasPendingConfirm() const { return localDataManager && localDataManager->hasPedendingConfirm(); }
+
+// ---- sign-in
+
+struct DataManager::Attempt {
+    // The session renewal's: answers `callback`, never the player's slot, ends no session.
+    bool renewal = false;
+    LoginCallback callback;
+    // The hub's loading indicator is up for it.
+    bool showing = false;
+    // The provider's connector has answered: a second or late answer changes nothing.
+    bool providerAnswered = false;
+    bool ended = false;
+};
+
+std::string DataManager::NormalizedEmail(std::string_view email) { return base::AsciiLower(base::Trim(email)); }
+
+bool DataManager::CheckOnline() {
+    NetworkController* checker = m_manager ? m_manager->NetworkController.Get() : nullptr;
+    if (!checker) {
+        Log::Show("DataManager: no connectivity checker, the sign-in sends nothing", Log::LogType::ERROR);
+        return false;
+    }
+    auto status = static_cast<std::int32_t>(NetworkConnection::NetworkStatus::NONE);
+    checker->CheckStatusNetworkConnection([&status](std::int32_t answered) { status = answered; });
+    return status != static_cast<std::int32_t>(NetworkConnection::NetworkStatus::NONE);
+}
+
+DataManager::AttemptPtr DataManager::BeginAttempt(LoginCallback callback) {
+    if (AttemptPtr pending = m_attempt) Finish(pending, false, LoginFailure::REPLACED);
+    auto attempt = std::make_shared<Attempt>();
+    m_attempt = attempt;
+    m_loginCallback = std::move(callback);
+    return attempt;
+}
+
+void DataManager::HideShown(Attempt& attempt) {
+    if (!attempt.showing) return;
+    attempt.showing = false;
+    UIEvents::Trigger_HideLoading(false);
+}
+
+void DataManager::Finish(const AttemptPtr& attempt, bool success, LoginFailure reason) {
+    if (attempt->ended) return;
+    attempt->ended = true;
+    HideShown(*attempt);
+    LoginCallback callback;
+    if (attempt->renewal) {
+        callback = std::move(attempt->callback);
+    } else {
+        if (m_attempt == attempt) {
+            callback = std::move(m_loginCallback);
+            m_loginCallback = nullptr;
+            m_attempt.reset();
+        }
+        lastLoginFailure = success ? LoginFailure::NONE : reason;
+    }
+    if (callback) callback(success);
+}
+
+std::function<void(bool)> DataManager::CompletionFor(const AttemptPtr& attempt) {
+    return [this, alive = std::weak_ptr<bool>(m_alive), attempt](bool success) {
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        // A replaced attempt's late end reaches nobody and ends nothing.
+        if (attempt->ended) return;
+        if (m_playFacade) m_playFacade->InitialDataLoaded(success);
+        ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+        const LoginFailure reason =
+            success ? LoginFailure::NONE : calls ? calls->LastLoginFailure() : LoginFailure::NO_REPLY;
+        // Whatever the server accepted of a failed sign-in must not outlive it; a renewal keeps
+        // the session it had.
+        if (!success && !attempt->renewal && reason != LoginFailure::OFFLINE) EndSession();
+        Finish(attempt, success, reason == LoginFailure::NONE ? LoginFailure::NO_REPLY : reason);
+    };
+}
+
+void DataManager::OnInitialDataLoaded(bool success) {
+    if (m_attempt) CompletionFor(m_attempt)(success);
+}
+
+void DataManager::Login(std::string email, std::string pass, LoginCallback callback) {
+    AttemptPtr attempt = BeginAttempt(std::move(callback));
+    if (!CheckOnline()) {
+        // The sign-in view waits on the broadcast to say why nothing happened.
+        ErrorManager::ReleaseError(m_manager && m_manager->errorManager
+                                       ? m_manager->errorManager->GetError(kNoNetworkError)
+                                       : FullLocalizedError{{}, kNoNetworkError},
+                                   false);
+        Finish(attempt, false, LoginFailure::OFFLINE);
         return;
     }
-    Log::Show("No social refresh for " + _provider, Log::LogType::WARNING);
-    if (_callback) _callback(false);
+    email = NormalizedEmail(email);
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    // Tested before anything is cleared: an empty field keeps the held data.
+    if (email.empty() || pass.empty() || !calls) {
+        Finish(attempt, false, LoginFailure::REFUSED);
+        return;
+    }
+    ClearAllData();
+    if (localDataManager) localDataManager->DeleteWaitingVideo(true);
+    calls->Login(std::move(email), std::move(pass), CompletionFor(attempt));
+}
+
+void DataManager::LoginAuto(LoginCallback callback) {
+    AttemptPtr attempt = BeginAttempt(std::move(callback));
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    if (!CheckOnline() || !calls) {
+        Finish(attempt, false, LoginFailure::OFFLINE);
+        return;
+    }
+    ClearAllData();
+    if (IsSocialRefreshAvailable())
+        ProviderStep(attempt, Half::Refresh, "");
+    else if (hasRefreshToken())
+        calls->LoginAuto(CompletionFor(attempt));
+    else
+        calls->BasicAutoLogin(CompletionFor(attempt));
+}
+
+bool DataManager::IsSocialRefreshAvailable() const {
+    if (!localDataManager) return false;
+    const bool token = !localDataManager->GetAccessToken().empty() || localDataManager->hasRefreshToken();
+    return token && !localDataManager->GetIdentityProvider().empty();
+}
+
+void DataManager::SimpleLoginAndRegister(std::string username, std::int32_t avatarIdx,
+                                         std::optional<AvatarImages> avatarImages, std::string language,
+                                         LoginCallback callback) {
+    QuickSignUp(std::move(username), avatarIdx, std::move(avatarImages), std::move(language), std::move(callback),
+                true);
+}
+
+void DataManager::TransparentSignUp(LoginCallback callback) {
+    LocalizationManager* localization = m_manager ? m_manager->localizationManager() : nullptr;
+    QuickSignUp(RandomNickname(), 0, std::nullopt, localization ? localization->GetSystemLanguageCode() : "",
+                std::move(callback), false);
+}
+
+void DataManager::QuickSignUp(std::string username, std::int32_t avatarIdx, std::optional<AvatarImages> avatarImages,
+                              std::string language, LoginCallback callback, bool fresh) {
+    AttemptPtr attempt = BeginAttempt(std::move(callback));
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    if (!CheckOnline() || !calls) {
+        Finish(attempt, false, LoginFailure::OFFLINE);
+        return;
+    }
+    if (fresh && localDataManager) localDataManager->DeleteAll(true);
+    // The hub has just checked.
+    calls->SimpleLoginAndRegister(std::move(username), avatarIdx, std::move(avatarImages), std::move(language),
+                                  CompletionFor(attempt), true);
+}
+
+void DataManager::SocialMediaSDKLogin(LoginCallback callback, std::string provider) {
+    if (!m_loginFacebookConnector || !m_loginGoogleConnector || !m_loginAppleConnector || !m_logOutFacebookConnetor ||
+        !m_logOutGoogleConnetor || !m_logOutAppleConnetor)
+        Log::Show(NotConnectedWarning(provider), Log::LogType::WARNING);
+    if (IsSocialRefreshAvailable())
+        SocialSDKRefreshLogin(std::move(callback), std::move(provider));
+    else
+        SocialSDKLogin(std::move(callback), std::move(provider));
+}
+
+void DataManager::SocialSDKLogin(LoginCallback callback, std::string provider) {
+    ProviderStep(BeginAttempt(std::move(callback)), Half::SignIn, std::move(provider));
+}
+
+void DataManager::SocialSDKRefreshLogin(LoginCallback callback, std::string provider) {
+    ProviderStep(BeginAttempt(std::move(callback)), Half::Refresh, std::move(provider));
+}
+
+void DataManager::RenewSocialSession(LoginCallback done, std::string provider) {
+    auto attempt = std::make_shared<Attempt>();
+    attempt->renewal = true;
+    attempt->callback = std::move(done);
+    ProviderStep(attempt, Half::Refresh, std::move(provider));
+}
+
+void DataManager::ProviderStep(const AttemptPtr& attempt, Half half, std::string provider) {
+    // The provider sign-in's one show; every end hides it once.
+    UIEvents::Trigger_ShowLoading();
+    attempt->showing = true;
+    if (half == Half::Refresh) {
+        if (!IsSocialRefreshAvailable()) {
+            Log::Show("No provider refresh is possible: nothing stored to refresh", Log::LogType::WARNING);
+            Finish(attempt, false, LoginFailure::REFUSED);
+            return;
+        }
+        if (provider.empty() && localDataManager) provider = localDataManager->GetIdentityProvider();
+    }
+    const SocialConnector* connector = nullptr;
+    if (provider == kFacebook)
+        connector = half == Half::SignIn ? &m_loginFacebookConnector : &m_refresFacebookConnector;
+    else if (provider == kGoogle)
+        connector = half == Half::SignIn ? &m_loginGoogleConnector : &m_refreshGoogleConnector;
+    else if (provider == kApple)
+        connector = half == Half::SignIn ? &m_loginAppleConnector : &m_refreshAppleConnector;
+    if (!connector) {
+        Log::Show("Unknown identity provider: " + provider, Log::LogType::WARNING);
+        Finish(attempt, false, LoginFailure::REFUSED);
+        return;
+    }
+    if (!*connector) {
+        Log::Show(NotConnectedWarning(provider), Log::LogType::WARNING);
+        Finish(attempt, false, LoginFailure::REFUSED);
+        return;
+    }
+    // A copy: the connector may register another in its slot while it runs.
+    SocialConnector run = *connector;
+    run([this, alive = std::weak_ptr<bool>(m_alive), attempt, half](bool success, const SocialLoginResult& result) {
+        if (auto flag = alive.lock(); flag && *flag) OnProviderAnswer(attempt, half, success, result);
+    });
+}
+
+void DataManager::OnProviderAnswer(const AttemptPtr& attempt, Half half, bool success,
+                                   const SocialLoginResult& result) {
+    if (attempt->ended || attempt->providerAnswered) return;
+    attempt->providerAnswered = true;
+    if (!success) {
+        Finish(attempt, false, LoginFailure::REFUSED);
+        return;
+    }
+    SendProviderResult(attempt, half, result);
+}
+
+void DataManager::OnSocialSDKLogin(bool success, const SocialLoginResult& result) {
+    if (m_attempt) OnProviderAnswer(m_attempt, Half::SignIn, success, result);
+}
+
+void DataManager::OnSocialSDKRefresh(bool success, const SocialLoginResult& result) {
+    if (m_attempt) OnProviderAnswer(m_attempt, Half::Refresh, success, result);
+}
+
+void DataManager::SocialLogin(SocialLoginResult result) {
+    SendProviderResult(m_attempt ? m_attempt : BeginAttempt(nullptr), Half::SignIn, std::move(result));
+}
+
+void DataManager::SocialRefresh(SocialLoginResult result) {
+    SendProviderResult(m_attempt ? m_attempt : BeginAttempt(nullptr), Half::Refresh, std::move(result));
+}
+
+void DataManager::SendProviderResult(const AttemptPtr& attempt, Half half, SocialLoginResult result) {
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    if (!CheckOnline() || !calls) {
+        Finish(attempt, false, LoginFailure::OFFLINE);
+        return;
+    }
+    if (attempt->renewal) {
+        // The renewal's form of the routine: its run answers no one and ends no sign-in under way.
+        if (m_manager) m_manager->StartCoroutine(RenewalRefresh(std::move(result), attempt));
+        return;
+    }
+    if (half == Half::SignIn) {
+        ClearAllData();
+        calls->SocialLogin(std::move(result), CompletionFor(attempt));
+    } else {
+        calls->SocialRefresh(std::move(result), CompletionFor(attempt));
+    }
+}
+
+engine::Routine DataManager::RenewalRefresh(SocialLoginResult result, AttemptPtr attempt) {
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    const std::shared_ptr<ServerSessionData> before = m_serverManager ? m_serverManager->serverSessionData : nullptr;
+    if (calls) {
+        engine::Routine refresh = calls->SocialUserRefresh(std::move(result), nullptr);
+        co_await refresh;
+    }
+    // A run without a callback reports nothing: a new session with credentials is the success.
+    const std::shared_ptr<ServerSessionData> after = m_serverManager ? m_serverManager->serverSessionData : nullptr;
+    Finish(attempt, after && after != before && after->Credentials.has_value(), LoginFailure::NO_REPLY);
+}
+
+void DataManager::Register(std::string nickname, std::string email, std::string pass, std::string city,
+                           std::string country, std::string countryFull, std::string birthdate, bool depositDone) {
+    Log::Show("DataManager: the registration call is not available", Log::LogType::ERROR);
+}
+
+// ---- sign-out
+
+void DataManager::EndSession() {
+    if (m_serverManager) m_serverManager->ClearSession();
+    if (WebSockets::WebsocketsWrapper* wrapper = m_manager ? m_manager->WebsocketsWrapper() : nullptr)
+        wrapper->Disconnect();
+    m_matchData.Clear();
+    m_withdrawData.Clear();
+    SessionEnded();
+}
+
+void DataManager::LogOut() {
+    if (localDataManager && !localDataManager->GetAccessToken().empty()) {
+        for (const LogOutConnector* connector : {&m_logOutFacebookConnetor, &m_logOutGoogleConnetor,
+                                                 &m_logOutAppleConnetor})
+            if (*connector) (*connector)();
+    }
+    ClearAllData();
+    if (localDataManager) {
+        localDataManager->DeleteAll(true);
+        localDataManager->SetPromoViewHasBeenSeen(false, true);
+        localDataManager->SetTutorialStep("", true);
+    }
+    EndSession();
+    EventsManager::UserLoggedOut();
+}
+
+void DataManager::LogOut(const std::string& provider) {
+    const LogOutConnector* connector = provider == kFacebook ? &m_logOutFacebookConnetor
+                                       : provider == kGoogle ? &m_logOutGoogleConnetor
+                                       : provider == kApple  ? &m_logOutAppleConnetor
+                                                             : nullptr;
+    if (connector && *connector) (*connector)();
+    if (!localDataManager) return;
+    localDataManager->DeleteAccessToken(true);
+    localDataManager->DeleteIdentityProvider(true);
+    localDataManager->DeleteRefreshToken(true);
+}
+
+// ---- account and nickname requests
+
+void DataManager::PasswordForgotten(std::string) {
+    Log::Show("DataManager: the password reset call is not available", Log::LogType::ERROR);
+}
+
+void DataManager::ResendEmail(std::string) {
+    Log::Show("DataManager: the confirmation call is not available", Log::LogType::ERROR);
+}
+
+void DataManager::ChangePassword(std::string, std::string) {
+    Log::Show("DataManager: the password change call is not available", Log::LogType::ERROR);
+}
+
+void DataManager::CheckNickName(std::string nickname, NickCallback callback) {
+    GetRandomName(std::move(callback), false, std::move(nickname));
+}
+
+void DataManager::GetRandomName(NickCallback callback, bool, std::string) {
+    if (callback) callback(false, ServerDataManager::ERROR_REPLY);
+}
+
+void DataManager::GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID) {
+    if (ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr) {
+        bank->GetWithdrawInfo(std::move(callback), std::move(callbackID));
+        return;
+    }
+    if (callback) callback(false, callbackID);
 }
 
 // ---- preferences the platform manager forwards

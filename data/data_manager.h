@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/config_answer.h"
+#include "backend/server_player_calls.h"
 #include "core/events_manager.h"
 #include "core/owned.h"
 #include "core/orvel_events.h"
@@ -26,14 +28,15 @@
 #include "data/device_ids.h"
 #include "data/hub_parts.h"
 #include "data/local_data_manager.h"
+#include "data/packed_user_data.h"
 #include "data/play_records.h"
 #include "data/player_records.h"
 #include "data/ranking_records.h"
 #include "data/session_records.h"
-#include "data/social_sign_in.h"
 #include "data/social_login_result.h"
 #include "platform/base/date_time.h"
 #include "platform/engine/event.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/subscriptions.h"
 
 namespace uikit {
@@ -194,7 +197,8 @@ public:
 
     // The stored preference "playerID"; "" when none.
     std::string GetLocalPlayerId() const;
-    // A non-empty id is stored; an empty one deletes the stored id.
+    // A non-empty id is stored (saved with `save`); an empty one deletes the stored id and
+    // saves the deletion.
     void SetLocalPlayerId(std::string_view id, bool save);
     bool hasPlayerId() const;
     bool hasRefreshToken() const;
@@ -211,11 +215,87 @@ public:
     // An instant of any kind (the parsed credentials' expiry).
     void SetLoggedExpires(const base::DateTime& instant);
 
-    // The provider's fresh sign-in followed by the platform's federated refresh. Until the
-    // sign-in calls exist it answers through the social SDK connector, or false at once
-    // without one.
-    void SocialSDKRefreshLogin(LoginCallback _callback, std::string _provider);
-    void SetSocialSignIn(std::shared_ptr<SocialSignIn> signIn) { m_socialSignIn = std::move(signIn); }
+    // The stored preference "refreshToken"; "" when none.
+    std::string GetRefreshToken() const;
+    // A refresh token is stored, whether or not the account is signed in.
+    bool IsRegisteredUser() const { return hasRefreshToken(); }
+
+    // ---- pending e-mail confirmation (saved at once)
+
+    void SetPendingConfirm();
+    void DeletePendingConfirm();
+    bool hasPendingConfirm() const;
+
+    // ---- sign-in
+    //
+    // Every sign-in answers its callback once. One player-started sign-in is pending at a time:
+    // a new one answers the pending one false at once (REPLACED), and each attempt keeps its own
+    // completion, so a replaced one's late answers reach nobody. Before a false answer
+    // lastLoginFailure says why; NONE after a success.
+
+    // The e-mail and password sign-in. Offline it answers false at once (OFFLINE), releases
+    // "no_network_connection" for the waiting view and deletes nothing.
+    void Login(std::string email, std::string pass, LoginCallback callback);
+    // From what is stored: the provider's refresh, the refresh token, or the quick account's
+    // stored player id. Offline: false at once (OFFLINE), nothing deleted.
+    void LoginAuto(LoginCallback callback);
+    // An access or refresh token and an identity provider are stored.
+    bool IsSocialRefreshAvailable() const;
+    // The quick account with a chosen nickname; the stored session preferences go first.
+    void SimpleLoginAndRegister(std::string username, std::int32_t avatarIdx, std::optional<AvatarImages> avatarImages,
+                                std::string language, LoginCallback callback);
+    // The quick account with the proposed nickname, avatar 0 and the system language.
+    void TransparentSignUp(LoginCallback callback);
+    // The full account registration; the outcome is EventsManager::OnUserRegistered or a
+    // broadcast error.
+    void Register(std::string nickname, std::string email, std::string pass, std::string city, std::string country,
+                  std::string countryFull, std::string birthdate, bool depositDone);
+    // "Facebook", "Google" or "Apple": the provider's refresh when one is possible, else its
+    // sign-in.
+    void SocialMediaSDKLogin(LoginCallback callback, std::string provider);
+    void SocialSDKLogin(LoginCallback callback, std::string provider);
+    // An empty provider is the stored one.
+    void SocialSDKRefreshLogin(LoginCallback callback, std::string provider);
+    // The connectors' completions, for the attempt under way.
+    void OnSocialSDKLogin(bool success, const SocialLoginResult& result);
+    void OnSocialSDKRefresh(bool success, const SocialLoginResult& result);
+    // Send a provider's result to the server, for the attempt under way.
+    void SocialLogin(SocialLoginResult result);
+    void SocialRefresh(SocialLoginResult result);
+    // The end of the attempt under way.
+    void OnInitialDataLoaded(bool success);
+    // Why the last sign-in answered false; NONE after a success.
+    LoginFailure lastLoginFailure = LoginFailure::NONE;
+    // The e-mail as every sign-in and registration sends it: trimmed, lower case.
+    static std::string NormalizedEmail(std::string_view email);
+
+    // ---- sign-out
+
+    // Signs out of the providers (with an access token stored), clears the cached data and the
+    // stored session, ends the session everywhere (SessionEnded), then EventsManager::
+    // UserLoggedOut.
+    void LogOut();
+    // Signs out of one provider and forgets its tokens; the player stays signed in here.
+    void LogOut(const std::string& provider);
+    // The session ended: sign-out, or a failed player-started sign-in. Raised after the
+    // transport's session, the realtime channel and the match and payout data are gone.
+    engine::Event<> SessionEnded;
+
+    // ---- account and nickname requests
+
+    void PasswordForgotten(std::string userName);
+    void ResendEmail(std::string userName);
+    void ChangePassword(std::string oldPass, std::string newPass);
+    using NickCallback = std::function<void(bool, const std::string&)>;
+    // Whether the nickname is free.
+    void CheckNickName(std::string nickname, NickCallback callback);
+    // With autoAlias a proposed nickname; otherwise checks nickName.
+    void GetRandomName(NickCallback callback, bool autoAlias, std::string nickName);
+
+    // ---- bank forwarders
+
+    // The payout information (stored, then EventsManager::WithdrawDataLoaded); callback(ok, id).
+    void GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID);
 
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
@@ -305,9 +385,56 @@ public:
     // The onboarding variant in force.
     std::string CurrentOnboardingId;
 
+    // ======== the player calls' commands: each forwards to ServerPlayerCalls; before Init
+    // there is nothing to send with and each answers its failure at once.
+
+    // Reloads the balance (GET "player"); the loading indicator stays shown with keepLocked.
+    void UpdateBalance(bool notify, bool keepLocked = false, bool silent = false);
+    // PUT "player" with the held record; success(true), or false.
+    void UpdatePlayerData(bool notify, ServerPlayerCalls::SuccessCallback success = nullptr);
+    // result("OK") or result("ERROR").
+    void UpdatePlayerProfileData(ServerPlayerCalls::TextCallback result);
+    void UpdateUserSocialMedia(std::vector<PackedUserData::SocialMedia> socialMedia,
+                               ServerPlayerCalls::PackedUserCallback result);
+    // EventsManager::OnPackedUserLoaded with the profile.
+    void GetAnyUserData(std::string userId);
+    // (true, the new ZB balance, the one held before), or (false, held, held).
+    void UpdatePrize(std::string prizeCode, ServerPlayerCalls::PrizeCallback callback);
+    // The server's defaults: the held wallet's winAmount takes theirs (no notice; nothing
+    // without a wallet).
+    void SetDefault(const ServerPlayerCalls::DefaultData& defaults);
+    // ======== end of the player calls' commands
+
 private:
+    // One sign-in as the hub runs it: a player's (answering m_loginCallback) or the session
+    // renewal's (answering its own callback).
+    struct Attempt;
+    using AttemptPtr = std::shared_ptr<Attempt>;
+    enum class Half { SignIn, Refresh };
+
     void SetInitialized();
     void Unsubscribe();
+    // Answers a pending player sign-in false (REPLACED) and starts a new attempt for `callback`.
+    AttemptPtr BeginAttempt(LoginCallback callback);
+    // Answers the attempt once; a player's failure that reached the server ends the session.
+    void Finish(const AttemptPtr& attempt, bool success, LoginFailure reason);
+    void HideShown(Attempt& attempt);
+    // What the server-call front calls at the end of this attempt's sign-in.
+    std::function<void(bool)> CompletionFor(const AttemptPtr& attempt);
+    void ProviderStep(const AttemptPtr& attempt, Half half, std::string provider);
+    void OnProviderAnswer(const AttemptPtr& attempt, Half half, bool success, const SocialLoginResult& result);
+    void SendProviderResult(const AttemptPtr& attempt, Half half, SocialLoginResult result);
+    // The connectivity checker's answer now; no checker counts as offline.
+    bool CheckOnline();
+    // The quick sign-ups' shared road; `fresh` deletes the stored session preferences first.
+    void QuickSignUp(std::string username, std::int32_t avatarIdx, std::optional<AvatarImages> avatarImages,
+                     std::string language, LoginCallback callback, bool fresh);
+    // The transport's session and identity tokens, the realtime channel, the match and the
+    // payout information go; then SessionEnded.
+    void EndSession();
+    // The renewal's social route: its own attempt, never the player's slot.
+    void RenewSocialSession(LoginCallback done, std::string provider);
+    engine::Routine RenewalRefresh(SocialLoginResult result, AttemptPtr attempt);
 
     ORVELManager* m_manager;
 
@@ -335,7 +462,6 @@ private:
     // What the transport reads of the hub; made before the transport and outlives it.
     class Link;
     std::unique_ptr<Link> m_link;
-    std::shared_ptr<SocialSignIn> m_socialSignIn;
     std::shared_ptr<HubParts> m_parts;
     std::unique_ptr<ServerDataManager> m_serverManager;
     Owned<Quinterra::SocialFacade> m_socialFacade;
@@ -348,6 +474,8 @@ private:
     bool m_updatedScore = false;
     std::string m_randomNickname;
     LoginCallback m_loginCallback;
+    // The player's sign-in under way (none once answered).
+    AttemptPtr m_attempt;
     Quinterra::DeviceIds m_deviceIds;
     bool m_initialized = false;
     SocialConnector m_loginFacebookConnector;

@@ -144,4 +144,18 @@ TEST_F(HubRealtimeTest, ATransactionSetsTheBalanceOfItsCurrencyOnly) {
     }
 }
 
+// Signing out closes the channel once; the peer sees its close, and nothing reopens it.
+TEST_F(HubRealtimeTest, SigningOutClosesTheChannel) {
+    const int id = sandbox.Realtime().Connections().back().id;
+    int disconnected = 0;
+    wrapper->SocketDisconnected += [&disconnected] { ++disconnected; };
+    hub->LogOut();
+    EXPECT_EQ(disconnected, 1);
+    ASSERT_TRUE(Until([&] { return !sandbox.Realtime().Connection(id)->open; }));
+    EXPECT_EQ(sandbox.Realtime().Connection(id)->closeCode, 1000);
+    RunFor(3);
+    EXPECT_EQ(sandbox.Realtime().Connections().size(), 1u);
+    EXPECT_TRUE(wrapper->IsClosed());
+}
+
 }  // namespace orvel::testing

@@ -179,4 +179,19 @@ struct MatchEndData : GameEndData {
 ORVEL_RECORD_DERIVED_UNCOUNTED(MatchEndData, GameEndData, gameId, date, bet, players, status, result, winner, created,
                                updated, notify, notificationId, multi, token, tokenDate, chl, playerStats)
 
+// The live tournaments and events of the lobby; `lastKey` pages, unused.
+struct TournamentList {
+    std::vector<TournamentModeData> items;
+    std::string lastKey;
+};
+
+ORVEL_RECORD(TournamentList, items, lastKey)
+
+// The bracket configurations the lobby offers.
+struct BracketConfigs {
+    std::vector<TournamentModeData> configs;
+};
+
+ORVEL_RECORD(BracketConfigs, configs)
+
 }  // namespace Quinterra

@@ -9,6 +9,11 @@
 
 namespace Quinterra {
 
+// Why the last sign-in answered false: nothing was sent (OFFLINE); no usable reply (dropped,
+// timed out, a 5xx, or a part of the initial data failing once the credentials were accepted);
+// the credentials were refused; a newer sign-in took over. NONE after a success.
+enum class LoginFailure { NONE, OFFLINE, NO_REPLY, REFUSED, REPLACED };
+
 // Never logged: every field is a secret or names one.
 struct Credentials {
     std::string AccessKeyId;

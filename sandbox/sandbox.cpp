@@ -65,6 +65,7 @@ struct Sandbox::Impl {
 
     detail::Core core;
     MiscCalls misc;
+    sandbox::Accounts accounts;
     std::string stateFolder;
     bool ownsStateFolder = false;
     std::string caFile;
@@ -150,6 +151,7 @@ void Sandbox::Impl::Cleanup() {
 
 Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {
     m_impl->misc.Install(*this);
+    m_impl->accounts.Install(*this, m_impl->core.options);
 }
 
 Sandbox::~Sandbox() {
@@ -239,6 +241,7 @@ ObjectStore& Sandbox::Store() { return m_impl->core.store; }
 ObjectStore& Sandbox::Content() { return m_impl->core.content; }
 RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
 MiscCalls& Sandbox::Misc() { return m_impl->misc; }
+sandbox::Accounts& Sandbox::Accounts() { return m_impl->accounts; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

@@ -2,6 +2,7 @@
 // The local backend: the API, the object store, the content host and the realtime channel,
 // each an HTTPS (or WSS) server on its own loopback port, answering from an in-memory state
 // that tests seed and inspect. Runs on its own threads, in-process or as orvel-sandbox.
+#include "sandbox/accounts.h"
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
@@ -60,6 +61,9 @@ struct SandboxOptions {
     int threads = 2;
     // How many requests the journal keeps (the latest).
     std::size_t journalEntries = kDefaultJournalEntries;
+    // Non-empty: the sandbox holds the confirmed e-mail account DeriveSeededAccount(seed) names,
+    // the same on every run with this seed.
+    std::string seed{};
 };
 
 class Sandbox {
@@ -121,6 +125,8 @@ public:
     RealtimeChannel& Realtime();
     // The built-in support, promo-video and watched routes, and seeded HEAD answers.
     MiscCalls& Misc();
+    // The players' accounts, the sign-in family and the signed player calls.
+    sandbox::Accounts& Accounts();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process

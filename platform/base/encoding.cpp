@@ -1,5 +1,8 @@
 #include "platform/base/encoding.h"
 
+#include <array>
+#include <cstdint>
+
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -10,18 +13,38 @@ namespace {
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr char kLowerHex[] = "0123456789abcdef";
 
-bool IsUnreserved(unsigned char c) {
+constexpr bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
 }
 
+// Bit 0: unreserved; bit 1: unreserved or '/'.
+constexpr std::array<std::uint8_t, 256> kStays = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if (IsUnreserved(static_cast<unsigned char>(c))) table[c] = 3;
+    }
+    table['/'] = 2;
+    return table;
+}();
+
+// How many bytes from `from` stay; four a step while they all do: most of a path or a value.
+std::size_t StayingRun(std::string_view s, std::size_t from, bool keepSlash) {
+    const std::uint8_t mask = keepSlash ? 2 : 1;
+    auto at = [&s](std::size_t k) { return kStays[static_cast<unsigned char>(s[k])]; };
+    std::size_t run = from;
+    while (run + 4 <= s.size() && (at(run) & at(run + 1) & at(run + 2) & at(run + 3) & mask) != 0) {
+        run += 4;
+    }
+    while (run < s.size() && (at(run) & mask) != 0) ++run;
+    return run - from;
+}
+
 // Runs of bytes that stay are copied whole; most names and values are nothing but such a run.
 void AppendPercent(std::string& out, std::string_view s, bool keepSlash) {
-    auto stays = [keepSlash](unsigned char c) { return IsUnreserved(c) || (keepSlash && c == '/'); };
     std::size_t i = 0;
     while (i < s.size()) {
-        std::size_t run = i;
-        while (run < s.size() && stays(static_cast<unsigned char>(s[run]))) ++run;
+        const std::size_t run = i + StayingRun(s, i, keepSlash);
         out.append(s.data() + i, run - i);
         if (run == s.size()) break;
         const auto c = static_cast<unsigned char>(s[run]);
@@ -70,6 +93,8 @@ std::string PercentEncode(std::string_view s) { return Percent(s, false); }
 std::string PercentEncodePath(std::string_view s) { return Percent(s, true); }
 
 void AppendPercentEncoded(std::string& out, std::string_view s) { AppendPercent(out, s, false); }
+
+std::size_t PercentEncodingKeeps(std::string_view s) { return StayingRun(s, 0, false); }
 
 void AppendPercentEncodedPath(std::string& out, std::string_view s) { AppendPercent(out, s, true); }
 

@@ -18,6 +18,8 @@ std::string PercentEncodePath(std::string_view s);
 // The same two, appended to out: callers that build a larger text encode into it in place.
 void AppendPercentEncoded(std::string& out, std::string_view s);
 void AppendPercentEncodedPath(std::string& out, std::string_view s);
+// How many bytes at the start of s PercentEncode leaves as they are.
+std::size_t PercentEncodingKeeps(std::string_view s);
 // Turns %XX back into bytes; '+' stays '+'. A '%' not followed by two hex digits is kept.
 std::string PercentDecode(std::string_view s);
 

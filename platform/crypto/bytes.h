@@ -42,8 +42,9 @@ private:
     std::size_t m_size = 0;
 };
 
-// Lower-case hexadecimal text of the bytes.
+// Lower-case hexadecimal text of the bytes, on its own or appended to out.
 std::string ToHex(ByteView bytes);
+void AppendHex(std::string& out, ByteView bytes);
 // Parses hexadecimal text (either case, even length); empty optional on anything else.
 std::optional<Bytes> FromHex(std::string_view hex);
 

@@ -1,98 +1,63 @@
 #include "platform/crypto/hash.h"
 
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
+// The plain SHA-256 calls: OpenSSL 3's EVP digests and MACs set up a provider context on each
+// init, which costs more than hashing a short text (a request's body, a signing key's step).
+// They run the same code for the blocks themselves.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace crypto {
 namespace {
 
-struct MdCtxFree {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-struct MacCtxFree {
-    void operator()(EVP_MAC_CTX* ctx) const { EVP_MAC_CTX_free(ctx); }
-};
-
-const EVP_MD* Sha256Algorithm() {
-    static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(
-        EVP_MD_fetch(nullptr, "SHA256", nullptr), &EVP_MD_free);
-    return md.get();
-}
-
-EVP_MAC* HmacAlgorithm() {
-    static const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(
-        EVP_MAC_fetch(nullptr, "HMAC", nullptr), &EVP_MAC_free);
-    return mac.get();
-}
-
-EVP_MD_CTX* DigestContext() {
-    thread_local std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    return ctx.get();
-}
-
-// The digest parameter is set on the context's first use only; later inits keep it and change
-// the key alone.
-struct MacContext {
-    std::unique_ptr<EVP_MAC_CTX, MacCtxFree> ctx;
-    bool digestSet = false;
-};
-
-MacContext& HmacContext() {
-    thread_local MacContext context{
-        std::unique_ptr<EVP_MAC_CTX, MacCtxFree>(
-            HmacAlgorithm() ? EVP_MAC_CTX_new(HmacAlgorithm()) : nullptr),
-        false};
-    return context;
-}
-
-// OpenSSL reads a null key as "keep the previous key", so an empty key needs a real pointer.
-const unsigned char* NonNull(const std::uint8_t* p) {
-    static const unsigned char kNothing = 0;
+// SHA-256 of no bytes needs a real pointer all the same.
+const std::uint8_t* NonNull(const std::uint8_t* p) {
+    static const std::uint8_t kNothing = 0;
     return p ? p : &kNothing;
 }
 
 }  // namespace
 
-// The algorithms are built into OpenSSL's default provider; should a call still fail, the
-// digest stays all zero, which never verifies against a real one.
 Sha256Digest Sha256(ByteView data) {
     Sha256Digest out{};
-    EVP_MD_CTX* ctx = DigestContext();
-    const EVP_MD* md = Sha256Algorithm();
-    unsigned int length = 0;
-    if (ctx && md && EVP_DigestInit_ex2(ctx, md, nullptr) == 1 &&
-        EVP_DigestUpdate(ctx, NonNull(data.data()), data.size()) == 1 &&
-        EVP_DigestFinal_ex(ctx, out.data(), &length) == 1 && length == out.size()) {
-        return out;
-    }
-    return Sha256Digest{};
+    SHA256_CTX ctx;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, NonNull(data.data()), data.size());
+    SHA256_Final(out.data(), &ctx);
+    return out;
 }
 
 std::string Sha256Hex(ByteView data) {
     return ToHex(Sha256(data));
 }
 
+// RFC 2104: a key longer than a block is hashed first, a shorter one padded with zeros.
 Sha256Digest HmacSha256(ByteView key, ByteView data) {
+    std::uint8_t block[SHA256_CBLOCK] = {};
+    if (key.size() > sizeof block) {
+        const Sha256Digest hashed = Sha256(key);
+        std::copy(hashed.begin(), hashed.end(), block);
+    } else if (!key.empty()) {
+        std::copy(key.begin(), key.end(), block);
+    }
+    std::uint8_t pad[SHA256_CBLOCK];
     Sha256Digest out{};
-    MacContext& context = HmacContext();
-    if (!context.ctx) return out;
-    OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>("SHA256"), 0),
-        OSSL_PARAM_construct_end()};
-    if (EVP_MAC_init(context.ctx.get(), NonNull(key.data()), key.size(),
-                     context.digestSet ? nullptr : params) != 1) {
-        return Sha256Digest{};
-    }
-    context.digestSet = true;
-    std::size_t length = 0;
-    if (EVP_MAC_update(context.ctx.get(), NonNull(data.data()), data.size()) != 1 ||
-        EVP_MAC_final(context.ctx.get(), out.data(), &length, out.size()) != 1 ||
-        length != out.size()) {
-        return Sha256Digest{};
-    }
+    SHA256_CTX ctx;
+    for (std::size_t i = 0; i < sizeof pad; ++i) pad[i] = block[i] ^ 0x36;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, pad, sizeof pad);
+    SHA256_Update(&ctx, NonNull(data.data()), data.size());
+    SHA256_Final(out.data(), &ctx);
+    for (std::size_t i = 0; i < sizeof pad; ++i) pad[i] = block[i] ^ 0x5c;
+    SHA256_Init(&ctx);
+    SHA256_Update(&ctx, pad, sizeof pad);
+    SHA256_Update(&ctx, out.data(), out.size());
+    SHA256_Final(out.data(), &ctx);
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(&ctx, sizeof ctx);
     return out;
 }
 

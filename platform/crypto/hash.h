@@ -1,6 +1,6 @@
 #pragma once
-// SHA-256 and HMAC-SHA256 over OpenSSL EVP. The algorithm objects are fetched once per process
-// and the contexts reused per thread, so a call costs the hashing and little else.
+// SHA-256 and HMAC-SHA256 over OpenSSL's plain SHA-256 calls, so a call costs the hashing and
+// little else.
 #include <array>
 #include <cstdint>
 #include <string>

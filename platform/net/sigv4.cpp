@@ -6,6 +6,8 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
@@ -22,13 +24,39 @@ constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 
 using base::AsciiEqualsIgnoreCase;
 
+// memcpy for the short names and values of headers, inline: a call to the library's costs more
+// than such a copy. Two copies of a fixed size that may overlap cover every length.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t size) {
+    auto two = [&]<std::size_t N>() {
+        char head[N], tail[N];
+        std::memcpy(head, from, N);
+        std::memcpy(tail, from + size - N, N);
+        std::memcpy(to, head, N);
+        std::memcpy(to + size - N, tail, N);
+    };
+    if (size >= 16 && size <= 32) {
+        two.template operator()<16>();
+    } else if (size >= 8 && size < 16) {
+        two.template operator()<8>();
+    } else if (size >= 4 && size < 8) {
+        two.template operator()<4>();
+    } else if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, size);
+    }
+}
+
 // One allocation for the whole text.
 std::string Concat(std::initializer_list<std::string_view> parts) {
     std::size_t size = 0;
     for (std::string_view part : parts) size += part.size();
-    std::string out;
-    out.reserve(size);
-    for (std::string_view part : parts) out += part;
+    std::string out(size, '\0');
+    char* p = out.data();
+    for (std::string_view part : parts) {
+        CopyShort(p, part.data(), part.size());
+        p += part.size();
+    }
     return out;
 }
 
@@ -36,11 +64,15 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string_view Trim(std::string_view s) {
-    if (s.empty() || (s.front() > ' ' && s.back() > ' ')) return s;  // the usual case
+[[gnu::noinline]] std::string_view TrimEnds(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
+}
+
+inline std::string_view Trim(std::string_view s) {
+    if (s.empty() || (s.front() > ' ' && s.back() > ' ')) return s;  // the usual case
+    return TrimEnds(s);
 }
 
 std::string LowerName(std::string_view name) {
@@ -48,10 +80,59 @@ std::string LowerName(std::string_view name) {
     return base::AsciiLower(name);
 }
 
+// ASCII letters of eight bytes lowered at once: a byte's top bit marks it as at least 'A' and
+// not above 'Z' (bytes from 0x80 are left alone).
+std::uint64_t LowerWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t low = word & (kOnes * 0x7F);
+    const std::uint64_t atLeastA = low + kOnes * (0x80 - 'A');
+    const std::uint64_t aboveZ = low + kOnes * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~word & (kOnes * 0x80);
+    return word | (upper >> 2);
+}
+
+// AsciiLower into room for the whole name.
+void CopyLowered(char* to, std::string_view name) {
+    const std::size_t size = name.size();
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i) to[i] = base::AsciiToLower(name[i]);
+        return;
+    }
+    // The last word may overlap the one before: lowering twice changes nothing.
+    for (std::size_t i = 0;; i += 8) {
+        const std::size_t at = std::min(i, size - 8);
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + at, 8);
+        word = LowerWord(word);
+        std::memcpy(to + at, &word, 8);
+        if (at == size - 8) break;
+    }
+}
+
+// Whether any byte is a space or a control character, eight at a time: a byte below 0x21
+// borrows into its top bit.
+bool HasSpaceOrControl(std::string_view s) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (((word - kOnes * 0x21) & ~word & (kOnes * 0x80)) != 0) return true;
+    }
+    for (; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) <= ' ') return true;
+    }
+    return false;
+}
+
 // Writes the value trimmed, with each inner run of white space (folded lines included) as one
 // space, at out (room for the whole value); returns the end.
 char* WriteCollapsed(char* out, std::string_view value) {
     value = Trim(value);
+    if (!HasSpaceOrControl(value)) {  // most values: copied whole
+        CopyShort(out, value.data(), value.size());
+        return out + value.size();
+    }
     bool space = false;
     for (char c : value) {
         if (c <= ' ' && IsSpace(c)) {
@@ -134,8 +215,11 @@ std::string CollapseSlashes(std::string_view path) {
 // A path is normalised only when it could change: no empty, "." or ".." segment leaves it as
 // it is.
 bool MayNeedNormalizing(std::string_view path) {
-    return path.empty() || path.front() != '/' || path.find("//") != std::string_view::npos ||
-           path.find("/.") != std::string_view::npos;
+    if (path.empty() || path.front() != '/') return true;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (path[i] == '/' && (path[i + 1] == '/' || path[i + 1] == '.')) return true;
+    }
+    return false;
 }
 
 void AppendCanonicalPath(std::string& out, std::string_view rawPath, SigV4PathStyle pathStyle) {
@@ -162,14 +246,17 @@ void AppendCanonicalPath(std::string& out, std::string_view rawPath, SigV4PathSt
 }
 
 // Working space of one thread's signatures, kept between calls so that building the canonical
-// request allocates nothing once it has grown to size.
+// request allocates nothing but its own text once this has grown to size.
 struct Scratch {
     struct Header {
         std::string_view name;  // lower case, in `names`
         const std::string* value;
-        std::size_t order;  // keeps repeated names in send order
+    };
+    // What the headers are sorted by, small so that sorting moves little.
+    struct Key {
         // The name's first eight bytes, big-endian, zero-padded: most comparisons end here.
         std::uint64_t prefix;
+        std::size_t index;  // in `headers`, in send order: repeated names keep it
     };
     struct Parameter {
         std::size_t name, value, end;  // offsets in `parameterText`
@@ -177,12 +264,19 @@ struct Scratch {
     std::string names;
     std::vector<std::string_view> wanted;
     std::vector<Header> headers;
+    std::vector<Key> keys;
+    std::vector<Key> tried;
+    std::vector<std::size_t> lastOrder;  // indices of the last sorted keys
     std::string parameterText;
     std::vector<Parameter> parameters;
-    std::string text;  // the canonical request, then the string to sign
 };
 
 std::uint64_t Prefix(std::string_view name) {
+    if (name.size() >= 8 && std::endian::native == std::endian::little) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data(), 8);
+        return __builtin_bswap64(word);
+    }
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 8; ++i) {
         prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
@@ -190,14 +284,52 @@ std::uint64_t Prefix(std::string_view name) {
     return prefix;
 }
 
+
 Scratch& ThreadScratch() {
     thread_local Scratch scratch;
     return scratch;
 }
 
+// Only a '%' or a '+' reads as something else: most names and values are encoded as they are.
+void AppendQueryComponent(std::string& out, std::string_view raw) {
+    const bool plain =
+        std::none_of(raw.begin(), raw.end(), [](char c) { return c == '%' || c == '+'; });
+    base::AppendPercentEncoded(out, plain ? raw : std::string_view(DecodeQueryComponent(raw)));
+}
+
+// A query made from a sorted list of plain names and values is its own canonical form: every
+// byte but '&' and '=' unreserved, each parameter a name, one '=' and a value, in order.
+bool IsCanonicalQuery(std::string_view query) {
+    std::string_view lastName, lastValue;
+    bool first = true;
+    while (true) {
+        const std::size_t nameSize = base::PercentEncodingKeeps(query);
+        if (nameSize == query.size() || query[nameSize] != '=') return false;
+        const std::string_view name = query.substr(0, nameSize);
+        query.remove_prefix(nameSize + 1);
+        const std::size_t valueSize = base::PercentEncodingKeeps(query);
+        const std::string_view value = query.substr(0, valueSize);
+        if (!first) {
+            const int byName = lastName.compare(name);
+            if (byName > 0 || (byName == 0 && value < lastValue)) return false;
+        }
+        first = false;
+        lastName = name;
+        lastValue = value;
+        if (valueSize == query.size()) return true;
+        // A second '=' or any other byte is encoded; an empty parameter is left out.
+        if (query[valueSize] != '&' || valueSize + 1 == query.size()) return false;
+        query.remove_prefix(valueSize + 1);
+    }
+}
+
 // Each parameter's name and value decoded once as the service reads it, then encoded: "a%20b",
 // "a+b" and "a b" sign alike. Sorted by name, then value.
 void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
+    if (IsCanonicalQuery(rawQuery)) {
+        out += rawQuery;
+        return;
+    }
     Scratch& scratch = ThreadScratch();
     std::string& text = scratch.parameterText;
     text.clear();
@@ -212,9 +344,9 @@ void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
         const std::string_view value =
             eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
         Scratch::Parameter parameter{text.size(), 0, 0};
-        base::AppendPercentEncoded(text, DecodeQueryComponent(name));
+        AppendQueryComponent(text, name);
         parameter.value = text.size();
-        base::AppendPercentEncoded(text, DecodeQueryComponent(value));
+        AppendQueryComponent(text, value);
         parameter.end = text.size();
         scratch.parameters.push_back(parameter);
     }
@@ -240,8 +372,8 @@ void AppendCanonicalQuery(std::string& out, std::string_view rawQuery) {
 }
 
 // Appends the "name:value\n" lines, a blank line and the ";"-joined names of the signed headers;
-// returns where those names start in out. `only` (";"-separated lower-case names) limits the
-// headers used; null takes them all.
+// returns where those names start in out (they end at its end). `only` (";"-separated lower-case
+// names) limits the headers used; null takes them all.
 std::size_t AppendHeaderBlock(std::string& out, const HeaderList& headers,
                               const std::string_view* only) {
     Scratch& scratch = ThreadScratch();
@@ -266,14 +398,15 @@ std::size_t AppendHeaderBlock(std::string& out, const HeaderList& headers,
         const std::string_view trimmed = Trim(name);
         if (trimmed.empty()) continue;
         char* const lower = names;
-        for (char c : trimmed) *names++ = base::AsciiToLower(c);
+        CopyLowered(lower, trimmed);
+        names += trimmed.size();
         const std::string_view lowered(lower, trimmed.size());
         if (only && std::find(scratch.wanted.begin(), scratch.wanted.end(), lowered) ==
                         scratch.wanted.end()) {
             names = lower;
             continue;
         }
-        scratch.headers.push_back({lowered, &value, scratch.headers.size(), Prefix(lowered)});
+        scratch.headers.push_back({lowered, &value});
     }
     // A signed name that did not arrive still takes part, empty, so the signature cannot match.
     static const std::string kNothing;
@@ -282,57 +415,85 @@ std::size_t AppendHeaderBlock(std::string& out, const HeaderList& headers,
             std::any_of(scratch.headers.begin(), scratch.headers.end(),
                         [&](const Scratch::Header& h) { return h.name == name; });
         if (!present) {
-            scratch.headers.push_back({name, &kNothing, scratch.headers.size(), Prefix(name)});
+            scratch.headers.push_back({name, &kNothing});
         }
     }
-    std::sort(scratch.headers.begin(), scratch.headers.end(),
-              [](const Scratch::Header& a, const Scratch::Header& b) {
-                  // Unequal prefixes order as the names do: a shorter name pads with zeros.
-                  if (a.prefix != b.prefix) return a.prefix < b.prefix;
-                  const int byName = a.name.compare(b.name);
-                  return byName != 0 ? byName < 0 : a.order < b.order;
-              });
+    const std::vector<Scratch::Header>& all = scratch.headers;
+    std::vector<Scratch::Key>& keys = scratch.keys;
+    keys.resize(all.size());
+    std::size_t room = 1;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        keys[i] = {Prefix(all[i].name), i};
+        room += 2 * all[i].name.size() + all[i].value->size() + 3;
+    }
+    // A client sends the same names in the same order request after request: the order found
+    // last time is tried first, and it is the sorted one when the prefixes rise strictly under
+    // it (the comparisons of a sort mispredict more than they cost).
+    std::vector<Scratch::Key>& tried = scratch.tried;
+    bool rising = scratch.lastOrder.size() == keys.size();
+    if (rising) {
+        tried.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) tried[i] = keys[scratch.lastOrder[i]];
+        for (std::size_t i = 1; i < tried.size(); ++i) rising &= tried[i - 1].prefix < tried[i].prefix;
+    }
+    if (rising) {
+        keys.swap(tried);
+    } else {
+        std::sort(keys.begin(), keys.end(), [&all](const Scratch::Key& a, const Scratch::Key& b) {
+            // Unequal prefixes order as the names do: a shorter name pads with zeros.
+            if (a.prefix != b.prefix) return a.prefix < b.prefix;
+            const int byName = all[a.index].name.compare(all[b.index].name);
+            return byName != 0 ? byName < 0 : a.index < b.index;
+        });
+        scratch.lastOrder.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) scratch.lastOrder[i] = keys[i].index;
+    }
+    auto sameName = [&](std::size_t i) {
+        return i > 0 && keys[i].prefix == keys[i - 1].prefix &&
+               all[keys[i].index].name == all[keys[i - 1].index].name;
+    };
 
     // Written through a pointer into room sized first: appending piece by piece costs more
     // than the copying itself for a dozen short headers.
-    const std::vector<Scratch::Header>& sorted = scratch.headers;
-    std::size_t room = 1;
-    for (const Scratch::Header& h : sorted) room += 2 * h.name.size() + h.value->size() + 3;
     const std::size_t start = out.size();
     out.resize(start + room);
     char* const begin = out.data();
     char* p = begin + start;
     auto put = [&p](std::string_view text) {
-        std::memcpy(p, text.data(), text.size());
+        CopyShort(p, text.data(), text.size());
         p += text.size();
     };
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && sorted[i].name == sorted[i - 1].name) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Scratch::Header& header = all[keys[i].index];
+        if (sameName(i)) {
             p[-1] = ',';
         } else {
-            put(sorted[i].name);
+            put(header.name);
             *p++ = ':';
         }
-        p = WriteCollapsed(p, *sorted[i].value);
+        p = WriteCollapsed(p, *header.value);
         *p++ = '\n';
     }
     *p++ = '\n';
     const std::size_t signedAt = static_cast<std::size_t>(p - begin);
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && sorted[i].name == sorted[i - 1].name) continue;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (sameName(i)) continue;
         if (static_cast<std::size_t>(p - begin) != signedAt) *p++ = ';';
-        put(sorted[i].name);
+        put(all[keys[i].index].name);
     }
     out.resize(static_cast<std::size_t>(p - begin));
     return signedAt;
 }
 
-// The canonical request appended to out; returns where the signed header names start.
-std::size_t AppendCanonicalRequest(std::string& out, std::string_view method,
-                                   std::string_view rawPath, SigV4PathStyle pathStyle,
-                                   std::string_view rawQuery, const HeaderList& headers,
-                                   const std::string_view* signedHeaders,
-                                   std::string_view payloadHash) {
+struct Span {
+    std::size_t at, end;
+};
+
+// The canonical request appended to out; returns where the signed header names are in it.
+Span AppendCanonicalRequest(std::string& out, std::string_view method, std::string_view rawPath,
+                            SigV4PathStyle pathStyle, std::string_view rawQuery,
+                            const HeaderList& headers, const std::string_view* signedHeaders,
+                            std::string_view payloadHash) {
     out += method;
     out.push_back('\n');
     AppendCanonicalPath(out, rawPath, pathStyle);
@@ -340,9 +501,10 @@ std::size_t AppendCanonicalRequest(std::string& out, std::string_view method,
     AppendCanonicalQuery(out, rawQuery);
     out.push_back('\n');
     const std::size_t signedAt = AppendHeaderBlock(out, headers, signedHeaders);
+    const Span names{signedAt, out.size()};
     out.push_back('\n');
     out += payloadHash;
-    return signedAt;
+    return names;
 }
 
 // The pads of a key's HMAC (RFC 2104), hashed once: a signature then hashes its own bytes only.
@@ -393,14 +555,6 @@ crypto::Sha256Digest Sha256(std::string_view data) {
     return digest;
 }
 
-void AppendHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < size; ++i) {
-        const char pair[2] = {kHex[bytes[i] >> 4], kHex[bytes[i] & 0xF]};
-        out.append(pair, 2);
-    }
-}
-
 void AppendScope(std::string& out, std::string_view date, std::string_view region,
                  std::string_view service) {
     out += date;
@@ -411,21 +565,24 @@ void AppendScope(std::string& out, std::string_view date, std::string_view regio
     out += "/aws4_request";
 }
 
-// Appends the string to sign for the canonical request text[0, canonicalEnd) to text; returns
-// where its credential scope starts.
-std::size_t AppendStringToSign(std::string& text, std::size_t canonicalEnd,
-                               std::string_view amzDate, std::string_view date,
-                               std::string_view region, std::string_view service) {
-    const crypto::Sha256Digest hash = Sha256(std::string_view(text.data(), canonicalEnd));
+// Appends the string to sign for the canonical request to text; returns where its credential
+// scope is.
+Span AppendStringToSign(std::string& text, std::string_view canonicalRequest,
+                        std::string_view amzDate, std::string_view date, std::string_view region,
+                        std::string_view service) {
+    const crypto::Sha256Digest hash = Sha256(canonicalRequest);
+    text.reserve(text.size() + kAlgorithm.size() + amzDate.size() + date.size() + region.size() +
+                 service.size() + 2 * hash.size() + 20);
     text += kAlgorithm;
     text.push_back('\n');
     text += amzDate;
     text.push_back('\n');
     const std::size_t scopeAt = text.size();
     AppendScope(text, date, region, service);
+    const Span scope{scopeAt, text.size()};
     text.push_back('\n');
-    AppendHex(text, hash.data(), hash.size());
-    return scopeAt;
+    crypto::AppendHex(text, hash);
+    return scope;
 }
 
 std::string AmzDate(const base::DateTime& time) {
@@ -438,9 +595,19 @@ std::string AmzDate(const base::DateTime& time) {
             text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
         }
     };
-    put(0, utc.Year(), 4);
-    put(4, utc.Month(), 2);
-    put(6, utc.Day(), 2);
+    // The date's digits change once a day: each thread keeps the last day's.
+    thread_local std::int64_t lastDay = -1;
+    thread_local char lastDate[8];
+    const std::int64_t day = utc.Ticks() / base::TimeSpan::TicksPerDay;
+    if (day != lastDay) {
+        put(0, utc.Year(), 4);
+        put(4, utc.Month(), 2);
+        put(6, utc.Day(), 2);
+        std::memcpy(lastDate, text.data(), 8);
+        lastDay = day;
+    } else {
+        std::memcpy(text.data(), lastDate, 8);
+    }
     text[8] = 'T';
     put(9, utc.Hour(), 2);
     put(11, utc.Minute(), 2);
@@ -457,15 +624,14 @@ public:
     void AppendSignature(std::string& out, std::string_view secret, std::string_view date,
                          std::string_view region, std::string_view service,
                          std::string_view data) {
-        PrimedHmac hmac;
+        crypto::Sha256Digest mac;
         {
+            // Two blocks of hashing for most texts: less than copying the pads out would cost.
             std::lock_guard lock(m_mutex);
             const Entry* entry = Find(secret, date, region, service);
-            hmac = entry ? entry->hmac : Add(secret, date, region, service).hmac;
+            mac = (entry ? *entry : Add(secret, date, region, service)).hmac.Mac(data);
         }
-        const crypto::Sha256Digest mac = hmac.Mac(data);
-        OPENSSL_cleanse(&hmac, sizeof hmac);
-        AppendHex(out, mac.data(), mac.size());
+        crypto::AppendHex(out, mac);
     }
 
 private:
@@ -592,10 +758,20 @@ SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
     bool hasHost = false, hasContentSha256 = false, hasSecurityToken = false;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const std::string_view n = Trim(headers[i].first);
-        if (amzDateAt == headers.size() && AsciiEqualsIgnoreCase(n, "x-amz-date")) amzDateAt = i;
-        hasHost = hasHost || AsciiEqualsIgnoreCase(n, "host");
-        hasContentSha256 = hasContentSha256 || AsciiEqualsIgnoreCase(n, "x-amz-content-sha256");
-        hasSecurityToken = hasSecurityToken || AsciiEqualsIgnoreCase(n, "x-amz-security-token");
+        switch (n.size()) {  // most names have none of these lengths
+            case 4:
+                hasHost = hasHost || AsciiEqualsIgnoreCase(n, "host");
+                break;
+            case 10:
+                if (amzDateAt == headers.size() && AsciiEqualsIgnoreCase(n, "x-amz-date")) amzDateAt = i;
+                break;
+            case 20:
+                hasContentSha256 = hasContentSha256 || AsciiEqualsIgnoreCase(n, "x-amz-content-sha256");
+                hasSecurityToken = hasSecurityToken || AsciiEqualsIgnoreCase(n, "x-amz-security-token");
+                break;
+            default:
+                break;
+        }
     }
     if (amzDateAt < headers.size()) {
         headers[amzDateAt].second = result.amzDate;
@@ -612,28 +788,27 @@ SigV4Signature SignSigV4(const SigV4Request& request, HeaderList& headers,
         headers.emplace_back("X-Amz-Security-Token", credentials.sessionToken);
     }
 
-    // The canonical request and the string to sign, one after the other in one buffer.
-    std::string& text = ThreadScratch().text;
-    text.clear();
+    // Built in place in the result, in room reserved for the most it can take (each byte of
+    // the path and the query encoded as three), so that it grows no more.
+    std::size_t room = request.method.size() + 3 * (uri.path.size() + query.size()) +
+                       request.payloadHash.size() + 8;
+    for (const auto& [name, value] : headers) room += 2 * name.size() + value.size() + 3;
+    std::string& canonical = result.canonicalRequest;
+    canonical.reserve(room);
     const SigV4PathStyle style =
         options.pathStyle ? *options.pathStyle : PathStyleFor(request.service);
-    const std::size_t signedAt = AppendCanonicalRequest(
-        text, request.method, uri.path, style, query, headers, nullptr, request.payloadHash);
-    const std::size_t canonicalEnd = text.size();
-    const std::size_t scopeAt =
-        AppendStringToSign(text, canonicalEnd, result.amzDate, date, request.region,
-                           request.service);
-    const std::string_view all(text);
-    const std::string_view stringToSign = all.substr(canonicalEnd);
+    const Span names = AppendCanonicalRequest(canonical, request.method, uri.path, style, query,
+                                              headers, nullptr, request.payloadHash);
+    const Span scopeSpan = AppendStringToSign(result.stringToSign, canonical, result.amzDate,
+                                              date, request.region, request.service);
     const std::string_view signedHeaders =
-        all.substr(signedAt, all.find('\n', signedAt) - signedAt);
-    const std::string_view scope = all.substr(scopeAt, all.find('\n', scopeAt) - scopeAt);
+        std::string_view(canonical).substr(names.at, names.end - names.at);
+    const std::string_view scope =
+        std::string_view(result.stringToSign).substr(scopeSpan.at, scopeSpan.end - scopeSpan.at);
 
     result.signature.reserve(64);
     KeyCache().AppendSignature(result.signature, credentials.secretKey, date, request.region,
-                               request.service, stringToSign);
-    result.canonicalRequest.assign(all.substr(0, canonicalEnd));
-    result.stringToSign.assign(stringToSign);
+                               request.service, result.stringToSign);
     result.signedHeaders.assign(signedHeaders);
     result.authorization =
         Concat({kAlgorithm, " Credential=", credentials.accessKeyId, "/", scope,

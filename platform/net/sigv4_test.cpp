@@ -217,6 +217,14 @@ TEST(SigV4, QueryCanonicalisation) {
         {"flag", "flag="},
         {"a=1&&b=", "a=1&b="},
         {"id=p/1:2", "id=p%2F1%3A2"},
+        // Already canonical, taken as it is, and the near misses that are not.
+        {"a=1&b=2&b=3", "a=1&b=2&b=3"},
+        {"=x&a=", "=x&a="},
+        {"a=2&a=1", "a=1&a=2"},
+        {"a=1&", "a=1"},
+        {"a=1&b", "a=1&b="},
+        {"a=b=c", "a=b%3Dc"},
+        {"a=1&A=2", "A=2&a=1"},
     };
     for (const auto& [raw, expected] : cases) {
         SCOPED_TRACE(raw);

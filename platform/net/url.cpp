@@ -1,5 +1,7 @@
 #include "platform/net/url.h"
 
+#include <algorithm>
+
 namespace net {
 
 UrlParts SplitUrl(std::string_view url) {
@@ -9,16 +11,28 @@ UrlParts SplitUrl(std::string_view url) {
     if (schemeEnd != std::string_view::npos) {
         parts.scheme = url.substr(0, schemeEnd);
         rest = url.substr(schemeEnd + 3);
-        const std::size_t authorityEnd = rest.find_first_of("/?#");
+        // One pass: find_first_of searches its set once per character.
+        const std::size_t authorityEnd = static_cast<std::size_t>(
+            std::find_if(rest.begin(), rest.end(), [](char c) { return c == '/' || c == '?' || c == '#'; }) -
+            rest.begin());
         std::string_view authority = rest.substr(0, authorityEnd);
-        rest = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
-        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            authority.remove_prefix(at + 1);
-            parts.hasUserInfo = true;
+        rest = rest.substr(authorityEnd);
+        // The last ':' and ']' after the last '@', in one pass from the end.
+        std::size_t colon = std::string_view::npos;
+        std::size_t bracket = std::string_view::npos;
+        for (std::size_t i = authority.size(); i-- > 0;) {
+            const char c = authority[i];
+            if (c == '@') {
+                authority.remove_prefix(i + 1);
+                parts.hasUserInfo = true;
+                if (colon != std::string_view::npos) colon -= i + 1;
+                if (bracket != std::string_view::npos) bracket -= i + 1;
+                break;
+            }
+            if (c == ':' && colon == std::string_view::npos) colon = i;
+            if (c == ']' && bracket == std::string_view::npos) bracket = i;
         }
         parts.host = authority;
-        const std::size_t colon = authority.rfind(':');
-        const std::size_t bracket = authority.rfind(']');
         if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
             parts.host = authority.substr(0, colon);
             parts.port = authority.substr(colon + 1);

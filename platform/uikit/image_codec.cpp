@@ -7,7 +7,11 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace uikit {
 
@@ -151,56 +155,79 @@ bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::s
 
 namespace {
 
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+void PutBigEndian32(std::uint8_t* at, std::uint32_t value) {
+    at[0] = static_cast<std::uint8_t>(value >> 24);
+    at[1] = static_cast<std::uint8_t>(value >> 16);
+    at[2] = static_cast<std::uint8_t>(value >> 8);
+    at[3] = static_cast<std::uint8_t>(value);
 }
 
-void NoFlush(png_structp) {}
-
-// Only trivially destructible locals live between setjmp and longjmp here; the caller owns the
-// row buffer and the output.
-bool EncodePngInto(const PngRowSource& source, int width, int height, Color32* scratch,
-                   std::vector<std::uint8_t>& out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, AppendPngBytes, NoFlush);
-    // Screens are mostly long runs of one colour, which deflate's fastest level finds on the
-    // raw rows; measured on a phone screen, trying the filters per row (libpng's default) costs
-    // ten times the time for a picture a fifth smaller.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, reinterpret_cast<png_const_bytep>(source(y, scratch)));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+void AppendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
+                 std::size_t size) {
+    std::uint8_t word[4];
+    PutBigEndian32(word, static_cast<std::uint32_t>(size));
+    out.insert(out.end(), word, word + 4);
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    // The CRC covers the type and the data.
+    PutBigEndian32(word, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+    out.insert(out.end(), word, word + 4);
 }
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
 
 }  // namespace
 
+// The whole picture is deflated in one call: libdeflate's fastest level is about twice as fast
+// as zlib's on screens, which are mostly long runs of one colour that it finds on the raw rows.
+// Measured on a phone screen, trying the filters per row (libpng's default) costs ten times the
+// time for a picture a fifth smaller, so each row goes unfiltered.
 std::vector<std::uint8_t> EncodePngRows(int width, int height, const PngRowSource& row) {
     if (width <= 0 || height <= 0) return {};
-    static_assert(sizeof(Color32) == 4, "RGBA8 rows are written as they are stored");
-    std::vector<Color32> scratch(static_cast<std::size_t>(width));
+    static_assert(sizeof(Color32) == 4 && alignof(Color32) == 1,
+                  "RGBA8 rows are written as they are stored");
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * 4;
+    const std::size_t rawSize = rowBytes * static_cast<std::size_t>(height);
+    // Each row is made in place, after its filter byte (0: none).
+    const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* line = raw.get() + rowBytes * static_cast<std::size_t>(y);
+        line[0] = 0;
+        auto* pixels = reinterpret_cast<Color32*>(line + 1);
+        const Color32* made = row(y, pixels);
+        if (made != pixels) std::memcpy(pixels, made, rowBytes - 1);
+    }
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(1));
+    if (!compressor) return {};
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawSize);
+    const auto deflated = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    const std::size_t deflatedSize =
+        libdeflate_zlib_compress(compressor.get(), raw.get(), rawSize, deflated.get(), bound);
+    if (deflatedSize == 0) return {};
+
     std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(width) * height / 4 + 4096);
-    if (!EncodePngInto(row, width, height, scratch.data(), out)) return {};
-    out.shrink_to_fit();
+    out.reserve(deflatedSize + 128);
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), kSignature, kSignature + 8);
+    std::uint8_t header[13];
+    PutBigEndian32(header, static_cast<std::uint32_t>(width));
+    PutBigEndian32(header + 4, static_cast<std::uint32_t>(height));
+    header[8] = 8;   // bits per channel
+    header[9] = 6;   // RGBA
+    header[10] = 0;  // deflate
+    header[11] = 0;  // the base filter set
+    header[12] = 0;  // not interlaced
+    AppendChunk(out, "IHDR", header, sizeof header);
+    // A chunk holds less than 2^31 bytes; readers take the data split at any point.
+    constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < deflatedSize; at += kMaxChunk) {
+        AppendChunk(out, "IDAT", deflated.get() + at, std::min(kMaxChunk, deflatedSize - at));
+    }
+    AppendChunk(out, "IEND", nullptr, 0);
     return out;
 }
 

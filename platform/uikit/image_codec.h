@@ -1,6 +1,7 @@
 #pragma once
-// PNG (libpng) and JPEG (libjpeg-turbo) to and from RGBA8 pixels stored bottom row first,
-// the engine's texture order. Corrupt or truncated data gives an error, never a crash.
+// PNG (read with libpng, written with libdeflate) and JPEG (libjpeg-turbo) to and from RGBA8
+// pixels stored bottom row first, the engine's texture order. Corrupt or truncated data gives an
+// error, never a crash.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -25,8 +26,9 @@ constexpr std::int64_t kMaxImagePixels = 64LL * 1024 * 1024;
 bool DecodeImage(std::span<const std::uint8_t> data, DecodedImage& image, std::string* error = nullptr);
 
 std::vector<std::uint8_t> EncodePng(const Color32* pixels, int width, int height);
-// For pictures made a row at a time, with no whole RGBA8 copy held: row(y, scratch) gives
-// picture row y (0 is the top row), its own pixels or `scratch` (width pixels) filled.
+// For pictures made a row at a time: row(y, scratch) gives picture row y (0 is the top row), its
+// own pixels or `scratch` (width pixels) filled; scratch is that row's place in the writer's
+// buffer, so filling it copies nothing more.
 using PngRowSource = std::function<const Color32*(int y, Color32* scratch)>;
 std::vector<std::uint8_t> EncodePngRows(int width, int height, const PngRowSource& row);
 // quality 1..100; alpha is dropped.

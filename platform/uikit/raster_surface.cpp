@@ -150,8 +150,20 @@ void ToStraight32Row(const Color* from, std::size_t count, Color32* to) {
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 scale = _mm_set1_ps(255.0f);
     const __m128 two23 = _mm_set1_ps(8388608.0f);
+    // Screens are mostly runs of one colour: a pixel with the same bits as the one before
+    // takes its bytes.
+    __m128i last = _mm_setzero_si128();
+    Color32 lastBytes;
+    bool haveLast = false;
     for (std::size_t i = 0; i < count; ++i) {
-        const __m128 pixel = _mm_loadu_ps(&from[i].r);
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&from[i].r));
+        if (haveLast && _mm_movemask_epi8(_mm_cmpeq_epi8(bits, last)) == 0xFFFF) {
+            to[i] = lastBytes;
+            continue;
+        }
+        last = bits;
+        haveLast = true;
+        const __m128 pixel = _mm_castsi128_ps(bits);
         const __m128 alpha = _mm_shuffle_ps(pixel, pixel, _MM_SHUFFLE(3, 3, 3, 3));
         const __m128 visible = _mm_cmpgt_ps(alpha, zero);
         // r, g, b over alpha; alpha over one; one where nothing is visible.
@@ -167,8 +179,9 @@ void ToStraight32Row(const Color* from, std::size_t count, Color32* to) {
         bytes = _mm_packs_epi32(bytes, bytes);
         bytes = _mm_packus_epi16(bytes, bytes);
         const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-        to[i] = Color32(static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
-                        static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24));
+        lastBytes = Color32(static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                            static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24));
+        to[i] = lastBytes;
     }
 #else
     std::transform(from, from + count, to, ToStraight32);
@@ -434,8 +447,7 @@ Texture2D RasterSurface::ToTexture() const {
     return texture;
 }
 
-// Each row converted as the writer takes it: the picture's RGBA8 copy would cost more in memory
-// traffic than the conversion itself.
+// Each row converted straight into the writer's buffer: no RGBA8 copy of the picture first.
 std::vector<std::uint8_t> RasterSurface::EncodeToPNG() const {
     return EncodePngRows(m_width, m_height, [this](int y, Color32* row) {
         const Color* from = m_pixels.data() + static_cast<std::size_t>(m_height - 1 - y) * m_width;

@@ -268,5 +268,35 @@ TEST_F(OrvelStartUpTest, UnusableSettingsStopOrvelWithOneLine) {
     }
 }
 
+// The scripted player: the seeded account the first time, then what that run stored, in a fresh
+// sandbox that knows the account again from the same seed.
+TEST_F(OrvelStartUpTest, ASeededPlayerSignsInAndTheNextRunSignsInFromTheStoredFiles) {
+    orvel::testing::TempDir folder;
+    const std::vector<std::string> arguments = {"--data.folder=" + folder.path().string(), "--sandbox.seed=e2e-seed-1"};
+    const sandbox::SeededAccount seeded = sandbox::DeriveSeededAccount("e2e-seed-1");
+    for (const char* route : {"sign-in route: e-mail, the seeded account", "sign-in route: LoginAuto, stored refresh token"}) {
+        SCOPED_TRACE(route);
+        ASSERT_EQ(Run(arguments), 0) << err.str();
+        EXPECT_TRUE(InOrder({"platform open; loaded scenes: \"ZB21\", \"orVelUI\"", route, "gate part \"auth\" in",
+                             "sign-in answered true", "signed-in event UserLogged"}));
+        for (const char* part : {"gate part \"auth\" in", "gate part \"withDrawInfo\" in", "gate part \"playData\" in"})
+            EXPECT_EQ(With(part).size(), 1u) << part;
+        EXPECT_EQ(lines.back(), "signed-in event UserLogged");
+        EXPECT_TRUE(With(seeded.password).empty());
+        EXPECT_TRUE(With(seeded.email).empty());
+    }
+}
+
+// The app's seed names an account the sandbox does not hold: refused, and the app ends with 1.
+TEST_F(OrvelStartUpTest, ARefusedSignInEndsTheAppWithTheReason) {
+    sandbox::SandboxOptions options;
+    options.seed = "e2e-seed-2";
+    sandbox::Sandbox backend(options);
+    ASSERT_TRUE(backend.Start());
+    ASSERT_EQ(RunAgainst(backend, {}, {"--sandbox.seed=e2e-seed-other"}), 1);
+    EXPECT_TRUE(InOrder({"sign-in route: e-mail, the seeded account", "sign-in answered false (REFUSED)"}));
+    EXPECT_TRUE(With("signed-in event").empty());
+}
+
 }  // namespace
 }  // namespace Quinterra

@@ -1,0 +1,716 @@
+// The data hub's sign-in, sign-out and stored sign-in material, on the scripted transport with a
+// connectivity checker, a counting realtime wrapper and stand-in provider connectors.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/testing/hub_fixture.h"
+#include "backend/testing/sign_in_replies.h"
+#include "backend/realtime/websockets_wrapper.h"
+#include "backend/server_data_manager.h"
+#include "core/error_manager.h"
+#include "core/events_manager.h"
+#include "core/ui_events.h"
+#include "data/data_manager.h"
+#include "data/local_data_manager.h"
+#include "data/network_controller.h"
+#include "data/testing/shipped_tables.h"
+#include "data/testing/social_connectors.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+
+namespace orvel::testing {
+namespace {
+
+using services::Reply;
+
+// One answer of a sign-in callback and the reason the hub gave with it.
+struct Answered {
+    bool ok;
+    LoginFailure reason;
+    bool operator==(const Answered&) const = default;
+    friend void PrintTo(const Answered& a, std::ostream* os) {
+        *os << (a.ok ? "true" : "false") << "/" << static_cast<int>(a.reason);
+    }
+};
+
+// The manager's realtime wrapper, counting the Disconnect calls.
+class CountingWrapper : public WebSockets::WebsocketsWrapper {
+public:
+    void Disconnect() override {
+        ++disconnectCount;
+        WebsocketsWrapper::Disconnect();
+    }
+    int disconnectCount = 0;
+};
+
+// What a sign-in test watches: the loading indicator, the broadcast errors, the realtime
+// wrapper (the manager's) and the provider connectors. Lives as long as the test.
+class SignInProbe {
+public:
+    explicit SignInProbe(ORVELManager& manager) {
+        auto wrapper = std::make_unique<CountingWrapper>();
+        realtime = wrapper.get();
+        manager.websocketsWrapper = std::move(wrapper);
+        m_showToken = UIEvents::OnShowLoading += [this] { ++shown; };
+        m_hideToken = UIEvents::OnHideLoading += [this](bool) { ++hidden; };
+        m_errorToken = ErrorManager::OnServerError += [this](const FullLocalizedError& e) { broadcasts.push_back(e); };
+    }
+    ~SignInProbe() {
+        UIEvents::OnShowLoading -= m_showToken;
+        UIEvents::OnHideLoading -= m_hideToken;
+        ErrorManager::OnServerError -= m_errorToken;
+    }
+    SignInProbe(const SignInProbe&) = delete;
+    SignInProbe& operator=(const SignInProbe&) = delete;
+
+    // Watches a hub's session-ended notice.
+    void Watch(DataManager& hub) {
+        hub.SessionEnded += [this] { ++sessionsEnded; };
+    }
+    // A callback that keeps its answers with the hub's reason at that moment.
+    DataManager::LoginCallback Into(DataManager& hub, std::vector<Answered>& answers) {
+        return [&hub, &answers](bool ok) { answers.push_back({ok, hub.lastLoginFailure}); };
+    }
+
+    CountingWrapper* realtime = nullptr;
+    int shown = 0;
+    int hidden = 0;
+    int sessionsEnded = 0;
+    std::vector<FullLocalizedError> broadcasts;
+    SocialConnectorsStandIn facebook{"Facebook"};
+    SocialConnectorsStandIn google{"Google"};
+    SocialConnectorsStandIn apple{"Apple"};
+
+private:
+    engine::DelegateToken m_showToken = 0;
+    engine::DelegateToken m_hideToken = 0;
+    engine::DelegateToken m_errorToken = 0;
+};
+
+class SignInHubTest : public HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        if (HasFatalFailure()) return;
+        probe = std::make_unique<SignInProbe>(*manager);
+        checker = engine::GameObject::Create("NetworkController")->AddComponent<Quinterra::NetworkController>();
+        checker->Initialize();
+        checker->InjectDependencies(nullptr);
+        manager->NetworkController = checker;
+        SetOnline(true);
+        StartHub();
+        ASSERT_TRUE(UntilInitialized());
+        sentAtStart = server->journal.size();
+    }
+
+    void TearDown() override {
+        if (checker) engine::Object::DestroyImmediate(checker->gameObject());
+        HubTest::TearDown();
+        probe.reset();
+    }
+
+    void SetOnline(bool online) {
+        engine::Application::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : engine::NetworkReachability::NotReachable);
+        checker->ResetConnectionStatus();
+    }
+
+    DataManager::LoginCallback Into(std::vector<Answered>& answers) { return probe->Into(*hub, answers); }
+    LocalDataManager& stored() { return *hub->localDataManager; }
+    // The preferences as their files hold them, read by a fresh front.
+    std::unique_ptr<LocalDataManager> Reread() {
+        m_reread = ShippedPreferences();
+        return std::make_unique<LocalDataManager>(&m_reread, nullptr);
+    }
+    std::size_t Sent() const { return server->journal.size() - sentAtStart; }
+
+    std::unique_ptr<SignInProbe> probe;
+    Quinterra::NetworkController* checker = nullptr;
+    std::size_t sentAtStart = 0;
+
+private:
+    PreferencesData m_reread;
+};
+
+// ---- stored sign-in material
+
+TEST_F(SignInHubTest, StoredMaterialReadsAndSavesThroughThePreferences) {
+    EXPECT_FALSE(hub->IsRegisteredUser());
+    hub->SetRefreshToken("refresh-1");
+    EXPECT_TRUE(hub->IsRegisteredUser());
+    EXPECT_EQ(hub->GetRefreshToken(), "refresh-1");
+
+    hub->SetPendingConfirm();
+    EXPECT_TRUE(hub->hasPendingConfirm());
+    EXPECT_TRUE(Reread()->hasPedendingConfirm());
+    hub->DeletePendingConfirm();
+    EXPECT_FALSE(hub->hasPendingConfirm());
+    EXPECT_FALSE(Reread()->hasPedendingConfirm());
+
+    // An empty id deletes and saves even when asked not to save.
+    hub->SetLocalPlayerId("player-9", true);
+    ASSERT_EQ(Reread()->GetPlayerId(), "player-9");
+    hub->SetLocalPlayerId("", false);
+    EXPECT_FALSE(hub->hasPlayerId());
+    EXPECT_FALSE(Reread()->hasPlayerID());
+}
+
+TEST_F(SignInHubTest, ASocialRefreshNeedsATokenAndAProvider) {
+    struct Row {
+        const char* access;
+        const char* refresh;
+        const char* provider;
+        bool available;
+    };
+    for (const Row& row : {Row{"", "", "", false}, Row{"access", "", "", false}, Row{"", "", "Google", false},
+                           Row{"access", "", "Google", true}, Row{"", "refresh", "Apple", true},
+                           Row{"access", "refresh", "Facebook", true}}) {
+        stored().DeleteAll(false);
+        stored().SetAccessToken(row.access, false);
+        stored().SetRefreshToken(row.refresh, false);
+        stored().SetIdentityProvider(row.provider, false);
+        EXPECT_EQ(hub->IsSocialRefreshAvailable(), row.available)
+            << row.access << "/" << row.refresh << "/" << row.provider;
+    }
+}
+
+TEST_F(SignInHubTest, TheEmailIsTrimmedAndLowerCased) {
+    EXPECT_EQ(DataManager::NormalizedEmail("  Ana.Perez@Example.COM \t"), "ana.perez@example.com");
+    EXPECT_EQ(DataManager::NormalizedEmail("   "), "");
+}
+
+// ---- sign-out
+
+// What LogOut must leave behind, checked when UserLoggedOut is raised.
+struct AtLoggedOut {
+    bool storedSession = true;
+    bool transportSession = true;
+    int disconnects = -1;
+};
+
+TEST_F(SignInHubTest, LogOutSignsOutOfTheProvidersClearsTheStoredSessionAndEndsItEverywhere) {
+    probe->facebook.Register(*hub, {.logOut = false});
+    probe->google.Register(*hub);
+    probe->apple.Register(*hub);
+    stored().SetAccessToken("provider-access", true);
+    stored().SetIdentityProvider("Google", true);
+    stored().SetRefreshToken("refresh-1", true);
+    stored().SetPlayerId("player-1", true);
+    stored().SetWaitingVideo("{}", true);
+    stored().SetPendingConfirm(true);
+    stored().SetTransparentSignUp(true, true);
+    stored().SetCurrentLevel(4, true);
+    stored().SetStarterPackMilestone("M2", true);
+    stored().SetPromoViewHasBeenSeen(true, true);
+    stored().SetTutorialStep("STEP_3", true);
+    auto session = std::make_shared<ServerSessionData>();
+    session->playerId = "player-1";
+    hub->ServerManager()->serverSessionData = session;
+    hub->ServerManager()->authenticationResult.AccessToken = "identity-access";
+    hub->SetServerSessionData(session);
+    hub->SetMatchData(MatchBeginData{}, false);
+    hub->SetWithdrawData(WithdrawData{});
+    hub->userIsLogged = true;
+
+    std::vector<std::string> order;
+    AtLoggedOut at;
+    hub->SessionEnded += [&] { order.push_back("SessionEnded"); };
+    auto token = EventsManager::OnUserLoggedOut += [&] {
+        order.push_back("UserLoggedOut");
+        at.storedSession = stored().hasRefreshToken() || stored().hasPlayerID();
+        at.transportSession = hub->ServerManager()->serverSessionData != nullptr;
+        at.disconnects = probe->realtime->disconnectCount;
+    };
+    hub->LogOut();
+    EventsManager::OnUserLoggedOut -= token;
+
+    EXPECT_EQ(probe->google.CallCount("LogOut"), 1u);
+    EXPECT_EQ(probe->apple.CallCount("LogOut"), 1u);
+    EXPECT_EQ(probe->facebook.CallCount("LogOut"), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"SessionEnded", "UserLoggedOut"}));
+    EXPECT_FALSE(at.storedSession);
+    EXPECT_FALSE(at.transportSession);
+    EXPECT_EQ(at.disconnects, 1);
+    EXPECT_TRUE(hub->ServerManager()->authenticationResult.AccessToken.empty());
+    EXPECT_EQ(hub->GetMatchData(), nullptr);
+    EXPECT_EQ(hub->WithdrawData(), nullptr);
+    EXPECT_FALSE(hub->userIsLogged);
+    EXPECT_TRUE(hub->GetServerSessionData()->playerId.empty());
+
+    // The nine keys are gone from the files too, and the two flags are reset there.
+    std::unique_ptr<LocalDataManager> files = Reread();
+    EXPECT_FALSE(files->hasPlayerID());
+    EXPECT_FALSE(files->hasWaitingVideo());
+    EXPECT_FALSE(files->hasRefreshToken());
+    EXPECT_FALSE(files->hasPedendingConfirm());
+    EXPECT_FALSE(files->hasTransparentSignUp());
+    EXPECT_EQ(files->GetAccessToken(), "");
+    EXPECT_EQ(files->GetIdentityProvider(), "");
+    EXPECT_EQ(files->GetCurrentLevel(), -1);
+    EXPECT_EQ(files->GetStarterPackMilestone(), "NONE");
+    EXPECT_FALSE(files->GetPromoViewHasBeenSeen());
+    EXPECT_EQ(files->GetTutorialStep(), "");
+}
+
+TEST_F(SignInHubTest, LogOutWithoutAProviderTokenLeavesTheProvidersAlone) {
+    probe->google.Register(*hub);
+    stored().SetIdentityProvider("Google", true);
+    hub->LogOut();
+    EXPECT_EQ(probe->google.CallCount("LogOut"), 0u);
+    EXPECT_EQ(probe->realtime->disconnectCount, 1);
+}
+
+TEST_F(SignInHubTest, LogOutOfOneProviderKeepsThePlayerSignedIn) {
+    probe->google.Register(*hub);
+    probe->apple.Register(*hub);
+    for (const char* provider : {"Google", "google"}) {
+        stored().SetAccessToken("provider-access", true);
+        stored().SetIdentityProvider("Google", true);
+        stored().SetRefreshToken("refresh-1", true);
+        stored().SetPlayerId("player-1", true);
+        auto session = std::make_shared<ServerSessionData>();
+        hub->ServerManager()->serverSessionData = session;
+        hub->userIsLogged = true;
+        hub->LogOut(provider);
+        std::unique_ptr<LocalDataManager> files = Reread();
+        EXPECT_EQ(files->GetAccessToken(), "") << provider;
+        EXPECT_EQ(files->GetIdentityProvider(), "") << provider;
+        EXPECT_FALSE(files->hasRefreshToken()) << provider;
+        EXPECT_TRUE(files->hasPlayerID()) << provider;
+        EXPECT_TRUE(hub->userIsLogged) << provider;
+        EXPECT_EQ(hub->ServerManager()->serverSessionData, session) << provider;
+    }
+    // Only the exact name reaches a connector.
+    EXPECT_EQ(probe->google.CallCount("LogOut"), 1u);
+    EXPECT_EQ(probe->apple.CallCount("LogOut"), 0u);
+    EXPECT_EQ(probe->realtime->disconnectCount, 0);
+}
+
+// ---- offline
+
+TEST_F(SignInHubTest, OfflineSignInsAnswerFalseAtOnceAndTouchNothing) {
+    struct Row {
+        const char* name;
+        std::function<void(DataManager&, DataManager::LoginCallback)> start;
+        std::size_t released;
+    };
+    const std::vector<Row> rows = {
+        {"Login", [](DataManager& h, auto cb) { h.Login("ana@example.com", "secret-1", cb); }, 1},
+        {"LoginAuto", [](DataManager& h, auto cb) { h.LoginAuto(cb); }, 0},
+        {"SimpleLoginAndRegister",
+         [](DataManager& h, auto cb) { h.SimpleLoginAndRegister("Ana", 2, std::nullopt, "es", cb); }, 0},
+        {"TransparentSignUp", [](DataManager& h, auto cb) { h.TransparentSignUp(cb); }, 0},
+    };
+    SetOnline(false);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        stored().SetRefreshToken("refresh-1", true);
+        stored().SetPlayerId("player-1", true);
+        stored().SetWaitingVideo("{}", true);
+        hub->GetPlayerData().nickname = "Held";
+        probe->broadcasts.clear();
+        std::vector<Answered> answers;
+        row.start(*hub, Into(answers));
+        EXPECT_EQ(answers, (std::vector<Answered>{{false, LoginFailure::OFFLINE}}));
+        runtime.RunFrames(3);
+        EXPECT_EQ(answers.size(), 1u);
+        EXPECT_EQ(Sent(), 0u);
+        std::unique_ptr<LocalDataManager> files = Reread();
+        EXPECT_EQ(files->GetRefreshToken(), "refresh-1");
+        EXPECT_EQ(files->GetPlayerId(), "player-1");
+        EXPECT_TRUE(files->hasWaitingVideo());
+        EXPECT_EQ(hub->GetPlayerData().nickname, "Held");
+        ASSERT_EQ(probe->broadcasts.size(), row.released);
+        if (row.released) {
+            EXPECT_EQ(probe->broadcasts[0].ExtraInfo, "no_network_connection");
+        }
+    }
+    EXPECT_EQ(probe->shown, 0);
+    EXPECT_EQ(probe->hidden, 0);
+}
+
+TEST_F(SignInHubTest, AnEmptyFieldAnswersFalseBeforeAnythingIsCleared) {
+    for (auto [email, pass] : {std::pair{"", "secret-1"}, std::pair{"  ", "secret-1"}, std::pair{"a@b.co", ""}}) {
+        hub->GetPlayerData().nickname = "Held";
+        stored().SetWaitingVideo("{}", true);
+        std::vector<Answered> answers;
+        hub->Login(email, pass, Into(answers));
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_FALSE(answers[0].ok);
+        EXPECT_EQ(hub->GetPlayerData().nickname, "Held");
+        EXPECT_TRUE(stored().hasWaitingVideo());
+    }
+    EXPECT_EQ(Sent(), 0u);
+}
+
+// ---- provider sign-ins that end before the server
+
+TEST_F(SignInHubTest, AProviderSignInThatEndsBeforeTheServerAnswersFalseAndHidesItsShow) {
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        bool refresh;
+        const char* provider;
+        const char* warning;
+    };
+    const std::vector<Row> rows = {
+        {"lower-case name", [this] { probe->google.Register(*hub); }, false, "google", "google"},
+        {"unregistered connector", [this] { probe->google.Register(*hub); }, false, "Apple",
+         "Apple is not connected correctly with orVel API"},
+        {"connector failure",
+         [this] {
+             probe->google.Register(*hub);
+             probe->google.Script("SignIn", Reply::Outcome("cancelled").AfterFrames(2));
+         },
+         false, "Google", nullptr},
+        {"no refresh possible", [this] { probe->google.Register(*hub); }, true, "Google", nullptr},
+        {"lower-case refresh",
+         [this] {
+             probe->facebook.Register(*hub);
+             stored().SetRefreshToken("refresh-1", false);
+             stored().SetIdentityProvider("Facebook", false);
+         },
+         true, "facebook", "facebook"},
+        {"refresh connector failure",
+         [this] {
+             probe->apple.Register(*hub);
+             stored().SetAccessToken("provider-access", false);
+             stored().SetIdentityProvider("Apple", false);
+         },
+         true, "", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        stored().DeleteAll(false);
+        probe->shown = probe->hidden = 0;
+        row.arrange();
+        std::vector<Answered> answers;
+        if (row.refresh)
+            hub->SocialSDKRefreshLogin(Into(answers), row.provider);
+        else
+            hub->SocialSDKLogin(Into(answers), row.provider);
+        runtime.RunFrames(4);
+        EXPECT_EQ(answers.size(), 1u);
+        if (!answers.empty()) {
+            EXPECT_FALSE(answers[0].ok);
+        }
+        EXPECT_EQ(probe->shown, 1);
+        EXPECT_EQ(probe->hidden, 1);
+        if (row.warning) {
+            EXPECT_GE(LogCount(row.warning), 1u);
+        }
+        EXPECT_EQ(Sent(), 0u);
+    }
+    // The stored provider was the one asked.
+    EXPECT_EQ(probe->apple.CallCount("Refresh"), 1u);
+    EXPECT_EQ(probe->facebook.CallCount("Refresh"), 0u);
+}
+
+TEST_F(SignInHubTest, SocialMediaSignInWarnsOfMissingConnectorsAndPrefersTheRefresh) {
+    probe->google.Register(*hub);
+    std::vector<Answered> answers;
+    hub->SocialMediaSDKLogin(Into(answers), "Google");
+    runtime.RunFrames(3);
+    EXPECT_EQ(LogCount("Google is not connected correctly with orVel API"), 1u);
+    EXPECT_EQ(probe->google.CallCount("SignIn"), 1u);
+    EXPECT_EQ(probe->google.CallCount("Refresh"), 0u);
+
+    stored().SetRefreshToken("refresh-1", false);
+    stored().SetIdentityProvider("Google", false);
+    hub->SocialMediaSDKLogin(Into(answers), "Google");
+    runtime.RunFrames(3);
+    EXPECT_EQ(probe->google.CallCount("Refresh"), 1u);
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+// ---- one pending sign-in
+
+TEST_F(SignInHubTest, ANewSignInAnswersThePendingOneAtOnceAndItsLateProviderAnswerReachesNobody) {
+    probe->google.Register(*hub);
+    probe->apple.Register(*hub);
+    probe->google.Script("SignIn", Reply::Ok().AfterFrames(3));
+    probe->apple.Script("SignIn", Reply::Outcome("cancelled").AfterFrames(6));
+    std::vector<Answered> first;
+    std::vector<Answered> second;
+    hub->SocialSDKLogin(Into(first), "Google");
+    runtime.RunFrames(1);
+    hub->SocialSDKLogin(Into(second), "Apple");
+    EXPECT_EQ(first, (std::vector<Answered>{{false, LoginFailure::REPLACED}}));
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(probe->hidden, 1);
+
+    // Google's late success sends nothing and leaves the Apple attempt pending.
+    runtime.RunFrames(4);
+    EXPECT_EQ(Sent(), 0u);
+    EXPECT_TRUE(second.empty());
+    runtime.RunFrames(4);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_FALSE(second[0].ok);
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_EQ(probe->shown, 2);
+    EXPECT_EQ(probe->hidden, 2);
+}
+
+TEST_F(SignInHubTest, AConnectorAnsweringTwiceIsHeardOnce) {
+    probe->google.Register(*hub);
+    probe->google.Script("SignIn", Reply::Outcome("twice"));
+    std::vector<Answered> answers;
+    hub->SocialSDKLogin(Into(answers), "Google");
+    runtime.RunFrames(3);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+
+// ---- against the sandbox
+
+class SandboxSignInTest : public SandboxHubTest {
+protected:
+    void SetUp() override {
+        SandboxHubTest::SetUp();
+        if (HasFatalFailure()) return;
+        probe = std::make_unique<SignInProbe>(*manager);
+        Start();
+    }
+    void TearDown() override {
+        SandboxHubTest::TearDown();
+        probe.reset();
+    }
+
+    // A hub over the same data folder, as after a restart.
+    void Start() {
+        StartHub();
+        ASSERT_TRUE(UntilInitialized());
+        probe->Watch(*hub);
+    }
+
+    // The sandbox knows `s` and answers the initial data for its player.
+    void Know(const TestSession& s) {
+        sandbox.Sessions().Add({s.accessKeyId, s.secretKey, s.sessionToken, s.playerId});
+        ReplyGate(sandbox, s.playerId);
+    }
+    bool Until(const std::vector<Answered>& answers, std::size_t count = 1, double seconds = 30) {
+        return runtime.RunUntil([&] { return answers.size() >= count; }, seconds);
+    }
+    std::vector<sandbox::JournalEntry> To(std::string_view pathEnd) {
+        std::vector<sandbox::JournalEntry> found;
+        for (auto& entry : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
+            if (entry.path.ends_with(pathEnd)) found.push_back(std::move(entry));
+        return found;
+    }
+    DataManager::LoginCallback Into(std::vector<Answered>& answers) { return probe->Into(*hub, answers); }
+    LocalDataManager& stored() { return *hub->localDataManager; }
+    std::string TransportKey() const {
+        const auto& session = hub->ServerManager()->serverSessionData;
+        return session && session->Credentials ? session->Credentials->AccessKeyId : std::string();
+    }
+
+    std::unique_ptr<SignInProbe> probe;
+};
+
+TEST_F(SandboxSignInTest, AnEmailSignInSendsTheNormalisedEmailAndHoldsOneSession) {
+    const TestSession s;
+    Know(s);
+    sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
+    std::vector<Answered> answers;
+    hub->Login("  Ana.Perez@Example.COM ", "secret-1", Into(answers));
+    ASSERT_TRUE(Until(answers));
+    runtime.RunFrames(3);
+    EXPECT_EQ(answers, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+    auto signIn = To("auth/quinterra/sign-in");
+    ASSERT_EQ(signIn.size(), 1u);
+    EXPECT_EQ(signIn[0].body, R"({"username":"ana.perez@example.com","password":"secret-1"})");
+    EXPECT_EQ(hub->GetServerSessionData(), hub->ServerManager()->serverSessionData);
+    EXPECT_EQ(TransportKey(), s.accessKeyId);
+    EXPECT_EQ(hub->GetRefreshToken(), "refresh-token-1");
+    EXPECT_TRUE(hub->userIsLogged);
+    EXPECT_EQ(probe->sessionsEnded, 0);
+    EXPECT_GE(probe->shown, 1);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+TEST_F(SandboxSignInTest, AFailedSignInThatReachedTheServerEndsTheSessionEverywhere) {
+    struct Row {
+        const char* name;
+        const char* method;
+        const char* path;
+        sandbox::Fault fault;
+        LoginFailure reason;
+    };
+    const std::vector<Row> rows = {
+        {"refused", "POST", "auth/quinterra/sign-in", sandbox::Fault::Status(400, R"({"code":"NotAuthorizedException"})"),
+         LoginFailure::REFUSED},
+        {"payouts 500", "GET", "player/payouts/", sandbox::Fault::Status(500), LoginFailure::NO_REPLY},
+        {"dropped", "POST", "auth/quinterra/sign-in", sandbox::Fault::Drop(), LoginFailure::NO_REPLY},
+    };
+    const TestSession s;
+    Know(s);
+    sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
+    int ended = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SignIn();  // a session the failed sign-in must not leave behind
+        sandbox.SetFault(sandbox::HostKind::Api, row.method, row.path, row.fault);
+        const int disconnects = probe->realtime->disconnectCount;
+        probe->shown = probe->hidden = 0;
+        std::vector<Answered> answers;
+        hub->Login("ana@example.com", "secret-1", Into(answers));
+        ASSERT_TRUE(Until(answers));
+        runtime.RunFrames(3);
+        EXPECT_EQ(answers, (std::vector<Answered>{{false, row.reason}}));
+        EXPECT_EQ(probe->sessionsEnded, ++ended);
+        EXPECT_EQ(hub->ServerManager()->serverSessionData, nullptr);
+        EXPECT_EQ(probe->realtime->disconnectCount, disconnects + 1);
+        EXPECT_FALSE(hub->userIsLogged);
+        EXPECT_EQ(probe->shown, probe->hidden);
+        sandbox.ClearFaults();
+    }
+}
+
+TEST_F(SandboxSignInTest, ANewSignInAnswersThePendingOneAndItsLateReplyStoresNothing) {
+    const TestSession first;
+    TestSession second;
+    second.accessKeyId = "AKIDORVELTEST0002";
+    second.secretKey = "test-secret-key-0002";
+    second.sessionToken = "test-session-token-0002";
+    Know(first);
+    Know(second);
+    sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(first), 200, sandbox::Signing::Unsigned);
+    sandbox.Reply("POST", "auth/quinterra/refresh", SignInReplyJson(second), 200, sandbox::Signing::Unsigned);
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/sign-in",
+                     sandbox::Fault::Delay(std::chrono::milliseconds(400)));
+    stored().SetRefreshToken("refresh-token-0", true);
+
+    std::vector<Answered> byEmail;
+    std::vector<Answered> byToken;
+    hub->Login("ana@example.com", "secret-1", Into(byEmail));
+    runtime.RunFrames(2);
+    hub->LoginAuto(Into(byToken));
+    EXPECT_EQ(byEmail, (std::vector<Answered>{{false, LoginFailure::REPLACED}}));
+    ASSERT_TRUE(Until(byToken));
+    EXPECT_EQ(byToken, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+    // The e-mail sign-in's late reply arrives and changes nothing.
+    ASSERT_TRUE(runtime.RunUntil([&] {
+        auto signIn = To("auth/quinterra/sign-in");
+        return !signIn.empty() && signIn[0].status != 0;
+    }, 10));
+    runtime.RunFrames(5);
+    EXPECT_EQ(byEmail.size(), 1u);
+    EXPECT_EQ(TransportKey(), second.accessKeyId);
+    EXPECT_TRUE(hub->userIsLogged);
+    EXPECT_EQ(probe->sessionsEnded, 0);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+TEST_F(SandboxSignInTest, LoginAutoAfterARestartTakesTheRouteOfWhatIsStored) {
+    const TestSession s;
+    Know(s);
+    const std::string token = R"(tok"en\1)";
+    sandbox.Reply("POST", "auth/quinterra/refresh", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
+    sandbox.Reply("POST", "/v1//auth/quinterra/refresh-fed", FederatedReplyJson(s, "Google", "fed-refresh"), 200,
+                  sandbox::Signing::Unsigned);
+    sandbox.Reply("GET", "auth/quinterra/credentials", QuickReplyJson(s), 200, sandbox::Signing::Unsigned);
+    struct Row {
+        const char* route;
+        std::function<void(LocalDataManager&)> store;
+    };
+    const std::vector<Row> rows = {
+        {"refresh", [&](LocalDataManager& l) { l.SetRefreshToken(token, true); }},
+        {"provider",
+         [](LocalDataManager& l) {
+             l.SetAccessToken("google-access-0", true);
+             l.SetIdentityProvider("Google", true);
+             l.SetPlayerId("player-0001", true);
+         }},
+        {"stored id", [](LocalDataManager& l) { l.SetPlayerId("player-0001", true); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.route);
+        stored().DeleteAll(true);
+        row.store(stored());
+        Start();
+        probe->google.Register(*hub);
+        probe->google.Script("Refresh", services::Reply::Ok());
+        probe->google.result._accessToken = "google-access-1";
+        sandbox.Journal().Clear();
+        std::vector<Answered> answers;
+        hub->LoginAuto(Into(answers));
+        ASSERT_TRUE(Until(answers));
+        EXPECT_EQ(answers, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+        const std::string route = row.route;
+        auto refresh = To("/auth/quinterra/refresh");
+        auto federated = To("/auth/quinterra/refresh-fed");
+        auto credentials = To("/auth/quinterra/credentials");
+        EXPECT_EQ(refresh.size(), route == "refresh" ? 1u : 0u);
+        EXPECT_EQ(federated.size(), route == "provider" ? 1u : 0u);
+        EXPECT_EQ(credentials.size(), route == "stored id" ? 1u : 0u);
+        if (!refresh.empty()) {
+            auto body = engine::ParseJson(refresh[0].body);
+            ASSERT_TRUE(body);
+            EXPECT_EQ((*body)["refreshToken"], token);
+        }
+        if (!credentials.empty()) {
+            EXPECT_EQ(sandbox::FindHeader(credentials[0].headers, "X-Zun-Identity-Id").value_or(""), "player-0001");
+        }
+        EXPECT_EQ(probe->shown, probe->hidden);
+    }
+    EXPECT_EQ(probe->google.CallCount("Refresh"), 1u);
+}
+
+TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
+    const TestSession s;
+    Know(s);
+    probe->google.Register(*hub);
+    probe->apple.Register(*hub);
+    probe->google.result._accessToken = "google-access";
+    probe->apple.result._accessToken = "apple-access";
+
+    // The account is bound to Google; its replies carry no refresh token.
+    sandbox.Reply("POST", "/v1//auth/quinterra/sign-in-fed", FederatedReplyJson(s, "Google", ""), 200,
+                  sandbox::Signing::Unsigned);
+
+    // An Apple try on it.
+    probe->apple.Script("SignIn", services::Reply::Ok());
+    std::vector<Answered> answers;
+    hub->SocialSDKLogin(Into(answers), "Apple");
+    ASSERT_TRUE(Until(answers));
+    EXPECT_EQ(answers, (std::vector<Answered>{{false, LoginFailure::REFUSED}}));
+    EXPECT_EQ(probe->apple.CallCount("LogOut"), 1u);
+    ASSERT_FALSE(probe->broadcasts.empty());
+    EXPECT_EQ(probe->broadcasts.back().ExtraInfo, "Trying loging in multiple platforms");
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_EQ(probe->hidden, 1);
+
+    // Google's own sign-in.
+    probe->google.Script("SignIn", services::Reply::Ok());
+    hub->SocialSDKLogin(Into(answers), "Google");
+    ASSERT_TRUE(Until(answers, 2));
+    EXPECT_EQ(answers[1], (Answered{true, LoginFailure::NONE}));
+    EXPECT_EQ(stored().GetAccessToken(), "google-access");
+    EXPECT_EQ(stored().GetIdentityProvider(), "Google");
+    // The provider's token stands in for the refresh token the reply lacks.
+    EXPECT_EQ(stored().GetRefreshToken(), "google-access");
+    EXPECT_TRUE(hub->IsSocialRefreshAvailable());
+    EXPECT_EQ(probe->shown, probe->hidden);
+
+    // A refresh whose reply is lost keeps the provider's tokens and signs nobody out.
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", "/v1//auth/quinterra/refresh-fed", sandbox::Fault::Drop());
+    probe->google.Script("Refresh", services::Reply::Ok());
+    hub->SocialSDKRefreshLogin(Into(answers), "");
+    ASSERT_TRUE(Until(answers, 3));
+    EXPECT_EQ(answers[2], (Answered{false, LoginFailure::NO_REPLY}));
+    EXPECT_EQ(stored().GetAccessToken(), "google-access");
+    EXPECT_EQ(stored().GetRefreshToken(), "google-access");
+    EXPECT_EQ(stored().GetIdentityProvider(), "Google");
+    EXPECT_EQ(probe->google.CallCount("LogOut"), 0u);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+}  // namespace
+}  // namespace orvel::testing
