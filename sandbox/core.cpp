@@ -158,8 +158,13 @@ std::optional<Response> Core::CheckSigned(Request& request) {
 }
 
 std::string Core::RealtimePlayer(const Request& request) const {
-    auto session = sessions.FindByRealtimeToken(std::string(request.Header("Auth").value_or("")));
-    return session ? session->playerId : std::string();
+    const std::string auth(request.Header("Auth").value_or(""));
+    if (auth.empty()) return {};
+    if (auto session = sessions.FindByRealtimeToken(auth)) return session->playerId;
+    if (issuedRealtimePlayer) {
+        if (auto player = issuedRealtimePlayer(auth)) return *player;
+    }
+    return {};
 }
 
 std::optional<Response> Core::RefuseHandshake(const Request& request) {

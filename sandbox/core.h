@@ -96,6 +96,8 @@ struct Core {
     std::optional<Response> RefuseHandshake(const Request& request);
     // The player of the session whose realtime token the handshake's "Auth" is; "" for none.
     std::string RealtimePlayer(const Request& request) const;
+    // The player the sign-in routes issued this realtime token to (the accounts), if any.
+    std::function<std::optional<std::string>(std::string_view auth)> issuedRealtimePlayer;
 
 private:
     // 403 when the request's signature does not hold for the host's scope; fills playerId.

@@ -230,5 +230,21 @@ TEST_F(RealtimeTest, PerConnectionSwitchesSilentAfterPongsDelayedPongsAndADrop) 
     EXPECT_EQ(sandbox.Realtime().Connection(idB)->closeCode, 0);  // no close frame
 }
 
+// The "Auth" of a sign-in the sandbox answered opens the channel bound to that player.
+TEST_F(RealtimeTest, TheTokenOfAnAnsweredSignInOpensTheChannelForItsPlayer) {
+    sandbox.Realtime().RequireSession(true);
+    const std::string player = sandbox.Accounts().AddEmailAccount({.email = "ana@example.com", .password = "Secret-1"});
+    ASSERT_FALSE(player.empty());
+    auto reply = client->Send({"POST", sandbox.BaseUrl(HostKind::Api) + "v1/auth/quinterra/sign-in",
+                               {{"Content-Type", "application/json"}},
+                               R"({"username":"ana@example.com","password":"Secret-1"})"});
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    const auto tokens = sandbox.Accounts().AuthTokens(player);
+    ASSERT_EQ(tokens.size(), 1u);
+    WssClient ws(sandbox.caFile());
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox", {{"Auth", tokens[0]}}));
+    EXPECT_EQ(sandbox.Realtime().Connection(AwaitConnection(1))->playerId, player);
+}
+
 }  // namespace
 }  // namespace sandbox
