@@ -18,15 +18,6 @@ using namespace ::Quinterra;
 
 namespace {
 
-// The fresh session each renewal route brings.
-TestSession FreshSession() {
-    TestSession fresh;
-    fresh.accessKeyId = "AKIDORVELTEST0002";
-    fresh.secretKey = "test-secret-key-0002";
-    fresh.sessionToken = "test-session-token-0002";
-    return fresh;
-}
-
 // A signed GET against a route that answers 200; the sandbox answers the refresh-token
 // sign-in and the stored id's credentials with the fresh session, and the social route is a
 // scripted provider that renews.
@@ -38,7 +29,7 @@ public:
         sandbox.AddRoute("GET", "t/item", [](const sandbox::Request&) { return sandbox::Response{200, {}, "ok"}; },
                          sandbox::Signing::Signed);
         SignIn();
-        const TestSession fresh = FreshSession();
+        const TestSession fresh = SecondSession();
         sandbox.Sessions().Add({fresh.accessKeyId, fresh.secretKey, fresh.sessionToken, fresh.playerId});
         refresh = sandbox.Reply("POST", "auth/quinterra/refresh", SignInReplyJson(fresh), 200,
                                 sandbox::Signing::Unsigned);
@@ -52,7 +43,7 @@ public:
     }
 
     void Renew() {
-        session = FreshSession();
+        session = SecondSession();
         auto record = std::make_shared<ServerSessionData>();
         record->Credentials = Credentials{session.accessKeyId, "", session.secretKey, session.sessionToken};
         record->playerId = session.playerId;

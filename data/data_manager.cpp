@@ -438,7 +438,10 @@ std::function<void(bool)> DataManager::CompletionFor(const AttemptPtr& attempt) 
 }
 
 void DataManager::OnInitialDataLoaded(bool success) {
-    if (m_attempt) CompletionFor(m_attempt)(success);
+    if (m_attempt)
+        CompletionFor(m_attempt)(success);
+    else if (m_playFacade)
+        m_playFacade->InitialDataLoaded(success);
 }
 
 void DataManager::Login(std::string email, std::string pass, LoginCallback callback) {
@@ -634,7 +637,13 @@ engine::Routine DataManager::RenewalRefresh(SocialLoginResult result, AttemptPtr
 
 void DataManager::Register(std::string nickname, std::string email, std::string pass, std::string city,
                            std::string country, std::string countryFull, std::string birthdate, bool depositDone) {
-    Log::Show("DataManager: the registration call is not available", Log::LogType::ERROR);
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    if (!calls) {
+        Log::Show("DataManager: the registration cannot be sent before Init", Log::LogType::ERROR);
+        return;
+    }
+    calls->Register(std::move(nickname), NormalizedEmail(email), std::move(pass), std::move(city), std::move(country),
+                    std::move(countryFull), std::move(birthdate), depositDone);
 }
 
 // ---- sign-out
@@ -676,34 +685,42 @@ void DataManager::LogOut(const std::string& provider) {
     localDataManager->DeleteRefreshToken(true);
 }
 
-// ---- account and nickname requests
-
-void DataManager::PasswordForgotten(std::string) {
-    Log::Show("DataManager: the password reset call is not available", Log::LogType::ERROR);
-}
-
-void DataManager::ResendEmail(std::string) {
-    Log::Show("DataManager: the confirmation call is not available", Log::LogType::ERROR);
-}
-
-void DataManager::ChangePassword(std::string, std::string) {
-    Log::Show("DataManager: the password change call is not available", Log::LogType::ERROR);
-}
-
-void DataManager::CheckNickName(std::string nickname, NickCallback callback) {
-    GetRandomName(std::move(callback), false, std::move(nickname));
-}
-
-void DataManager::GetRandomName(NickCallback callback, bool, std::string) {
-    if (callback) callback(false, ServerDataManager::ERROR_REPLY);
-}
-
 void DataManager::GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID) {
     if (ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr) {
         bank->GetWithdrawInfo(std::move(callback), std::move(callbackID));
         return;
     }
     if (callback) callback(false, callbackID);
+}
+
+// ---- account and nickname requests
+
+void DataManager::PasswordForgotten(std::string userName) {
+    if (ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr)
+        calls->PasswordForgotten(std::move(userName));
+}
+
+void DataManager::ResendEmail(std::string userName) {
+    if (ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr)
+        calls->ResendEmail(std::move(userName));
+}
+
+void DataManager::ChangePassword(std::string oldPass, std::string newPass) {
+    if (ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr)
+        calls->ChangePassword(std::move(oldPass), std::move(newPass));
+}
+
+void DataManager::CheckNickName(std::string nickname, NickCallback callback) {
+    GetRandomName(std::move(callback), false, std::move(nickname));
+}
+
+void DataManager::GetRandomName(NickCallback callback, bool autoAlias, std::string nickName) {
+    ServerPlayerCalls* calls = m_serverManager ? m_serverManager->playerCalls() : nullptr;
+    if (!calls) {
+        if (callback) callback(false, ServerDataManager::ERROR_REPLY);
+        return;
+    }
+    calls->GetAvailableNick(std::move(callback), autoAlias, std::move(nickName));
 }
 
 // ---- preferences the platform manager forwards

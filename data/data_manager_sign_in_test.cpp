@@ -575,10 +575,7 @@ TEST_F(SandboxSignInTest, AFailedSignInThatReachedTheServerEndsTheSessionEverywh
 
 TEST_F(SandboxSignInTest, ANewSignInAnswersThePendingOneAndItsLateReplyStoresNothing) {
     const TestSession first;
-    TestSession second;
-    second.accessKeyId = "AKIDORVELTEST0002";
-    second.secretKey = "test-secret-key-0002";
-    second.sessionToken = "test-session-token-0002";
+    const TestSession second = SecondSession();
     Know(first);
     Know(second);
     sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(first), 200, sandbox::Signing::Unsigned);
@@ -613,7 +610,7 @@ TEST_F(SandboxSignInTest, LoginAutoAfterARestartTakesTheRouteOfWhatIsStored) {
     Know(s);
     const std::string token = R"(tok"en\1)";
     sandbox.Reply("POST", "auth/quinterra/refresh", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
-    sandbox.Reply("POST", "/v1//auth/quinterra/refresh-fed", FederatedReplyJson(s, "Google", "fed-refresh"), 200,
+    sandbox.Reply("POST", "auth/quinterra/refresh-fed", FederatedReplyJson(s, "Google", "fed-refresh"), 200,
                   sandbox::Signing::Unsigned);
     sandbox.Reply("GET", "auth/quinterra/credentials", QuickReplyJson(s), 200, sandbox::Signing::Unsigned);
     struct Row {
@@ -664,16 +661,17 @@ TEST_F(SandboxSignInTest, LoginAutoAfterARestartTakesTheRouteOfWhatIsStored) {
 }
 
 TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
-    const TestSession s;
-    Know(s);
+    // The sandbox's account is bound to Google, whose sign-ins issue no refresh token.
+    sandbox::Accounts& accounts = sandbox.Accounts();
+    ASSERT_FALSE(accounts.AddEmailAccount({.email = "ana@example.com", .password = "secret-1", .identityProvider = "Google"})
+                     .empty());
+    accounts.AddProviderToken({.provider = "Apple", .token = "apple-access", .email = "ana@example.com"});
+    accounts.AddProviderToken(
+        {.provider = "Google", .token = "google-access", .email = "ana@example.com", .issueRefreshToken = false});
     probe->google.Register(*hub);
     probe->apple.Register(*hub);
     probe->google.result._accessToken = "google-access";
     probe->apple.result._accessToken = "apple-access";
-
-    // The account is bound to Google; its replies carry no refresh token.
-    sandbox.Reply("POST", "/v1//auth/quinterra/sign-in-fed", FederatedReplyJson(s, "Google", ""), 200,
-                  sandbox::Signing::Unsigned);
 
     // An Apple try on it.
     probe->apple.Script("SignIn", services::Reply::Ok());
@@ -682,6 +680,7 @@ TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
     ASSERT_TRUE(Until(answers));
     EXPECT_EQ(answers, (std::vector<Answered>{{false, LoginFailure::REFUSED}}));
     EXPECT_EQ(probe->apple.CallCount("LogOut"), 1u);
+    EXPECT_EQ(probe->sessionsEnded, 1);
     ASSERT_FALSE(probe->broadcasts.empty());
     EXPECT_EQ(probe->broadcasts.back().ExtraInfo, "Trying loging in multiple platforms");
     EXPECT_EQ(probe->shown, 1);
@@ -700,7 +699,7 @@ TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
     EXPECT_EQ(probe->shown, probe->hidden);
 
     // A refresh whose reply is lost keeps the provider's tokens and signs nobody out.
-    sandbox.SetFault(sandbox::HostKind::Api, "POST", "/v1//auth/quinterra/refresh-fed", sandbox::Fault::Drop());
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/refresh-fed", sandbox::Fault::Drop());
     probe->google.Script("Refresh", services::Reply::Ok());
     hub->SocialSDKRefreshLogin(Into(answers), "");
     ASSERT_TRUE(Until(answers, 3));
@@ -709,6 +708,82 @@ TEST_F(SandboxSignInTest, FederatedSignInsWithTheStandInConnectors) {
     EXPECT_EQ(stored().GetRefreshToken(), "google-access");
     EXPECT_EQ(stored().GetIdentityProvider(), "Google");
     EXPECT_EQ(probe->google.CallCount("LogOut"), 0u);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+TEST_F(SandboxSignInTest, RegistrationAndNicknameRequestsReachTheServerAsTheHubShapesThem) {
+    int registered = 0;
+    auto token = EventsManager::OnUserRegistered += [&] { ++registered; };
+    hub->Register("Ana", "  Ana.Perez@Example.COM ", "secret-1", "", "", "", "05/31/2000 00:00:00", false);
+    ASSERT_TRUE(runtime.RunUntil([&] { return registered > 0; }, 30));
+    EventsManager::OnUserRegistered -= token;
+    auto signUp = To("auth/quinterra/sign-up");
+    ASSERT_EQ(signUp.size(), 1u);
+    auto body = engine::ParseJson(signUp[0].body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["email"], "ana.perez@example.com");
+    EXPECT_TRUE(sandbox.Accounts().FindByEmail("ana.perez@example.com"));
+
+    // A proposed nickname, then a check of a chosen one; each answers once.
+    std::vector<std::pair<bool, std::string>> nicks;
+    hub->GetRandomName([&](bool ok, const std::string& text) { nicks.emplace_back(ok, text); }, true, "");
+    hub->CheckNickName("a&b c", [&](bool ok, const std::string& text) { nicks.emplace_back(ok, text); });
+    ASSERT_TRUE(runtime.RunUntil([&] { return nicks.size() == 2; }, 30));
+    auto checks = To("player/nickname/check");
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0].query.rfind("autoalias=%20True", 0), 0u) << checks[0].query;
+    EXPECT_EQ(checks[1].query.rfind("nickname=a%26b%20c", 0), 0u) << checks[1].query;
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+// The renewal's provider refresh runs while a player's sign-in is pending: it keeps to its own
+// completion, and the sign-in is answered by its own run.
+TEST_F(SandboxSignInTest, ASocialRenewalDuringAPendingSignInLeavesThatSignInToItsOwnRun) {
+    const TestSession s;
+    const TestSession fresh = SecondSession();
+    Know(s);
+    Know(fresh);
+    sandbox.Reply("POST", "auth/quinterra/sign-in", SignInReplyJson(s), 200, sandbox::Signing::Unsigned);
+    sandbox.Reply("POST", "auth/quinterra/refresh-fed", FederatedReplyJson(fresh, "Google", "fed-refresh"), 200,
+                  sandbox::Signing::Unsigned);
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/sign-in",
+                     sandbox::Fault::Delay(std::chrono::milliseconds(400)));
+    SignIn();
+    stored().SetAccessToken("google-access", true);
+    stored().SetIdentityProvider("Google", true);
+    stored().SetRefreshToken("fed-refresh-0", true);
+    probe->google.Register(*hub);
+    probe->google.Script("Refresh", services::Reply::Ok().AfterFrames(1));
+    probe->google.result._accessToken = "google-access";
+
+    std::vector<Answered> answers;
+    hub->Login("ana@example.com", "secret-1", Into(answers));
+    // Due within the provider's window: the next signed call renews through the provider.
+    hub->UpdateLoggedExpires(60);
+    bool payouts = false;
+    hub->GetWithdrawInfo([&](bool, const std::string&) { payouts = true; }, "probe");
+    ASSERT_TRUE(runtime.RunUntil([&] { return payouts && !answers.empty(); }, 30));
+    runtime.RunFrames(5);
+    EXPECT_EQ(probe->google.CallCount("Refresh"), 1u);
+    EXPECT_EQ(To("auth/quinterra/refresh-fed").size(), 1u);
+    EXPECT_EQ(answers, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+    EXPECT_EQ(probe->sessionsEnded, 0);
+    EXPECT_EQ(probe->shown, probe->hidden);
+}
+
+TEST_F(SandboxSignInTest, AQuickAccountStartsFromAnEmptyStoreAndSignsIn) {
+    stored().SetRefreshToken("refresh-old", true);
+    stored().SetAccessToken("provider-old", true);
+    stored().SetIdentityProvider("Google", true);
+    std::vector<Answered> answers;
+    hub->SimpleLoginAndRegister("QuickAna", 3, std::nullopt, "es", Into(answers));
+    // The old account's material is gone before anything is sent.
+    EXPECT_FALSE(stored().hasRefreshToken());
+    EXPECT_EQ(stored().GetIdentityProvider(), "");
+    ASSERT_TRUE(Until(answers));
+    EXPECT_EQ(answers, (std::vector<Answered>{{true, LoginFailure::NONE}}));
+    ASSERT_EQ(To("auth/quinterra/id").size(), 1u);
+    EXPECT_TRUE(hub->userIsLogged);
     EXPECT_EQ(probe->shown, probe->hidden);
 }
 

@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace sandbox {
 
@@ -27,6 +28,7 @@ struct Accounts::Account {
     Json userGame;
     Json withdrawData;
     Json socialMedia = Json::array();
+    bool signedIn = false;  // "FirstTimeInGame" until the first sign-in
 
     bool quick() const { return email.empty(); }
     std::string nickname() const {
@@ -230,13 +232,7 @@ void Accounts::Install(Sandbox& sandbox, const SandboxOptions& options) {
     };
     route("POST", "auth/quinterra/sign-in", &Accounts::SignIn);
     route("POST", "auth/quinterra/refresh", &Accounts::Refresh);
-    // The client sends the federated calls as base + "/auth/...": a doubled slash.
-    for (std::string base : options.apiBasePaths) {
-        if (base.empty() || base.back() != '/') base += '/';
-        if (base.front() != '/') base.insert(0, "/");
-        route("POST", base + "/auth/quinterra/sign-in-fed", &Accounts::SignInFederated);
-        route("POST", base + "/auth/quinterra/refresh-fed", &Accounts::RefreshFederated);
-    }
+    // The client sends these two as base + "/auth/...": the path table reads "//" as "/".
     route("POST", "auth/quinterra/sign-in-fed", &Accounts::SignInFederated);
     route("POST", "auth/quinterra/refresh-fed", &Accounts::RefreshFederated);
     route("POST", "auth/quinterra/id", &Accounts::QuickAccount);
@@ -508,6 +504,10 @@ Accounts::Account* Accounts::ByPlayerLocked(std::string_view playerId) {
     return it == m_byPlayer.end() ? nullptr : it->second.get();
 }
 
+bool Accounts::FirstSignInLocked(Account& account) {
+    return !std::exchange(account.signedIn, true);
+}
+
 const ProviderToken* Accounts::ProviderTokenLocked(std::string_view provider, std::string_view token) const {
     for (const auto& known : m_providerTokens)
         if (known.provider == provider && SameSecret(known.token, token)) return &known;
@@ -613,7 +613,7 @@ Response Accounts::SignIn(const Request& request) {
                               ? m_seeded.refreshToken
                               : NewRefreshTokenLocked(account->playerId);
     auto issued = IssueLocked(*account, std::move(refresh));
-    return Reply(LoginResultLocked(issued, *account, true, "", false));
+    return Reply(LoginResultLocked(issued, *account, true, "", FirstSignInLocked(*account)));
 }
 
 Response Accounts::Refresh(const Request& request) {
@@ -625,13 +625,13 @@ Response Accounts::Refresh(const Request& request) {
     if (!m_seeded.refreshToken.empty() && SameSecret(*token, m_seeded.refreshToken)) {
         playerId = m_seeded.playerId;
     } else if (auto it = m_refreshTokens.find(*token);
-               it != m_refreshTokens.end() && it->second.provider.empty() && it->second.expiresAt > Now()) {
+               it != m_refreshTokens.end() && it->second.expiresAt > Now()) {
         playerId = it->second.playerId;
     }
     Account* account = playerId.empty() ? nullptr : ByPlayerLocked(playerId);
     if (!account) return Refused(401, "Invalid Refresh Token");
     auto issued = IssueLocked(*account, *token);
-    return Reply(LoginResultLocked(issued, *account, true, "", false));
+    return Reply(LoginResultLocked(issued, *account, true, "", FirstSignInLocked(*account)));
 }
 
 Response Accounts::SignInFederated(const Request& request) {
@@ -666,6 +666,7 @@ Response Accounts::SignInFederated(const Request& request) {
     }
     std::string refresh = grant.issueRefreshToken ? NewRefreshTokenLocked(account->playerId, grant.provider) : "";
     auto issued = IssueLocked(*account, refresh);
+    firstTime = FirstSignInLocked(*account) || firstTime;
     return Reply(LoginResultLocked(issued, *account, false, refresh, firstTime));
 }
 
@@ -683,7 +684,7 @@ Response Accounts::RefreshFederated(const Request& request) {
         return Refused(401, "the provider's token does not renew this player");
     std::string refresh = known->issueRefreshToken ? NewRefreshTokenLocked(account->playerId, *provider) : "";
     auto issued = IssueLocked(*account, refresh);
-    return Reply(LoginResultLocked(issued, *account, false, refresh, false));
+    return Reply(LoginResultLocked(issued, *account, false, refresh, FirstSignInLocked(*account)));
 }
 
 Response Accounts::QuickAccount(const Request& request) {

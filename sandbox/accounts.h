@@ -55,11 +55,10 @@ struct QuickAccountSeed {
     std::string withdrawData{};
 };
 
-// A copy of one account as it stands.
+// A copy of one account as it stands; the password is not in it (only a salted hash is kept).
 struct AccountView {
     std::string playerId;
     std::string email;  // "" for a quick account
-    std::string password;
     bool confirmed = false;
     std::string nickname;
     std::string identityProvider;
@@ -196,6 +195,7 @@ private:
     std::string AddEmailLocked(EmailAccountSeed seed);
     Account* ByEmailLocked(std::string_view email);
     Account* ByPlayerLocked(std::string_view playerId);
+    bool FirstSignInLocked(Account& account);
     const ProviderToken* ProviderTokenLocked(std::string_view provider, std::string_view token) const;
     bool NicknameTakenLocked(std::string_view nickname, std::string_view except = {}) const;
     std::string NewPlayerIdLocked();

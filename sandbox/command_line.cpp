@@ -27,6 +27,10 @@ Options:
   --session KEY:SECRET:TOKEN:PLAYER[:EXPIRES]
                          accept signatures of this access key (EXPIRES in Unix seconds)
   --signed-store         the object store's own PUT, GET and HEAD need a signature
+  --seed TEXT            hold the confirmed e-mail account derived from TEXT: the same e-mail,
+                         password, player id and refresh token on every run with this seed
+  --account EMAIL:PASSWORD[:unconfirmed]
+                         hold this e-mail account (repeatable; confirmed unless marked)
   --fault [HOST:][METHOD:]PATTERN=FAULT
                          answer the requests matching PATTERN with FAULT (repeatable; the last
                          one given for the same HOST, METHOD and PATTERN wins)
@@ -86,6 +90,23 @@ std::optional<Session> ParseSession(std::string_view text) {
     }
     if (session.accessKeyId.empty() || session.secretKey.empty()) return std::nullopt;
     return session;
+}
+
+// EMAIL:PASSWORD[:unconfirmed]; the password may hold ':' only when the mark follows it.
+std::optional<EmailAccountSeed> ParseAccount(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    EmailAccountSeed seed;
+    seed.email = std::string(text.substr(0, colon));
+    std::string_view password = text.substr(colon + 1);
+    constexpr std::string_view kUnconfirmed = ":unconfirmed";
+    if (password.ends_with(kUnconfirmed)) {
+        password.remove_suffix(kUnconfirmed.size());
+        seed.confirmed = false;
+    }
+    if (password.empty() || seed.email.find('@') == std::string::npos) return std::nullopt;
+    seed.password = std::string(password);
+    return seed;
 }
 
 // Text from the command line put into an error line: control characters would break the line.
@@ -262,6 +283,15 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
             auto session = v ? ParseSession(*v) : std::nullopt;
             if (!session) return fail("--session needs KEY:SECRET:TOKEN:PLAYER[:EXPIRES]");
             line.sessions.push_back(*session);
+        } else if (arg == "--seed") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--seed needs a text");
+            line.options.seed = *v;
+        } else if (arg == "--account") {
+            auto v = value();
+            auto account = v ? ParseAccount(*v) : std::nullopt;
+            if (!account) return fail("--account needs EMAIL:PASSWORD[:unconfirmed]");
+            line.accounts.push_back(std::move(*account));
         } else if (arg == "--fault") {
             auto v = value();
             if (!v) return fail("--fault needs [HOST:][METHOD:]PATTERN=FAULT");
@@ -296,6 +326,11 @@ bool ApplyCommandLine(const CommandLine& line, Sandbox& sandbox, std::string& er
         sandbox.Content().Put(path, std::move(body), ContentTypeFor(path));
     }
     for (const auto& session : line.sessions) sandbox.Sessions().Add(session);
+    for (const auto& account : line.accounts)
+        if (sandbox.Accounts().AddEmailAccount(account).empty()) {
+            error = "the account " + Shown(account.email) + " is given twice";
+            return false;
+        }
     for (const auto& fault : line.faults) sandbox.SetFault(fault.host, fault.method, fault.pattern, fault.fault);
     return true;
 }

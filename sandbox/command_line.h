@@ -23,6 +23,7 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::string>> contentFiles;  // path, file
     std::vector<std::string> storeDirs;
     std::vector<Session> sessions;
+    std::vector<EmailAccountSeed> accounts;
     std::vector<FaultSwitch> faults;  // in the order given: a later one wins for the same route
     bool quiet = false;
     bool help = false;

@@ -88,6 +88,10 @@ TEST(CommandLineTest, ABadOptionIsOneLineNamingIt) {
         {{"--threads", "0"}, "--threads needs a number from 1 to 64"},
         {{"--state-dir", "--quiet"}, "--state-dir needs a folder"},
         {{"--sesion=AK:s3cr3t:T:P"}, "unknown option --sesion"},
+        {{"--seed"}, "--seed needs a text"},
+        {{"--account", "a@b.c"}, "--account needs EMAIL:PASSWORD[:unconfirmed]"},
+        {{"--account", "a@b.c::unconfirmed"}, "--account needs EMAIL:PASSWORD[:unconfirmed]"},
+        {{"--account", "nobody:s3cr3t"}, "--account needs EMAIL:PASSWORD[:unconfirmed]"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments.back());
@@ -134,6 +138,34 @@ TEST(CommandLineTest, ASandboxStartedWithParsedFaultsAnswersWithThem) {
     auto cut = client.Get(sandbox.BaseUrl(HostKind::ContentHost) + "games/zb21/config.json");
     EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE) << cut.error;
     sandbox.Stop();
+}
+
+// The seed and the accounts given on the command line are the sandbox's accounts.
+TEST(CommandLineTest, SeedAndAccountsAreHeld) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--seed", "run-1", "--account", "Ann@example.com:pw:unconfirmed", "--account",
+                                  "bo@example.com:p:w"},
+                                 line, error))
+        << error;
+    EXPECT_EQ(line.options.seed, "run-1");
+    ASSERT_EQ(line.accounts.size(), 2u);
+    EXPECT_FALSE(line.accounts[0].confirmed);
+    EXPECT_EQ(line.accounts[1].password, "p:w");
+    EXPECT_TRUE(line.accounts[1].confirmed);
+
+    Sandbox sandbox(line.options);
+    ASSERT_TRUE(ApplyCommandLine(line, sandbox, error)) << error;
+    EXPECT_EQ(sandbox.Accounts().Seeded().playerId, DeriveSeededAccount("run-1").playerId);
+    EXPECT_TRUE(sandbox.Accounts().FindByEmail(DeriveSeededAccount("run-1").email));
+    ASSERT_TRUE(sandbox.Accounts().FindByEmail("ann@example.com"));
+    EXPECT_FALSE(sandbox.Accounts().FindByEmail("ann@example.com")->confirmed);
+
+    CommandLine twice;
+    ASSERT_TRUE(ParseCommandLine({"--account", "x@example.com:1", "--account", "X@example.com:2"}, twice, error));
+    Sandbox other(twice.options);
+    EXPECT_FALSE(ApplyCommandLine(twice, other, error));
+    EXPECT_EQ(error, "the account X@example.com is given twice");
 }
 
 }  // namespace

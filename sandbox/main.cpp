@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
               << "content host: " << sandbox.BaseUrl(sandbox::HostKind::ContentHost) << "\n"
               << "realtime:     " << sandbox.BaseUrl(sandbox::HostKind::Realtime) << "\n"
               << "CA file:      " << sandbox.caFile() << std::endl;
+    // Only what names the seeded player: the app derives its password and token from the seed.
+    if (const auto& seeded = sandbox.Accounts().Seeded(); !seeded.email.empty())
+        std::cout << "seeded player: " << seeded.email << " (" << seeded.playerId << ")" << std::endl;
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

@@ -32,6 +32,12 @@ PathPattern::PathPattern(std::string_view absolutePattern) {
 bool PathPattern::Match(std::string_view path, PathParams* params) const {
     if (path.empty() || path.front() != '/') return false;
     auto segments = Split(path);
+    // "//" reads as "/": clients that join a base ending in '/' with a path starting with one
+    // still reach the route. A final empty segment (a trailing slash) stays significant.
+    for (std::size_t i = 0; i + 1 < segments.size();) {
+        if (segments[i].empty()) segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(i));
+        else ++i;
+    }
     if (m_prefix ? segments.size() < m_segments.size() : segments.size() != m_segments.size())
         return false;
     PathParams captured;

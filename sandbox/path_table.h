@@ -2,7 +2,8 @@
 // Method + path patterns, shared by the routes and the fault switches. A pattern is absolute
 // ("/v1/player/{id}") or relative to each of the host's base paths ("player/{id}" under "/v1/"
 // and "/beta/"). A {name} segment matches one non-empty segment and captures it raw; a final
-// "*" segment matches whatever follows, nothing included. Method "*" matches every verb.
+// "*" segment matches whatever follows, nothing included. Method "*" matches every verb. In a
+// request's path a run of slashes counts as one, except a trailing slash.
 #include <map>
 #include <mutex>
 #include <optional>

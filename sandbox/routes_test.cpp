@@ -33,6 +33,10 @@ TEST(PathPattern, MatchTable) {
         {"/", "/", true},
         {"/", "/x", false},
         {"/v1/x", "v1/x", false},
+        {"/v1/auth/x", "/v1//auth/x", true},
+        {"/v1/auth/x", "//v1/auth//x", true},
+        {"/v1/auth/", "/v1/auth//", true},
+        {"/v1/auth", "/v1/auth//", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PathPattern(c.pattern).Match(c.path), c.matches)

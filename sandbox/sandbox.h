@@ -46,7 +46,7 @@ struct SandboxOptions {
     std::uint16_t contentHostPort = 0;
     std::uint16_t realtimePort = 0;
     // Where the CA file goes; "" makes a temporary folder that is removed with the sandbox.
-    std::string stateFolder;
+    std::string stateFolder{};
     // Relative API route and fault patterns are registered under each of these.
     std::vector<std::string> apiBasePaths{"/v1/", "/beta/"};
     // The credential scope signed requests must carry: region/apiService on the API,

@@ -211,7 +211,7 @@ TEST_F(WidgetsTest, AutomaticAnchorsTurnOffsetsIntoAnchorsAndShineOnce) {
     EXPECT_EQ(shine->pivot(), engine::Vector2(0.5f, 0.5f));
     const uikit::WorldCorners after = shine->GetWorldCorners();
     for (int i = 0; i < 4; ++i) EXPECT_LT((after[i] - before[i]).magnitude(), 1e-3) << i;
-    RunFor(36, 0.5);
+    RunFor(AutomaticAnchors::MAX_SHINE_WAIT + 1.0);
     EXPECT_EQ(animator->calls(), (std::vector<std::string>{"Play(Shine)"}));
 }
 

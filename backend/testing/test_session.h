@@ -20,6 +20,15 @@ struct TestSession {
     std::string realtimeToken = "test-realtime-token-0001";  // the realtime channel's "Auth"
 };
 
+// Another session of the same player: the one a renewal or a newer sign-in brings.
+inline TestSession SecondSession() {
+    TestSession second;
+    second.accessKeyId = "AKIDORVELTEST0002";
+    second.secretKey = "test-secret-key-0002";
+    second.sessionToken = "test-session-token-0002";
+    return second;
+}
+
 inline void SeedSession(sandbox::Sandbox& sandbox, DataManager& hub, const TestSession& s) {
     sandbox::Session issued{s.accessKeyId, s.secretKey, s.sessionToken, s.playerId};
     issued.realtimeToken = s.realtimeToken;
