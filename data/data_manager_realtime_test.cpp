@@ -144,18 +144,38 @@ TEST_F(HubRealtimeTest, ATransactionSetsTheBalanceOfItsCurrencyOnly) {
     }
 }
 
-// Signing out closes the channel once; the peer sees its close, and nothing reopens it.
-TEST_F(HubRealtimeTest, SigningOutClosesTheChannel) {
-    const int id = sandbox.Realtime().Connections().back().id;
-    int disconnected = 0;
-    wrapper->SocketDisconnected += [&disconnected] { ++disconnected; };
-    hub->LogOut();
-    EXPECT_EQ(disconnected, 1);
-    ASSERT_TRUE(Until([&] { return !sandbox.Realtime().Connection(id)->open; }));
-    EXPECT_EQ(sandbox.Realtime().Connection(id)->closeCode, 1000);
-    RunFor(3);
-    EXPECT_EQ(sandbox.Realtime().Connections().size(), 1u);
-    EXPECT_TRUE(wrapper->IsClosed());
+// Signing out, or a player's sign-in that fails, closes the channel once; the peer sees its
+// close, and nothing reopens it.
+TEST_F(HubRealtimeTest, SigningOutOrAFailedSignInClosesTheChannel) {
+    sandbox.Accounts().AddEmailAccount({.email = "ana@example.com", .password = "Secret-1"});
+    for (bool logOut : {true, false}) {
+        SCOPED_TRACE(logOut ? "log out" : "failed sign-in");
+        if (!logOut) {
+            SignIn();
+            ASSERT_TRUE(Open());
+        }
+        const std::size_t before = sandbox.Realtime().Connections().size();
+        const int id = sandbox.Realtime().Connections().back().id;
+        int disconnected = 0;
+        const auto token = wrapper->SocketDisconnected += [&disconnected] { ++disconnected; };
+        bool answered = false;
+        if (logOut) {
+            hub->LogOut();
+        } else {
+            hub->Login("ana@example.com", "wrong-password", [&answered](bool ok) {
+                EXPECT_FALSE(ok);
+                answered = true;
+            });
+            ASSERT_TRUE(Until([&] { return answered; }));
+        }
+        EXPECT_EQ(disconnected, 1);
+        wrapper->SocketDisconnected -= token;
+        ASSERT_TRUE(Until([&] { return !sandbox.Realtime().Connection(id)->open; }));
+        EXPECT_EQ(sandbox.Realtime().Connection(id)->closeCode, 1000);
+        RunFor(3);
+        EXPECT_EQ(sandbox.Realtime().Connections().size(), before);
+        EXPECT_TRUE(wrapper->IsClosed());
+    }
 }
 
 }  // namespace orvel::testing
