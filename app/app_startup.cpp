@@ -84,6 +84,9 @@ bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& o
         const std::string group = "hosts." + LowerCaseName(record.Environment);
         settings.Set(group + ".api", m_sandbox->Authority(sandbox::HostKind::Api));
         settings.Set(group + ".bucket", m_sandbox->Authority(sandbox::HostKind::ObjectStore));
+        settings.Set(group + ".realtime", m_sandbox->Authority(sandbox::HostKind::Realtime));
+        // The channel takes only the tokens the sign-in routes issued.
+        m_sandbox->Realtime().RequireSession(true);
         settings.Set("hosts.content", m_sandbox->Authority(sandbox::HostKind::ContentHost));
         settings.Set("tls.ca-file", m_sandbox->caFile());
         sandbox::SeedConfiguration(m_sandbox->Content(), record.GameID, AssetText(kSandboxConfiguration));

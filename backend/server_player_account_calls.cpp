@@ -67,15 +67,16 @@ void ServerPlayerCalls::UpdateBalance(bool notify, bool keepLocked, bool silent)
 
 engine::Routine ServerPlayerCalls::GetBalance(bool notify, bool keepLocked, bool silent) {
     LoadingShown loading(!silent);
-    // A caller that keeps the lock hides it itself.
-    if (keepLocked) loading.Keep();
     Result<UserGame> game;
     engine::Routine read = ReadUserGame(game);
     co_await read;
     if (!game) {
+        // Hides what it showed, kept locked or not: the caller hides only after a success.
         Log::Show("ERROR GETTING PLAYER BALANCE", Log::LogType::MESSAGE);
         co_return;
     }
+    // A caller that keeps the lock hides it itself.
+    if (keepLocked) loading.Keep();
     if (dataManager) dataManager->SetPlayerBalance(game->playerBalance(), game->playerData(), notify);
 }
 

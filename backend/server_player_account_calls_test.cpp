@@ -305,6 +305,43 @@ TEST_F(PlayerCallsTest, TheBalanceReadStoresTheBalanceAndHidesOnlyWhatItShowed) 
     EXPECT_THAT(LogLines("p@orvel.test"), IsEmpty());
 }
 
+// Another caller's show is pending (one before): a shown or silent read leaves one after a
+// success, a 500 and offline alike; only a shown kept-locked success leaves its show to its caller.
+TEST_F(PlayerCallsTest, TheBalanceReadLeavesOtherCallersShowsAsItFoundThem) {
+    enum class Answer { Success, Error500, Offline };
+    struct Row {
+        const char* name;
+        Answer reply;
+        bool keepLocked, silent;
+        int pendingAfter;
+    };
+    const Row rows[] = {{"shown, success", Answer::Success, false, false, 1},
+                        {"shown, 500", Answer::Error500, false, false, 1},
+                        {"shown, offline", Answer::Offline, false, false, 1},
+                        {"silent, success", Answer::Success, false, true, 1},
+                        {"silent, 500", Answer::Error500, false, true, 1},
+                        {"silent, offline", Answer::Offline, false, true, 1},
+                        {"kept locked, success", Answer::Success, true, false, 2},
+                        {"kept locked, 500", Answer::Error500, true, false, 1},
+                        {"kept locked, offline", Answer::Offline, true, false, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sandbox.Reply("GET", "player", kUserGame, row.reply == Answer::Error500 ? 500 : 200);
+        SetOnline(row.reply != Answer::Offline);
+        loadingShown = 1;  // the other caller's
+        loadingHidden = 0;
+        sandbox.Journal().Clear();
+        bool done = false;
+        const auto token = EventsManager::OnBalanceLoaded += [&done] { done = true; };
+        data->UpdateBalance(true, row.keepLocked, row.silent);
+        if (row.reply == Answer::Success) ASSERT_TRUE(Until([&] { return done; }));
+        else Advance(2);
+        runtime.RunFrames(3);
+        EventsManager::OnBalanceLoaded -= token;
+        EXPECT_EQ(loadingShown - loadingHidden, row.pendingAfter);
+    }
+}
+
 TEST_F(PlayerCallsTest, TheCallsWithoutACallerAnswerAsTheyShould) {
     sandbox.Reply("GET", "default", R"({"winAmount":2.5})");
     sandbox.Reply("GET", "game/matchesandtourns", R"({"matches":[]})");

@@ -380,14 +380,8 @@ void ORVELManager::OpenPendingRankingEnds() {
 
 void ORVELManager::OpenRankingEndPopups(const RankingEndData& data) {
     PopupOpener* pops = m_uIManager->popsManager();
-    if (data.real && data.real->amount > 0) {
-        pops->OpenPopup(PopupOpener::Type::END_SEASON_REAL, true);
-        pops->Populate({*data.real});
-    }
-    if (data.fake && data.fake->amount > 0) {
-        pops->OpenPopup(PopupOpener::Type::END_SEASON_FAKE, true);
-        pops->Populate({*data.fake});
-    }
+    if (data.real && data.real->amount > 0) pops->OpenAndPopulate(PopupOpener::Type::END_SEASON_REAL, {*data.real});
+    if (data.fake && data.fake->amount > 0) pops->OpenAndPopulate(PopupOpener::Type::END_SEASON_FAKE, {*data.fake});
 }
 
 // ---- connectivity

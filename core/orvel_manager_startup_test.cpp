@@ -9,7 +9,6 @@
 #include "account/maintenance_popup.h"
 #include "backend/testing/scripted_transport.h"
 #include "analytics/analytics_connector.h"
-#include "backend/realtime/testing/recording_channel.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_misc_calls.h"
 #include "core/app_settings.h"
@@ -155,8 +154,7 @@ TEST_F(ManagerStartupTest, InitBuildsTheServicesAndWiresTheChecker) {
     EXPECT_EQ(manager->NetworkController.Get(), checkerObject->GetComponent<NetworkController>());
     ASSERT_NE(manager->errorManager, nullptr);
     ASSERT_NE(manager->WebsocketsWrapper(), nullptr);
-    ASSERT_NE(parts->channel, nullptr);
-    EXPECT_TRUE(parts->channel->connectRequests.empty());
+    EXPECT_EQ(manager->WebsocketsWrapper()->Manager(), nullptr);  // nobody signed in: no channel
     ASSERT_NE(manager->dataManager, nullptr);
     EXPECT_NE(manager->dataManager->localDataManager, nullptr);
     // The hub's parts from the features, as the app gives them.
@@ -521,19 +519,23 @@ TEST_F(ManagerStartupTest, EachSignInReconnectsTheRealtimeChannelWithItsToken) {
     const std::size_t connectedBefore = wrapper->SocketConnected.size();
     const std::size_t reconnectedBefore = wrapper->SocketReconnected.size();
     EventsManager::UserLogged();  // not signed in: nothing
-    ASSERT_NE(parts->channel, nullptr);
-    const orvel::testing::RecordingChannel& channel = *parts->channel;
-    EXPECT_TRUE(channel.connectRequests.empty());
-    EXPECT_EQ(channel.disconnectCount, 0);
+    EXPECT_EQ(wrapper->Manager(), nullptr);
 
     SignIn(manager, "rt-1");
     EventsManager::UserLogged();
+    ASSERT_TRUE(runtime.RunUntil([&] { return sandbox.Realtime().Connections().size() == 1; }, 10));
     SignIn(manager, "rt-2");
     EventsManager::UserLogged();
-    ASSERT_EQ(channel.connectRequests.size(), 2u);
-    EXPECT_EQ(channel.connectRequests[0], (WebSockets::WebsocketsWrapper::Headers{{"Auth", "rt-1"}}));
-    EXPECT_EQ(channel.connectRequests[1], (WebSockets::WebsocketsWrapper::Headers{{"Auth", "rt-2"}}));
-    EXPECT_EQ(channel.disconnectCount, 2);
+    ASSERT_TRUE(runtime.RunUntil(
+        [&] {
+            const auto all = sandbox.Realtime().Connections();
+            return all.size() == 2 && !all[0].open && !wrapper->IsClosed();
+        },
+        10));
+    const auto connections = sandbox.Realtime().Connections();
+    EXPECT_EQ(sandbox::FindHeader(connections[0].headers, "Auth"), "rt-1");
+    EXPECT_EQ(sandbox::FindHeader(connections[1].headers, "Auth"), "rt-2");
+    EXPECT_TRUE(connections[1].open);  // one live connection
     EXPECT_EQ(wrapper->SocketConnected.size(), connectedBefore + 1);
     EXPECT_EQ(wrapper->SocketReconnected.size(), reconnectedBefore + 1);
 }
@@ -559,27 +561,31 @@ TEST_F(ManagerStartupTest, EachSignInDisconnectsThenConnectsThenAsksForTheSeason
 
 TEST_F(ManagerStartupTest, ResumeReconnectsOnlyAClosedChannelThatIsNotOpeningWhileSignedIn) {
     ORVELManager* manager = StartManager();
+    enum class Channel { Closed, Opening, Open };
     struct Row {
-        bool closed, opening, signedIn;
+        Channel channel;
+        bool signedIn;
         bool reconnects;
     };
-    const Row rows[] = {{true, false, true, true},
-                        {true, true, true, false},
-                        {false, false, true, false},
-                        {true, false, false, false}};
+    const Row rows[] = {{Channel::Closed, true, true},
+                        {Channel::Opening, true, false},
+                        {Channel::Open, true, false},
+                        {Channel::Closed, false, false}};
     for (const Row& row : rows) {
-        auto channel = std::make_unique<orvel::testing::RecordingChannel>();
-        channel->closed = row.closed;
-        channel->opening = row.opening;
-        orvel::testing::RecordingChannel* scripted = channel.get();
-        manager->websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>(std::move(channel));
+        manager->websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>();
+        WebSockets::WebsocketsWrapper* wrapper = manager->websocketsWrapper.get();
         SignIn(manager, "rt");
+        if (row.channel != Channel::Closed) wrapper->Connect({{"Auth", "rt"}});
+        if (row.channel == Channel::Open) ASSERT_TRUE(runtime.RunUntil([&] { return !wrapper->IsClosed(); }, 10));
+        if (row.channel == Channel::Opening) ASSERT_TRUE(wrapper->IsOpenning());
+        int openings = 0;
+        wrapper->SocketConnecting += [&openings] { ++openings; };
         manager->dataManager->userIsLogged = row.signedIn;
         engine::Runtime::SendApplicationPause(true);
-        EXPECT_TRUE(scripted->connectRequests.empty());
+        EXPECT_EQ(openings, 0);
         engine::Runtime::SendApplicationPause(false);
-        EXPECT_EQ(scripted->connectRequests.size(), row.reconnects ? 1u : 0u)
-            << row.closed << row.opening << row.signedIn;
+        EXPECT_EQ(openings, row.reconnects ? 1 : 0) << static_cast<int>(row.channel) << row.signedIn;
+        wrapper->Disconnect();
     }
 }
 
@@ -621,7 +627,7 @@ TEST_F(ManagerStartupTest, QuitSendsTheEventStopsReconnectingAndLetsTheUpdaterAc
     EXPECT_EQ(manager->versionUpdater()->quitCount(), 1);
     SignIn(manager, "rt");
     EventsManager::UserLogged();
-    EXPECT_TRUE(parts->channel->connectRequests.empty());
+    EXPECT_EQ(manager->WebsocketsWrapper()->Manager(), nullptr);
 }
 
 TEST_F(ManagerStartupTest, ServerErrorsAreLoggedMaskedAndCode400AsksForTheUpdate) {

@@ -4,6 +4,7 @@
 // classes from these, so the manager finds them by type without knowing their layers.
 #include <any>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -61,6 +62,13 @@ public:
     virtual bool OpenPopup(Type type, bool isNew) { return false; }
     // Hands the arguments to the current popup.
     virtual void Populate(std::vector<std::any> args) {}
+    // The type of the current popup; none while no popup is shown.
+    virtual std::optional<Type> currentType() const { return std::nullopt; }
+
+    // Opens the popup, then hands it `args` only once it is current: an opening that did nothing
+    // (under the no-network screen) would give them to another popup. False, and a log line,
+    // when it did not open.
+    bool OpenAndPopulate(Type type, std::vector<std::any> args);
 };
 
 class PlatformUIRoot : public engine::Behaviour {

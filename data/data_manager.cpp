@@ -779,6 +779,4 @@ void DataManager::ClearSendingVideo() {
 
 void DataManager::OnUserLogged() {}
 
-void DataManager::OnWebSocketsConnected() {}
-
 }  // namespace Quinterra

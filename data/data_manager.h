@@ -43,6 +43,10 @@ namespace uikit {
 class Texture2D;
 }
 
+namespace Quinterra::WebSockets {
+class IMessage;
+}
+
 namespace Quinterra {
 
 class GamesFacade;
@@ -339,7 +343,19 @@ public:
     // An accepted upload: sent, no longer sending.
     void ClearSendingVideo();
     void OnUserLogged();
+
+    // ---- the realtime channel: the balance pushes, match ends and challenges while it is open
+
     void OnWebSocketsConnected();
+    void OnWebSocketsDisconnected();
+    void AddMessageListeners();
+    void RemoveMessageListeners();
+    // A balance push: real money sets real and bonus, ZB sets fake; then BalanceUpdated.
+    void OnBalanceSocketsUpdated(WebSockets::IMessage& message);
+    void OnMatchEndMessage(WebSockets::IMessage& message);
+    void OnChallengeReceived(WebSockets::IMessage& message);
+    // The balance after a transaction: REAL sets real, FAKE sets fake; other types nothing.
+    void UpdateBalance(const TransactionData& transaction);
     // Starts the remembered replay upload again (comes with the video commands).
     void RestoreVideoUpload() {}
     bool wasVideoSent() const { return videoSent; }
@@ -484,6 +500,11 @@ private:
     // The realtime wrapper belongs to the manager and may outlive the hub: its handlers check
     // this first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The realtime listeners, made once (with the alive check) so that removing them finds them.
+    engine::Delegate<void()> m_onSocketsDisconnected;
+    engine::Delegate<void(WebSockets::IMessage&)> m_onBalanceMessage;
+    engine::Delegate<void(WebSockets::IMessage&)> m_onMatchEndMessage;
+    engine::Delegate<void(WebSockets::IMessage&)> m_onChallengeMessage;
     engine::Subscriptions m_subscriptions;
 };
 

@@ -1,5 +1,5 @@
 // The data hub's sign-in, sign-out and stored sign-in material, on the scripted transport with a
-// connectivity checker, a recording realtime channel and stand-in provider connectors.
+// connectivity checker, a counting realtime wrapper and stand-in provider connectors.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +10,6 @@
 
 #include "app/testing/hub_fixture.h"
 #include "backend/testing/sign_in_replies.h"
-#include "backend/realtime/testing/recording_channel.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_data_manager.h"
 #include "core/error_manager.h"
@@ -39,14 +38,24 @@ struct Answered {
     }
 };
 
+// The manager's realtime wrapper, counting the Disconnect calls.
+class CountingWrapper : public WebSockets::WebsocketsWrapper {
+public:
+    void Disconnect() override {
+        ++disconnectCount;
+        WebsocketsWrapper::Disconnect();
+    }
+    int disconnectCount = 0;
+};
+
 // What a sign-in test watches: the loading indicator, the broadcast errors, the realtime
-// channel (put in the manager's wrapper) and the provider connectors. Lives as long as the test.
+// wrapper (the manager's) and the provider connectors. Lives as long as the test.
 class SignInProbe {
 public:
     explicit SignInProbe(ORVELManager& manager) {
-        auto channel = std::make_unique<RecordingChannel>();
-        realtime = channel.get();
-        manager.websocketsWrapper = std::make_unique<WebSockets::WebsocketsWrapper>(std::move(channel));
+        auto wrapper = std::make_unique<CountingWrapper>();
+        realtime = wrapper.get();
+        manager.websocketsWrapper = std::move(wrapper);
         m_showToken = UIEvents::OnShowLoading += [this] { ++shown; };
         m_hideToken = UIEvents::OnHideLoading += [this](bool) { ++hidden; };
         m_errorToken = ErrorManager::OnServerError += [this](const FullLocalizedError& e) { broadcasts.push_back(e); };
@@ -68,7 +77,7 @@ public:
         return [&hub, &answers](bool ok) { answers.push_back({ok, hub.lastLoginFailure}); };
     }
 
-    RecordingChannel* realtime = nullptr;
+    CountingWrapper* realtime = nullptr;
     int shown = 0;
     int hidden = 0;
     int sessionsEnded = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/localization.h"
+#include "data/game_end_records.h"
 #include "data/player_records.h"
 #include "platform/engine/record.h"
 
@@ -144,6 +145,39 @@ struct MatchBeginData {
 };
 
 ORVEL_RECORD(MatchBeginData, id, token, tokenDate, players, chl)
+
+// The match as the server reports it afterwards: the reply to the final score, the realtime
+// match-end message, the games history.
+struct MatchEndData : GameEndData {
+    static constexpr const char* MATCH_STATUS_WAITING = "W";
+    static constexpr const char* MATCH_STATUS_MATCH = "M";
+    static constexpr const char* MATCH_STATUS_TURN = "T";
+    static constexpr const char* MATCH_STATUS_END = "E";
+    static constexpr const char* MATCH_RESULT_ONE_WIN = "W";
+    static constexpr const char* MATCH_RESULT_DRAWN = "D";
+    static constexpr const char* MATCH_RESULT_CANCELED = "C";
+
+    std::string gameId;
+    std::string date;
+    std::optional<BetDefinition> bet;
+    std::optional<std::vector<Player>> players;
+    std::string status;
+    std::string result;
+    std::string winner;
+    std::string created;
+    std::string updated;
+    bool notify = false;
+    std::string notificationId;
+    std::int32_t multi = 1;
+    std::optional<std::string> token;
+    std::optional<std::string> tokenDate;
+    bool chl = false;
+    std::optional<Stats> playerStats;
+};
+
+// Not an aggregate: its base has a virtual destructor.
+ORVEL_RECORD_DERIVED_UNCOUNTED(MatchEndData, GameEndData, gameId, date, bet, players, status, result, winner, created,
+                               updated, notify, notificationId, multi, token, tokenDate, chl, playerStats)
 
 // The live tournaments and events of the lobby; `lastKey` pages, unused.
 struct TournamentList {

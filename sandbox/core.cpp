@@ -116,6 +116,17 @@ void Core::SetClock(std::function<std::int64_t()> utcTicks) {
     m_clock = std::move(clock);
 }
 
+namespace {
+
+// Whole units since 1970, rounded down.
+std::int64_t SinceEpoch(std::int64_t ticks, std::int64_t ticksPerUnit) {
+    auto since = ticks - base::DateTime::UnixEpochTicks;
+    auto units = since / ticksPerUnit;
+    return since % ticksPerUnit < 0 ? units - 1 : units;
+}
+
+}  // namespace
+
 std::int64_t Core::NowUnixSeconds() const {
     std::shared_ptr<const std::function<std::int64_t()>> clock;
     {
@@ -123,9 +134,17 @@ std::int64_t Core::NowUnixSeconds() const {
         clock = m_clock;
     }
     std::int64_t ticks = clock ? (*clock)() : base::DateTime::UtcNow().Ticks();
-    auto since = ticks - base::DateTime::UnixEpochTicks;
-    auto seconds = since / base::TimeSpan::TicksPerSecond;
-    return since % base::TimeSpan::TicksPerSecond < 0 ? seconds - 1 : seconds;
+    return SinceEpoch(ticks, base::TimeSpan::TicksPerSecond);
+}
+
+std::int64_t Core::NowUnixMilliseconds() const {
+    std::shared_ptr<const std::function<std::int64_t()>> clock;
+    {
+        std::lock_guard lock(m_clockMutex);
+        clock = m_clock;
+    }
+    std::int64_t ticks = clock ? (*clock)() : base::DateTime::UtcNow().Ticks();
+    return SinceEpoch(ticks, base::TimeSpan::TicksPerSecond / 1000);
 }
 
 std::optional<Response> Core::CheckSigned(Request& request) {
@@ -138,9 +157,25 @@ std::optional<Response> Core::CheckSigned(Request& request) {
     return std::nullopt;
 }
 
+std::string Core::RealtimePlayer(const Request& request) const {
+    const std::string auth(request.Header("Auth").value_or(""));
+    if (auth.empty()) return {};
+    if (auto session = sessions.FindByRealtimeToken(auth)) return session->playerId;
+    if (issuedRealtimePlayer) {
+        if (auto player = issuedRealtimePlayer(auth)) return *player;
+    }
+    return {};
+}
+
 std::optional<Response> Core::RefuseHandshake(const Request& request) {
-    if (auto required = realtime.RequiredAuth(); required && request.Header("Auth") != *required)
+    if (!RealtimeChannel::IsStagePath(request.path))
+        return Response::Error(404, "NotFound", "the realtime channel has no such stage");
+    if (auto required = realtime.RequiredAuth(); required) {
+        if (request.Header("Auth") != *required)
+            return Response::Error(401, "Unauthorized", "the handshake's Auth header is not accepted");
+    } else if (realtime.SessionRequired() && RealtimePlayer(request).empty()) {
         return Response::Error(401, "Unauthorized", "the handshake's Auth header is not accepted");
+    }
     RealtimeFault fault = realtime.CurrentFault();
     if (fault.kind == RealtimeFaultKind::Refuse)
         return Response{fault.status, {{"Content-Type", "application/json"}}, fault.body};

@@ -86,6 +86,7 @@ struct Core {
 
     void SetClock(std::function<std::int64_t()> utcTicks);
     std::int64_t NowUnixSeconds() const;
+    std::int64_t NowUnixMilliseconds() const;
 
     std::vector<std::string> BasePaths(HostKind host) const;
     // The normal answer of a request that no fault switch intercepted.
@@ -93,6 +94,10 @@ struct Core {
     // Why a WebSocket handshake is turned away (wrong "Auth", a refusing switch); nullopt to
     // accept it.
     std::optional<Response> RefuseHandshake(const Request& request);
+    // The player of the session whose realtime token the handshake's "Auth" is; "" for none.
+    std::string RealtimePlayer(const Request& request) const;
+    // The player the sign-in routes issued this realtime token to (the accounts), if any.
+    std::function<std::optional<std::string>(std::string_view auth)> issuedRealtimePlayer;
 
 private:
     // 403 when the request's signature does not hold for the host's scope; fills playerId.

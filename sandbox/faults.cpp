@@ -67,4 +67,18 @@ RealtimeFault RealtimeFault::Silent() {
     return f;
 }
 
+RealtimeFault RealtimeFault::SilentAfter(int pongs) {
+    RealtimeFault f;
+    f.kind = RealtimeFaultKind::SilentAfter;
+    f.pongs = pongs;
+    return f;
+}
+
+RealtimeFault RealtimeFault::DelayPongs(std::int64_t milliseconds) {
+    RealtimeFault f;
+    f.kind = RealtimeFaultKind::DelayPongs;
+    f.delayMs = milliseconds;
+    return f;
+}
+
 }  // namespace sandbox

@@ -36,6 +36,8 @@ enum class RealtimeFaultKind {
     Refuse,          // answer the handshake with `status` and `body` instead of upgrading
     CloseAfterOpen,  // accept, then close at once with `closeCode` and `closeReason`
     Silent,          // accept and keep the connection, but answer no ping
+    SilentAfter,     // answer `pongs` pings, then none
+    DelayPongs,      // answer every ping `delayMs` later (on the sandbox's clock)
 };
 
 struct RealtimeFault {
@@ -44,10 +46,14 @@ struct RealtimeFault {
     std::string body;
     std::uint16_t closeCode = 1000;
     std::string closeReason;
+    int pongs = 0;
+    std::int64_t delayMs = 0;
 
     static RealtimeFault Refuse(int status, std::string body = {});
     static RealtimeFault CloseAfterOpen(std::uint16_t code, std::string reason = {});
     static RealtimeFault Silent();
+    static RealtimeFault SilentAfter(int pongs);
+    static RealtimeFault DelayPongs(std::int64_t milliseconds);
 };
 
 }  // namespace sandbox

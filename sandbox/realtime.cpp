@@ -12,6 +12,31 @@ std::optional<std::string> RealtimeChannel::RequiredAuth() const {
     return m_requiredAuth;
 }
 
+void RealtimeChannel::RequireSession(bool required) {
+    std::lock_guard lock(m_mutex);
+    m_sessionRequired = required;
+}
+
+bool RealtimeChannel::SessionRequired() const {
+    std::lock_guard lock(m_mutex);
+    return m_sessionRequired;
+}
+
+bool RealtimeChannel::IsStagePath(std::string_view path) {
+    return path == "/sandbox" || path == "/prod" || path == "/beta" || path == "/server";
+}
+
+void RealtimeChannel::SetConnectionFault(int id, RealtimeFault fault) {
+    std::lock_guard lock(m_mutex);
+    m_connectionFaults[id] = std::move(fault);
+}
+
+RealtimeFault RealtimeChannel::FaultFor(int id) const {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_connectionFaults.find(id); it != m_connectionFaults.end()) return it->second;
+    return m_fault;
+}
+
 void RealtimeChannel::SetFault(RealtimeFault fault) {
     std::lock_guard lock(m_mutex);
     m_fault = std::move(fault);
@@ -100,6 +125,27 @@ std::size_t RealtimeChannel::PushAll(const std::string& text) {
     return links.size();
 }
 
+std::size_t RealtimeChannel::PushTo(const std::string& playerId, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    std::size_t sent = 0;
+    for (const auto& [id, weak] : m_links) {
+        auto info = m_connections.find(id);
+        if (info == m_connections.end() || info->second.playerId != playerId) continue;
+        if (auto link = weak.lock()) {
+            link->Send(text, false);
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+bool RealtimeChannel::Drop(int id) {
+    std::lock_guard lock(m_mutex);
+    auto links = OpenLinks(id);
+    for (auto& link : links) link->Drop();
+    return !links.empty();
+}
+
 bool RealtimeChannel::Close(int id, std::uint16_t code, std::string reason) {
     std::lock_guard lock(m_mutex);
     auto links = OpenLinks(id);
@@ -125,9 +171,9 @@ int RealtimeChannel::OnOpened(RealtimeConnection info, std::weak_ptr<RealtimeLin
     return id;
 }
 
-void RealtimeChannel::OnFrame(int id, std::string data, bool binary) {
+void RealtimeChannel::OnFrame(int id, std::string data, bool binary, std::int64_t arrivedAt) {
     std::lock_guard lock(m_mutex);
-    m_frames.push_back({id, std::move(data), binary});
+    m_frames.push_back({id, std::move(data), binary, arrivedAt});
     m_changed.notify_all();
 }
 

@@ -1,6 +1,7 @@
 // One accepted WebSocket connection of the realtime channel: a reader that records every frame
-// and answers {"action":"ping"} with {"action":"pong"}, and a writer that sends what the tests
-// push (text or binary), one frame at a time.
+// (with its arrival time) and answers {"action":"ping"} with {"action":"pong","timeStamp":T}, T
+// the sandbox clock's milliseconds since 1970 (beyond 32 bits), and a writer that sends what the
+// tests push (text or binary), one frame at a time.
 #include "sandbox/transport.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -48,6 +49,14 @@ public:
         });
     }
 
+    void Drop() override {
+        asio::post(m_ws.get_executor(), [self = shared_from_this()] {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->m_ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(self->m_ws).socket().close(ignored);
+        });
+    }
+
 private:
     void Queue(Outgoing out) {
         if (m_finished) return;
@@ -57,6 +66,9 @@ private:
 
     void Configure(const RequestMessage& message);
     asio::awaitable<void> Writer(std::shared_ptr<Session> self);
+    // Waits until the sandbox's clock (the engine's, in process) reaches `due`, then queues the pong.
+    asio::awaitable<void> DelayedPong(std::shared_ptr<Session> self, std::int64_t due);
+    void Pong();
     static bool IsPing(const std::string& text);
 
     Core& m_core;
@@ -66,6 +78,7 @@ private:
     bool m_finished = false;
     bool m_deflate = false;
     int m_id = 0;
+    int m_pongs = 0;
 };
 
 // Beast reads the first permessage-deflate offer and answers server_max_window_bits=8 with 9,
@@ -126,9 +139,11 @@ asio::awaitable<void> Session::Run(RequestMessage message, Request request,
     info.query = request.query;
     info.headers = request.headers;
     info.deflate = m_deflate;
+    info.playerId = m_core.RealtimePlayer(request);
+    info.openedAt = m_core.NowUnixMilliseconds();
     m_id = m_core.realtime.OnOpened(std::move(info), weak_from_this());
 
-    RealtimeFault fault = m_core.realtime.CurrentFault();
+    RealtimeFault fault = m_core.realtime.FaultFor(m_id);
     if (fault.kind == RealtimeFaultKind::CloseAfterOpen)
         Queue({fault.closeReason, true, fault.closeCode});
     asio::co_spawn(m_ws.get_executor(), Writer(shared_from_this()), asio::detached);
@@ -140,15 +155,39 @@ asio::awaitable<void> Session::Run(RequestMessage message, Request request,
         std::string data = beast::buffers_to_string(buffer.data());
         bool binary = m_ws.got_binary();
         bool ping = !binary && IsPing(data);
-        m_core.realtime.OnFrame(m_id, std::move(data), binary);
-        if (ping && m_core.realtime.CurrentFault().kind != RealtimeFaultKind::Silent)
-            Queue({R"({"action":"pong"})"});
+        m_core.realtime.OnFrame(m_id, std::move(data), binary, m_core.NowUnixMilliseconds());
+        if (!ping) continue;
+        const RealtimeFault now = m_core.realtime.FaultFor(m_id);
+        if (now.kind == RealtimeFaultKind::Silent) continue;
+        if (now.kind == RealtimeFaultKind::SilentAfter && m_pongs >= now.pongs) continue;
+        ++m_pongs;
+        if (now.kind == RealtimeFaultKind::DelayPongs && now.delayMs > 0) {
+            asio::co_spawn(m_ws.get_executor(),
+                           DelayedPong(shared_from_this(), m_core.NowUnixMilliseconds() + now.delayMs),
+                           asio::detached);
+        } else {
+            Pong();
+        }
     }
     const auto& reason = m_ws.reason();
     m_core.realtime.OnClosed(m_id, reason.code,
                              std::string(reason.reason.data(), reason.reason.size()));
     m_finished = true;
     m_wake.cancel();
+}
+
+void Session::Pong() {
+    Queue({R"({"action":"pong","timeStamp":)" + std::to_string(m_core.NowUnixMilliseconds()) + "}"});
+}
+
+asio::awaitable<void> Session::DelayedPong(std::shared_ptr<Session> self, std::int64_t due) {
+    // The clock may be virtual, moved by the test's frames: looked at every few milliseconds.
+    asio::steady_timer timer(m_ws.get_executor());
+    while (!m_finished && !m_core.stopping && m_core.NowUnixMilliseconds() < due) {
+        timer.expires_after(std::chrono::milliseconds(2));
+        co_await timer.async_wait(kTuple);
+    }
+    if (!m_finished) Pong();
 }
 
 asio::awaitable<void> Session::Writer(std::shared_ptr<Session> self) {

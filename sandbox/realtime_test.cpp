@@ -31,7 +31,7 @@ protected:
 // delivered, a close by the server seen with its code and reason.
 TEST_F(RealtimeTest, RoundTrip) {
     WssClient ws(sandbox.caFile());
-    ASSERT_FALSE(ws.Connect(Port(), "/?playerId=p1&v=3", {{"Auth", "secret"},
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox?playerId=p1&v=3", {{"Auth", "secret"},
                                                           {"Cache-Control", "no-cache"}}));
     auto extensions = ws.HandshakeResponse()[boost::beast::http::field::sec_websocket_extensions];
     EXPECT_THAT(std::string(extensions), HasSubstr("permessage-deflate"));
@@ -41,7 +41,7 @@ TEST_F(RealtimeTest, RoundTrip) {
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->open);
     EXPECT_TRUE(info->deflate);
-    EXPECT_EQ(info->path, "/");
+    EXPECT_EQ(info->path, "/sandbox");
     EXPECT_EQ(info->query, "playerId=p1&v=3");
     EXPECT_EQ(FindHeader(info->headers, "Auth"), "secret");
     EXPECT_EQ(FindHeader(info->headers, "Cache-Control"), "no-cache");
@@ -52,7 +52,7 @@ TEST_F(RealtimeTest, RoundTrip) {
     ASSERT_FALSE(ws.Send(R"({"action":"ping","t":1})"));
     auto pong = ws.Read();
     ASSERT_FALSE(pong.error) << pong.error.message();
-    EXPECT_EQ(pong.text, R"({"action":"pong"})");
+    EXPECT_THAT(pong.text, ::testing::StartsWith(R"({"action":"pong","timeStamp":)"));
 
     ASSERT_FALSE(ws.Send(R"({"action":"chat","text":"hi"})"));
     ASSERT_TRUE(sandbox.Realtime().WaitForFrames(2, 10s));
@@ -76,8 +76,8 @@ TEST_F(RealtimeTest, RoundTrip) {
 
 TEST_F(RealtimeTest, PushAllReachesEveryOpenConnectionAndClientCloseIsRecorded) {
     WssClient a(sandbox.caFile()), b(sandbox.caFile(), /*offerDeflate=*/false);
-    ASSERT_FALSE(a.Connect(Port(), "/"));
-    ASSERT_FALSE(b.Connect(Port(), "/"));
+    ASSERT_FALSE(a.Connect(Port(), "/sandbox"));
+    ASSERT_FALSE(b.Connect(Port(), "/sandbox"));
     int idA = AwaitConnection(1);
     int idB = AwaitConnection(2);
     EXPECT_FALSE(sandbox.Realtime().Connection(idB)->deflate);
@@ -98,17 +98,17 @@ TEST_F(RealtimeTest, RequiredAuthAndRefusalTurnTheHandshakeAway) {
     sandbox.Realtime().RequireAuth("token-1");
     {
         WssClient ws(sandbox.caFile());
-        EXPECT_EQ(ws.Connect(Port(), "/", {{"Auth", "wrong"}}), websocket::error::upgrade_declined);
+        EXPECT_EQ(ws.Connect(Port(), "/sandbox", {{"Auth", "wrong"}}), websocket::error::upgrade_declined);
         EXPECT_EQ(ws.HandshakeResponse().result_int(), 401);
     }
     {
         WssClient ws(sandbox.caFile());
-        EXPECT_FALSE(ws.Connect(Port(), "/", {{"Auth", "token-1"}}));
+        EXPECT_FALSE(ws.Connect(Port(), "/sandbox", {{"Auth", "token-1"}}));
     }
     sandbox.Realtime().SetFault(RealtimeFault::Refuse(503, R"({"message":"Service Unavailable"})"));
     {
         WssClient ws(sandbox.caFile());
-        EXPECT_EQ(ws.Connect(Port(), "/", {{"Auth", "token-1"}}),
+        EXPECT_EQ(ws.Connect(Port(), "/sandbox", {{"Auth", "token-1"}}),
                   websocket::error::upgrade_declined);
         EXPECT_EQ(ws.HandshakeResponse().result_int(), 503);
         EXPECT_EQ(ws.HandshakeResponse().body(), R"({"message":"Service Unavailable"})");
@@ -120,14 +120,14 @@ TEST_F(RealtimeTest, CloseAfterOpenAndSilentSwitches) {
     sandbox.Realtime().SetFault(RealtimeFault::CloseAfterOpen(1011, "going away"));
     {
         WssClient ws(sandbox.caFile());
-        ASSERT_FALSE(ws.Connect(Port(), "/"));
+        ASSERT_FALSE(ws.Connect(Port(), "/sandbox"));
         EXPECT_EQ(ws.Read().error, websocket::error::closed);
         EXPECT_EQ(ws.CloseReason().code, 1011);
     }
 
     sandbox.Realtime().SetFault(RealtimeFault::Silent());
     WssClient ws(sandbox.caFile());
-    ASSERT_FALSE(ws.Connect(Port(), "/"));
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox"));
     int id = AwaitConnection(2);
     ASSERT_FALSE(ws.Send(R"({"action":"ping"})"));
     ASSERT_TRUE(sandbox.Realtime().WaitForFrames(1, 10s));
@@ -137,18 +137,18 @@ TEST_F(RealtimeTest, CloseAfterOpenAndSilentSwitches) {
 
     sandbox.Realtime().ClearFault();
     ASSERT_FALSE(ws.Send(R"({"action":"ping"})"));
-    EXPECT_EQ(ws.Read().text, R"({"action":"pong"})");
+    EXPECT_THAT(ws.Read().text, ::testing::StartsWith(R"({"action":"pong","timeStamp":)"));
 }
 
 TEST_F(RealtimeTest, TlsFailsWithoutTheCaAndStopEndsOpenConnections) {
     {
         WssClient untrusting("");
-        auto ec = untrusting.Connect(Port(), "/");
+        auto ec = untrusting.Connect(Port(), "/sandbox");
         EXPECT_TRUE(ec);
         EXPECT_EQ(ec.category(), boost::asio::error::get_ssl_category()) << ec.message();
     }
     WssClient ws(sandbox.caFile());
-    ASSERT_FALSE(ws.Connect(Port(), "/"));
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox"));
     AwaitConnection(1);
     sandbox.Stop();
     EXPECT_TRUE(ws.Read().error);
@@ -157,6 +157,93 @@ TEST_F(RealtimeTest, TlsFailsWithoutTheCaAndStopEndsOpenConnections) {
 TEST_F(RealtimeTest, PlainRequestsOnTheRealtimePortAskForAnUpgrade) {
     auto reply = client->Get("https://" + sandbox.Authority(HostKind::Realtime) + "/");
     EXPECT_EQ(reply.status, 426) << reply.error;
+}
+
+TEST_F(RealtimeTest, OnlyTheStagePathsUpgradeWhateverTheQuery) {
+    for (const char* path : {"/sandbox", "/prod?x=1", "/beta", "/server?EIO=4&transport=websocket"}) {
+        WssClient ws(sandbox.caFile());
+        EXPECT_FALSE(ws.Connect(Port(), path)) << path;
+    }
+    for (const char* path : {"/", "/sandbox/x", "/Sandbox", "/dev"}) {
+        WssClient ws(sandbox.caFile());
+        EXPECT_EQ(ws.Connect(Port(), path), websocket::error::upgrade_declined) << path;
+        EXPECT_EQ(ws.HandshakeResponse().result_int(), 404) << path;
+    }
+}
+
+TEST_F(RealtimeTest, SessionTokensBindTheConnectionToThePlayerAndUnknownOnesAreRefused) {
+    sandbox.Realtime().RequireSession(true);
+    Session session{"AKID1", "secret", "token", "player-7"};
+    session.realtimeToken = "rt-7";
+    sandbox.Sessions().Add(session);
+    {
+        WssClient ws(sandbox.caFile());
+        EXPECT_EQ(ws.Connect(Port(), "/sandbox", {{"Auth", "rt-unknown"}}), websocket::error::upgrade_declined);
+        EXPECT_EQ(ws.HandshakeResponse().result_int(), 401);
+    }
+    WssClient ws(sandbox.caFile());
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox", {{"Auth", "rt-7"}}));
+    int id = AwaitConnection(1);
+    EXPECT_EQ(sandbox.Realtime().Connection(id)->playerId, "player-7");
+    EXPECT_EQ(sandbox.Realtime().PushTo("player-8", "{}"), 0u);
+    EXPECT_EQ(sandbox.Realtime().PushTo("player-7", R"({"action":"tournEnd"})"), 1u);
+    EXPECT_EQ(ws.Read().text, R"({"action":"tournEnd"})");
+}
+
+// Pongs carry the sandbox clock's 64-bit milliseconds; frames their arrival time.
+TEST_F(RealtimeTest, PongsAreStampedAndFramesTimedOnTheSandboxClock) {
+    const std::int64_t ticks = 638000000000000000LL;  // 2022, far beyond 32-bit milliseconds
+    sandbox.SetClock([ticks] { return ticks; });
+    const std::int64_t ms = (ticks - 621355968000000000LL) / 10000;
+    WssClient ws(sandbox.caFile());
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox"));
+    ASSERT_FALSE(ws.Send(R"({"action":"ping","timeStamp":0})"));
+    EXPECT_EQ(ws.Read().text, R"({"action":"pong","timeStamp":)" + std::to_string(ms) + "}");
+    EXPECT_EQ(sandbox.Realtime().Frames().at(0).arrivedAt, ms);
+    EXPECT_EQ(sandbox.Realtime().Connections().at(0).openedAt, ms);
+}
+
+TEST_F(RealtimeTest, PerConnectionSwitchesSilentAfterPongsDelayedPongsAndADrop) {
+    WssClient a(sandbox.caFile()), b(sandbox.caFile());
+    ASSERT_FALSE(a.Connect(Port(), "/sandbox"));
+    ASSERT_FALSE(b.Connect(Port(), "/sandbox"));
+    int idA = AwaitConnection(1);
+    int idB = AwaitConnection(2);
+    sandbox.Realtime().SetConnectionFault(idA, RealtimeFault::SilentAfter(1));
+    sandbox.Realtime().SetConnectionFault(idB, RealtimeFault::DelayPongs(50));
+
+    ASSERT_FALSE(a.Send(R"({"action":"ping"})"));
+    EXPECT_THAT(a.Read().text, ::testing::StartsWith(R"({"action":"pong")"));
+    ASSERT_FALSE(a.Send(R"({"action":"ping"})"));
+    ASSERT_TRUE(sandbox.Realtime().WaitForFrames(2, 10s));
+    sandbox.Realtime().Push(idA, R"({"marker":1})");
+    EXPECT_EQ(a.Read().text, R"({"marker":1})");  // the second ping went unanswered
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_FALSE(b.Send(R"({"action":"ping"})"));
+    EXPECT_THAT(b.Read().text, ::testing::StartsWith(R"({"action":"pong")"));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 50ms);
+
+    EXPECT_TRUE(sandbox.Realtime().Drop(idB));
+    EXPECT_TRUE(b.Read().error);
+    ASSERT_TRUE(sandbox.Realtime().WaitForClosed(idB, 10s));
+    EXPECT_EQ(sandbox.Realtime().Connection(idB)->closeCode, 0);  // no close frame
+}
+
+// The "Auth" of a sign-in the sandbox answered opens the channel bound to that player.
+TEST_F(RealtimeTest, TheTokenOfAnAnsweredSignInOpensTheChannelForItsPlayer) {
+    sandbox.Realtime().RequireSession(true);
+    const std::string player = sandbox.Accounts().AddEmailAccount({.email = "ana@example.com", .password = "Secret-1"});
+    ASSERT_FALSE(player.empty());
+    auto reply = client->Send({"POST", sandbox.BaseUrl(HostKind::Api) + "v1/auth/quinterra/sign-in",
+                               {{"Content-Type", "application/json"}},
+                               R"({"username":"ana@example.com","password":"Secret-1"})"});
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    const auto tokens = sandbox.Accounts().AuthTokens(player);
+    ASSERT_EQ(tokens.size(), 1u);
+    WssClient ws(sandbox.caFile());
+    ASSERT_FALSE(ws.Connect(Port(), "/sandbox", {{"Auth", tokens[0]}}));
+    EXPECT_EQ(sandbox.Realtime().Connection(AwaitConnection(1))->playerId, player);
 }
 
 }  // namespace

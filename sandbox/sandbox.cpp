@@ -152,6 +152,10 @@ void Sandbox::Impl::Cleanup() {
 Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {
     m_impl->misc.Install(*this);
     m_impl->accounts.Install(*this, m_impl->core.options);
+    // The realtime channel knows the tokens the sign-in routes issue.
+    m_impl->core.issuedRealtimePlayer = [impl = m_impl.get()](std::string_view auth) {
+        return impl->accounts.PlayerOfAuth(auth);
+    };
 }
 
 Sandbox::~Sandbox() {

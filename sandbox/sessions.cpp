@@ -27,6 +27,15 @@ std::vector<Session> SessionStore::All() const {
     return out;
 }
 
+std::optional<Session> SessionStore::FindByRealtimeToken(const std::string& token) const {
+    if (token.empty()) return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    for (const auto& [key, session] : m_sessions) {
+        if (session.realtimeToken == token) return session;
+    }
+    return std::nullopt;
+}
+
 void SessionStore::Clear() {
     std::lock_guard lock(m_mutex);
     m_sessions.clear();

@@ -17,6 +17,8 @@ struct Session {
     std::string sessionToken;  // must arrive as "X-Amz-Security-Token"
     std::string playerId;
     std::int64_t expiresAt = std::numeric_limits<std::int64_t>::max();  // Unix seconds
+    // The realtime channel's "Auth" value issued with the session; empty for none.
+    std::string realtimeToken;
 };
 
 class SessionStore {
@@ -25,6 +27,8 @@ public:
     bool Remove(const std::string& accessKeyId);
     std::optional<Session> Find(const std::string& accessKeyId) const;
     std::vector<Session> All() const;
+    // The session whose realtime token this is (never an empty token).
+    std::optional<Session> FindByRealtimeToken(const std::string& token) const;
     void Clear();
 
 private:

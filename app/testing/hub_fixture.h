@@ -140,6 +140,7 @@ protected:
             settings.Set(std::string("hosts.") + group + ".api", sandbox.Authority(sandbox::HostKind::Api));
             settings.Set(std::string("hosts.") + group + ".bucket",
                          sandbox.Authority(sandbox::HostKind::ObjectStore));
+            settings.Set(std::string("hosts.") + group + ".realtime", sandbox.Authority(sandbox::HostKind::Realtime));
         }
         settings.Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
         // Requests other than the configuration download go out only after a connectivity check.

@@ -17,6 +17,7 @@ struct TestSession {
     std::string secretKey = "test-secret-key-0001";
     std::string sessionToken = "test-session-token-0001";
     std::string playerId = "player-0001";
+    std::string realtimeToken = "test-realtime-token-0001";  // the realtime channel's "Auth"
 };
 
 // Another session of the same player: the one a renewal or a newer sign-in brings.
@@ -29,8 +30,11 @@ inline TestSession SecondSession() {
 }
 
 inline void SeedSession(sandbox::Sandbox& sandbox, DataManager& hub, const TestSession& s) {
-    sandbox.Sessions().Add({s.accessKeyId, s.secretKey, s.sessionToken, s.playerId});
+    sandbox::Session issued{s.accessKeyId, s.secretKey, s.sessionToken, s.playerId};
+    issued.realtimeToken = s.realtimeToken;
+    sandbox.Sessions().Add(issued);
     auto record = std::make_shared<ServerSessionData>();
+    record->Auth = s.realtimeToken;
     record->Credentials = Credentials{s.accessKeyId, "", s.secretKey, s.sessionToken};
     record->playerId = s.playerId;
     hub.ServerManager()->serverSessionData = record;

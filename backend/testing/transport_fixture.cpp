@@ -50,6 +50,7 @@ void TransportTest::SetUp() {
     for (const char* group : {"sand_box", "production", "beta", "development"}) {
         settings.Set(std::string("hosts.") + group + ".api", sandbox.Authority(HostKind::Api));
         settings.Set(std::string("hosts.") + group + ".bucket", sandbox.Authority(HostKind::ObjectStore));
+        settings.Set(std::string("hosts.") + group + ".realtime", sandbox.Authority(HostKind::Realtime));
     }
     settings.Set("hosts.content", sandbox.Authority(HostKind::ContentHost));
 

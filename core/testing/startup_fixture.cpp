@@ -52,6 +52,7 @@ Trace& Events() {
 
 bool RecordingPops::OpenPopup(Type type, bool isNew) {
     Events().push_back("open popup " + std::to_string(static_cast<int>(type)) + (isNew ? " new" : ""));
+    m_current = type;
     return true;
 }
 
@@ -82,6 +83,7 @@ void StartupTest::SetUp() {
     ASSERT_TRUE(sandbox.Start());
     net::SetCaFile(sandbox.caFile());
     AppSettings::Shared().Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
+    AppSettings::Shared().Set("hosts.sand_box.realtime", sandbox.Authority(sandbox::HostKind::Realtime));
     sandbox::SeedConfiguration(sandbox.Content(), AppSettings::Shared().GetString("quinterra.GameID"));
     ASSERT_TRUE(ReadQuinterraSettings(AppSettings::Shared(), settings.GetValue(), error)) << error;
 

@@ -4,6 +4,7 @@
 // shipped configuration, the shipped preference and storage tables, a settings asset, the app's
 // own manager and maintenance notice templates (the manager's parts recording what a test must
 // see), and recording stand-ins of the UI root, its popup manager, the tutorial and a module.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <any>
@@ -42,6 +43,10 @@ class RecordingPops : public PopsManager {
 public:
     bool OpenPopup(Type type, bool isNew) override;
     void Populate(std::vector<std::any> args) override;
+    std::optional<Type> currentType() const override { return m_current; }
+
+private:
+    std::optional<Type> m_current;
 };
 
 // A UI root that records its calls; its popup manager records too.

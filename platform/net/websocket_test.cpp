@@ -82,7 +82,7 @@ TEST_F(WebSocketTest, RoundTrip) {
     ASSERT_TRUE(RunUntil([&] { return !rec.texts.empty(); }));
     socket.SetAwaitingReply(false);
     EXPECT_FALSE(IoOutstanding(runtime));
-    EXPECT_EQ(rec.texts[0], R"({"action":"pong"})");
+    EXPECT_THAT(rec.texts[0], ::testing::StartsWith(R"({"action":"pong","timeStamp":)"));
 
     socket.SetAwaitingReply(true);
     ASSERT_TRUE(channel().Push(info.id, R"({"action":"balance","amount":25.1})"));

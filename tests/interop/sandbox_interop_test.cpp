@@ -52,10 +52,10 @@ TEST_F(SandboxInteropTest, RealtimeDeflateOffers) {
     auto answer = [&](std::string offer) {
         return client.WaitForLine("OFFER " + offer + " ", 0).value_or("(no line)");
     };
-    const std::string pong = R"( PONG {"action":"pong"})";
+    const std::string pong = R"( PONG {"action":"pong","timeStamp":)";
     EXPECT_THAT(answer("default"), StartsWith("EXTENSIONS permessage-deflate")) << client.Output();
-    EXPECT_EQ(answer("none"), "EXTENSIONS -" + pong);
-    EXPECT_EQ(answer("server_max_window_bits=8"), "EXTENSIONS -" + pong);
+    EXPECT_THAT(answer("none"), StartsWith("EXTENSIONS -" + pong));
+    EXPECT_THAT(answer("server_max_window_bits=8"), StartsWith("EXTENSIONS -" + pong));
     EXPECT_THAT(answer("server_max_window_bits=10"), HasSubstr("server_max_window_bits=10"));
     EXPECT_THAT(answer("server_no_context_takeover"), HasSubstr("server_no_context_takeover"));
     EXPECT_THAT(answer("client_max_window_bits=9"), HasSubstr("client_max_window_bits=9"));
