@@ -241,7 +241,9 @@ int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run) {
 
 int RunOrvel(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunOrvel(arguments, OrvelRun{std::make_unique<engine::RealClock>()});
+    OrvelRun run;
+    run.clock = std::make_unique<engine::RealClock>();
+    return RunOrvel(arguments, std::move(run));
 }
 
 }  // namespace Quinterra

@@ -347,7 +347,10 @@ TEST_F(PlayerCallsTest, TheCallsWithoutACallerAnswerAsTheyShould) {
     sandbox.Reply("GET", "game/matchesandtourns", R"({"matches":[]})");
     auto pushed = sandbox.Reply("POST", "players/", R"({"ok":true})");
     data->SetWalletData(WalletData{}, false);
-    data->SetPlayerData(PlayerData{.playerId = "player-0001", .nickname = "a b"});
+    PlayerData player;
+    player.playerId = "player-0001";
+    player.nickname = "a b";
+    data->SetPlayerData(player);
 
     ASSERT_TRUE(RunToEnd(calls->GetDefault()));
     EXPECT_EQ(data->GetWalletData()->winAmount, 2.5f);

@@ -576,8 +576,12 @@ TEST_F(ManagerStartupTest, ResumeReconnectsOnlyAClosedChannelThatIsNotOpeningWhi
         WebSockets::WebsocketsWrapper* wrapper = manager->websocketsWrapper.get();
         SignIn(manager, "rt");
         if (row.channel != Channel::Closed) wrapper->Connect({{"Auth", "rt"}});
-        if (row.channel == Channel::Open) ASSERT_TRUE(runtime.RunUntil([&] { return !wrapper->IsClosed(); }, 10));
-        if (row.channel == Channel::Opening) ASSERT_TRUE(wrapper->IsOpenning());
+        if (row.channel == Channel::Open) {
+            ASSERT_TRUE(runtime.RunUntil([&] { return !wrapper->IsClosed(); }, 10));
+        }
+        if (row.channel == Channel::Opening) {
+            ASSERT_TRUE(wrapper->IsOpenning());
+        }
         int openings = 0;
         wrapper->SocketConnecting += [&openings] { ++openings; };
         manager->dataManager->userIsLogged = row.signedIn;

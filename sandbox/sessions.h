@@ -18,7 +18,7 @@ struct Session {
     std::string playerId;
     std::int64_t expiresAt = std::numeric_limits<std::int64_t>::max();  // Unix seconds
     // The realtime channel's "Auth" value issued with the session; empty for none.
-    std::string realtimeToken;
+    std::string realtimeToken{};
 };
 
 class SessionStore {

@@ -318,7 +318,9 @@ protected:
         pops->Populate({std::string("Support"), std::string("Your message")});
     }
     void Send(const std::string& text) {
-        if (!text.empty()) ASSERT_TRUE(driver.TypeInto(kPath + std::string("/InputField"), text));
+        if (!text.empty()) {
+            ASSERT_TRUE(driver.TypeInto(kPath + std::string("/InputField"), text));
+        }
         driver.Press(kPath + std::string("/SendButton"));
     }
     std::string ErrorShown() const { return popup->errorText->text(); }
@@ -361,7 +363,9 @@ TEST_F(SupportPopupTest, FailuresShowTheirReasonUnderTheInputAndLeaveNoHandler) 
         row.arrange();
         Send("help me");
         ASSERT_TRUE(runtime.RunUntil([&] { return !ErrorShown().empty(); }, 30));
-        if (!row.shown.empty()) EXPECT_EQ(ErrorShown(), row.shown);
+        if (!row.shown.empty()) {
+            EXPECT_EQ(ErrorShown(), row.shown);
+        }
         EXPECT_EQ(popup->message->text(), "help me");
         EXPECT_EQ(pops->current(), popup);
         EXPECT_EQ(Handlers(), before);

@@ -378,9 +378,11 @@ TEST_F(ChannelTest, TheManagerQueuesWhatItSendsBeforeATransportAndClosesOnce) {
             if (frame.data.find("\"connect\"") != std::string::npos) return true;
         return false;
     }));
-    for (const auto& frame : sandbox.Realtime().Frames())
-        if (frame.data.find("\"connect\"") != std::string::npos)
+    for (const auto& frame : sandbox.Realtime().Frames()) {
+        if (frame.data.find("\"connect\"") != std::string::npos) {
             EXPECT_THAT(frame.data, ::testing::MatchesRegex(R"(\{"action":"connect","timeStamp":[0-9]+\})"));
+        }
+    }
     manager.Close(false);
     manager.Close(false);
     EXPECT_EQ(disconnects, 1);

@@ -30,7 +30,11 @@ inline TestSession SecondSession() {
 }
 
 inline void SeedSession(sandbox::Sandbox& sandbox, DataManager& hub, const TestSession& s) {
-    sandbox::Session issued{s.accessKeyId, s.secretKey, s.sessionToken, s.playerId};
+    sandbox::Session issued;
+    issued.accessKeyId = s.accessKeyId;
+    issued.secretKey = s.secretKey;
+    issued.sessionToken = s.sessionToken;
+    issued.playerId = s.playerId;
     issued.realtimeToken = s.realtimeToken;
     sandbox.Sessions().Add(issued);
     auto record = std::make_shared<ServerSessionData>();

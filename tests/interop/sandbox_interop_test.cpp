@@ -1,5 +1,7 @@
 // The sandbox against clients written elsewhere: python's websockets client on the realtime
 // port, botocore's signer on the signed API; and the project's signer beside botocore's.
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +18,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const sandbox::Session kPlayer{"ASIAINTEROP1", "interop/secret+key", "interop-session-token", "player-7"};
+const sandbox::Session kPlayer{"ASIAINTEROP1", "interop/secret+key", "interop-session-token", "player-7",
+                               std::numeric_limits<std::int64_t>::max(), ""};
 
 class SandboxInteropTest : public ::testing::Test {
 protected:
