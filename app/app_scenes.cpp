@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scene.h"
 #include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
 #include "core/quinterra_settings.h"
@@ -99,6 +100,7 @@ void RegisterScenesAndTemplates() {
     AddScene(SettingsAsset().GetValue().InitialScene, &BuildFirstScene);
     AddScene(SceneLauncher::LAUNCHER_SCENE, &BuildLauncherScene);
     AddScene(SceneLauncher::UI_SCENE, &BuildUIScene);
+    if (const std::string& game = SettingsAsset().GetValue().GameScene; !game.empty()) AddScene(game, &BuildGameScene);
     RegisterPlatformTemplates();
 }
 

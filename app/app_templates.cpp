@@ -1,6 +1,7 @@
 #include "app/app_templates.h"
 
 #include "account/maintenance_popup.h"
+#include "app/game_scene.h"
 #include "app/platform_templates.h"
 
 namespace Quinterra {
@@ -9,6 +10,8 @@ namespace {
 constexpr engine::TemplateEntry kTemplates[] = {
     ManagerTemplate,
     MaintenancePopupTemplate,
+    App::kGameCardTemplate,
+    App::kPointsPopupTemplate,
 };
 
 }  // namespace
