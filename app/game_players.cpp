@@ -93,6 +93,14 @@ bool GamePlayer::Perform(const GameAction& action) {
         return m_driver.Press("GameCanvas/GameOver/Panel/ContinueButton");
     }
     if (!WaitForInput()) return false;
+    // The board and its buttons lie under the pause popup until it has faded out.
+    if (action.kind == K::Column || action.kind == K::Undo || action.kind == K::Pause) {
+        for (int i = 0; i < 120; ++i) {
+            GameManager* game = Game();
+            if (!game || !game->m_messagePopup || !game->m_messagePopup->gameObject()->activeSelf()) break;
+            m_runtime.RunFrame();
+        }
+    }
     switch (action.kind) {
         case K::Column: return m_driver.Press("Game/Board/Column" + std::to_string(action.column + 1));
         case K::Undo: return m_driver.Press("GameCanvas/UndoButton");

@@ -10,7 +10,10 @@
 #include "app/platform_templates.h"
 #include "core/quinterra_settings.h"
 #include "app/testing/app_registry.h"
+#include "core/orvel_events.h"
 #include "core/orvel_random.h"
+#include "core/testing/recording_parts.h"
+#include "app/testing/manager_fixture.h"
 #include "game/board.h"
 #include "game/card_view.h"
 #include "game/game_manager.h"
@@ -418,6 +421,90 @@ TEST_F(GameSceneTest, TheAutomaticPlayerFinishesGamesThroughTheEventSystem) {
         std::filesystem::copy_file(dir.path() / "end.png", std::filesystem::path(keep) / "end.png",
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// ---- the bridge, with a platform manager running a match (no network) -----------------------
+
+class GameBridgeTest : public GameSceneTest {
+protected:
+    GameBridgeTest() {
+        parts = std::make_shared<RecordingParts>();
+        manager->SetParts(parts);
+        manager->BuildStateMachine();
+        manager->isOrvelGame = true;
+        manager->SetSeedDataAccessor([] { return Quinterra::SeedData{"5f0c2a9e41d7", "2026-02-07T10:15:00"}; });
+        OrvelEvents::OnBeginVideoRecording += [this] { recording.push_back("begin"); };
+        OrvelEvents::OnVideoPauseRecording += [this] { recording.push_back("pause"); };
+        OrvelEvents::OnVideoResumeRecording += [this] { recording.push_back("resume"); };
+        OrvelEvents::OnEndVideoRecording += [this] { recording.push_back("end"); };
+    }
+
+    ScopedManager manager;
+    std::shared_ptr<RecordingParts> parts;
+    std::vector<std::string> recording;
+};
+
+TEST_F(GameBridgeTest, TheMatchSeedDealsScoresGoUpAfterEachCloseAndTheTotalLast) {
+    StartGame(1);  // the match seed replaces it
+    const int seed = manager->CurrentSeed;
+    EXPECT_EQ(current()->GetCard(), PlayOrder(static_cast<std::uint32_t>(seed))[0]);
+    EXPECT_EQ(CardsOf(board()->drawingDeck).back(), PlayOrder(static_cast<std::uint32_t>(seed))[1]);
+
+    FillColumn(0, {Card(13)});
+    FillColumn(1, {Card(10), Card(9)});
+    current()->SetCard(Card(1));
+    SetNextDraws({Card(12, PokerSuit::HEARTS), Card(5)});
+    ASSERT_TRUE(Do({GameAction::Place(0)}));             // 21: 400
+    ASSERT_TRUE(Do({GameAction::Place(1)}));             // a bust: nothing sent
+    ASSERT_TRUE(Do({GameAction::Of(K::Undo)}));          // nothing sent
+    ASSERT_TRUE(Do({GameAction::Of(K::Pause), GameAction::Of(K::Continue)}));
+    ASSERT_TRUE(Do({GameAction::Of(K::Pause), GameAction::Of(K::Leave)}));
+    ASSERT_TRUE(player.WaitForEndPanel());
+    const GameOverController* panel = game()->m_gameOverController;
+    EXPECT_GT(panel->timeBonus(), 0);
+    EXPECT_THAT(parts->pushedPartialScores, ElementsAre(400.0f, static_cast<float>(400 + panel->timeBonus())));
+    EXPECT_THAT(recording, ElementsAre("begin", "pause", "resume", "pause", "resume", "pause", "resume", "end"));
+    // Nothing on the board answers any more, and nothing more is sent.
+    for (const char* path : {"Game/Board/Column3", "GameCanvas/UndoButton", "GameCanvas/PauseButton"}) driver.Press(path);
+    runtime.RunFor(1.0);
+    EXPECT_EQ(parts->pushedPartialScores.size(), 2u);
+    EXPECT_EQ(board()->cardContainers[2]->GetAmountCards(), 0);
+}
+
+TEST_F(GameBridgeTest, WithoutAMatchTheGameSendsNothingAndKeepsTheGeneratorsState) {
+    manager->isOrvelGame = false;
+    StartGame(31);
+    EXPECT_EQ(current()->GetCard(), PlayOrder(31)[0]);
+    FillColumn(0, {Card(13)});
+    current()->SetCard(Card(1));
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(game()->GetPoints(), 400);
+    EXPECT_TRUE(parts->pushedPartialScores.empty());
+}
+
+TEST_F(GameSceneTest, BackInTheForegroundTheGameWaitsInThePausePopupOnlyWhilePlaying) {
+    StartGame(17);
+    engine::Runtime::SendApplicationPause(true);
+    engine::Runtime::SendApplicationPause(false);
+    runtime.RunFrames(2);
+    EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());  // before the first move
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    engine::Runtime::SendApplicationPause(true);
+    engine::Runtime::SendApplicationPause(false);
+    runtime.RunFrames(2);
+    EXPECT_TRUE(game()->m_messagePopup->gameObject()->activeSelf());
+    EXPECT_FALSE(ui()->IsTimeRunning());
+    const float left = ui()->GetTimeRemaining();
+    runtime.RunFor(3.0);
+    EXPECT_EQ(ui()->GetTimeRemaining(), left);
+    ASSERT_TRUE(Do({GameAction::Of(K::Leave)}));
+    ASSERT_TRUE(player.WaitForEndPanel());
+    engine::Runtime::SendApplicationPause(true);
+    engine::Runtime::SendApplicationPause(false);
+    runtime.RunFrames(2);
+    EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());  // after the end
 }
 
 TEST(GameScript, WordsAndTheirErrors) {
