@@ -20,6 +20,7 @@
 #include "game/game_over_controller.h"
 #include "game/gameplay_ui.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -136,6 +137,7 @@ TEST_F(GameSceneTest, TheDealBringsTheShuffledCardsIntoPlayLastFirstAndTakesNoIn
     EXPECT_FLOAT_EQ(deck.front()->transform()->position().x, firstX);
     EXPECT_NEAR(deck.back()->transform()->position().x, firstX + (lastX - firstX) * 50.0f / 51.0f, 1e-5f);
     EXPECT_EQ(ShownText("GameCanvas/CardsRemaining"), "51");
+    EXPECT_FALSE(engine::Input::multiTouchEnabled());
     EXPECT_EQ(ShownText("GameCanvas/TopBar/Clock"), "3:00");
     // A tap on a deck card shakes it and leaves it where it is.
     const engine::Vector3 top = deck.back()->transform()->position();
