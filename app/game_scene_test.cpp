@@ -6,19 +6,22 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game_art.h"
 #include "app/game_players.h"
 #include "app/platform_templates.h"
-#include "core/quinterra_settings.h"
 #include "app/testing/app_registry.h"
+#include "app/testing/manager_fixture.h"
 #include "core/orvel_events.h"
 #include "core/orvel_random.h"
+#include "core/quinterra_settings.h"
 #include "core/testing/recording_parts.h"
-#include "app/testing/manager_fixture.h"
 #include "game/board.h"
 #include "game/card_view.h"
 #include "game/game_manager.h"
 #include "game/game_over_controller.h"
 #include "game/gameplay_ui.h"
+#include "game/localization_manager.h"
+#include "game/points_image_animation_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
@@ -27,6 +30,7 @@
 #include "platform/engine/testing/temp_dir.h"
 #include "platform/uikit/renderer.h"
 #include "platform/uikit/selectable.h"
+#include "platform/uikit/sprite_renderer.h"
 #include "platform/uikit/testing/ui_fixture.h"
 
 namespace orvel::testing {
@@ -331,6 +335,47 @@ TEST_F(GameSceneTest, UndoWhilePopupsArePendingEndsOnTheRestoredPoints) {
     EXPECT_EQ(ShownText("GameCanvas/TopBar/Points"), "400");
 }
 
+TEST_F(GameSceneTest, HintArrowsTheWildWarningAndPicturesOfTheLanguage) {
+    const Quinterra::App::GameArt& art = Quinterra::App::TheGameArt();
+    StartGame(12);
+    FillColumn(1, {Card(10), Card(2)});
+    current()->SetCard(Card(3));
+    SetNextDraws({Card(13), Card(11, PokerSuit::SPADES)});
+    auto arrows = [&] {
+        std::vector<bool> shown;
+        for (CardContainerGame* c : board()->cardContainers) shown.push_back(c->m_columnArrowAnimation->activeSelf());
+        return shown;
+    };
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(arrows(), ElementsAre(true, false, true, true));  // a king busts the 12
+    EXPECT_FALSE(board()->wildWarningContainer->activeSelf());
+    EXPECT_FALSE(board()->tutorialContainer->activeSelf());  // shown once, until the first placement
+    ASSERT_TRUE(Do({GameAction::Place(2)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(arrows(), ElementsAre(true, true, true, true));  // the black jack goes anywhere
+    EXPECT_TRUE(board()->wildWarningContainer->activeSelf());
+
+    ::LocalizationManager::instance()->localizationSufix = "es";
+    FillColumn(3, {Card(10, PokerSuit::HEARTS), Card(9, PokerSuit::HEARTS)});
+    current()->SetCard(Card(12));
+    ASSERT_TRUE(Do({GameAction::Place(3)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(board()->cardContainers[3]->m_exceededAnimation->GetComponent<uikit::SpriteRenderer>()->sprite(),
+              art.exceeded.spanish);
+
+    // A popup far to the side is pulled in to 370 / 512 of the screen's width.
+    ::LocalizationManager::instance()->localizationSufix = "fr";
+    ui()->PlayAnimation({10, 0, 1}, true, false, false, 0, 0.0f);
+    runtime.RunFrames(2);
+    engine::Transform* layer = ui()->m_popupLayer;
+    ASSERT_EQ(layer->childCount(), 1);
+    auto* popup = layer->GetChild(0)->gameObject();
+    EXPECT_FLOAT_EQ(popup->GetComponent<uikit::RectTransform>()->anchoredPosition().x, 540.0f * 370.0f / 512.0f);
+    EXPECT_EQ(popup->GetComponent<PointsImageAnimationController>()->m_pointsAnimationImage->sprite(), art.wild.french);
+    EXPECT_EQ(ShownText(popup->GetComponent<PointsImageAnimationController>()->m_pointsAnimationText), "200");
+}
+
 // ---- the end of a game -----------------------------------------------------------------------
 
 TEST_F(GameSceneTest, AfterTheThirdBustNothingOnTheBoardTakesATapAndNoCardIsDrawn) {
@@ -356,6 +401,30 @@ TEST_F(GameSceneTest, AfterTheThirdBustNothingOnTheBoardTakesATapAndNoCardIsDraw
     EXPECT_EQ(game()->GetPoints(), points);
     EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());
     EXPECT_EQ(ui()->userFails(), 3);
+}
+
+TEST_F(GameSceneTest, TheDeckUsedUpWithoutABustGivesTheBonusAtTheSecondColumnThenCompletes) {
+    StartGame(33);
+    // All but one card of the deck leave the game.
+    while (board()->drawingDeck->GetAmountCards() > 1) {
+        CardView* view = board()->drawingDeck->GetAllCards().front();
+        board()->drawingDeck->OnCardHasChangedToOtherContainer(view);
+        view->Deactivate();
+    }
+    current()->SetCard(Card(5));
+    SetNextDraws({Card(6)});
+    ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Place(0)}));
+    ASSERT_TRUE(runtime.RunUntil([&] { return ui()->livePopups() == 1; }, 2.0));
+    EXPECT_EQ(game()->GetPoints(), 100);
+    EXPECT_FALSE(game()->IsGameFinished());  // a second's pause first
+    const float popupX = ui()->m_popupLayer->GetChild(0)->GetComponent<uikit::RectTransform>()->anchoredPosition().x;
+    const float secondColumnX = Quinterra::App::GameLayout::ColumnX(1) * 108.0f / (1080.0f / 1920.0f);
+    EXPECT_NEAR(popupX, secondColumnX, 0.5f);
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(game()->IsGameFinished());
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_GAME_COMPLETE");
+    EXPECT_EQ(game()->m_gameOverController->gamePoints(), 100);
+    EXPECT_FALSE(game()->m_gameOverController->isTimeOut());
 }
 
 TEST_F(GameSceneTest, TimeRunningOutWhileACardMovesEndsTheGameOnceItHasLanded) {
