@@ -218,10 +218,12 @@ MessagePopup* BuildPausePopup(Transform* canvas) {
     RectTransform* panel = uikit::Band("Panel", root->transform(), {0.1f, 0.3f}, {0.9f, 0.7f});
     auto* face = panel->gameObject()->AddComponent<uikit::Image>();
     face->SetColor(uikit::DefaultTheme().panel);
-    Label(uikit::Band("Title", panel, {0, 0.72f}, {1, 0.95f}), TextStyle::Title, "PAUSE");
-    uikit::AddButton(uikit::Band("ContinueButton", panel, {0.1f, 0.42f}, {0.9f, 0.64f}), "CONTINUE",
+    Label(uikit::Band("Title", panel, {0, 0.78f}, {1, 0.96f}), TextStyle::Title, "PAUSE");
+    uikit::AddButton(uikit::Band("ContinueButton", panel, {0.1f, 0.55f}, {0.9f, 0.74f}), "CONTINUE",
                      [popup] { popup->OnContinueGameButtonPressed(); });
-    uikit::AddButton(uikit::Band("LeaveButton", panel, {0.1f, 0.1f}, {0.9f, 0.32f}), "LEAVE",
+    uikit::AddButton(uikit::Band("RulesButton", panel, {0.1f, 0.31f}, {0.9f, 0.5f}), "RULES",
+                     [popup] { popup->OnTutorialButtonPressed(); });
+    uikit::AddButton(uikit::Band("LeaveButton", panel, {0.1f, 0.07f}, {0.9f, 0.26f}), "LEAVE",
                      [popup] { popup->OnConfirmLeavingGameButtonPressed(); });
     root->SetActive(false);
     return popup;

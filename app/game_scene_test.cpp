@@ -12,6 +12,7 @@
 #include "app/testing/app_registry.h"
 #include "app/testing/manager_fixture.h"
 #include "core/orvel_events.h"
+#include "core/orvel_game_finishing_state.h"
 #include "core/orvel_random.h"
 #include "core/quinterra_settings.h"
 #include "core/testing/recording_parts.h"
@@ -61,6 +62,7 @@ class ShippedSettings {
 public:
     ShippedSettings() : m_kept(Quinterra::SettingsAsset().GetValue()) {
         Quinterra::SettingsAsset().GetValue().GameScene = kGameScene;
+        Quinterra::SettingsAsset().GetValue().GameRulesScene = "ZB21Rules";
     }
     ~ShippedSettings() { Quinterra::SettingsAsset().GetValue() = m_kept; }
 
@@ -540,6 +542,41 @@ TEST_F(GameBridgeTest, TheMatchSeedDealsScoresGoUpAfterEachCloseAndTheTotalLast)
     runtime.RunFor(1.0);
     EXPECT_EQ(parts->pushedPartialScores.size(), 2u);
     EXPECT_EQ(board()->cardContainers[2]->GetAmountCards(), 0);
+}
+
+TEST_F(GameBridgeTest, ContinueOnTheEndPanelEndsTheMatchOnceWithTheTotal) {
+    std::vector<std::unique_ptr<Quinterra::OrvelBaseState>> states;
+    states.push_back(std::make_unique<Quinterra::OrvelGameFinishingState>(manager.get()));
+    manager->BuildStateMachine(std::move(states));
+    int launches = 0;
+    app.OverrideScene(Quinterra::ORVELManager::LAUNCHER_SCENE, [&](engine::Scene) { ++launches; });
+    StartGame(1);
+    FillColumn(0, {Card(13)});
+    current()->SetCard(Card(1));
+    ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Of(K::Pause), GameAction::Of(K::Leave)}));
+    ASSERT_TRUE(Do({GameAction::Of(K::EndPanelContinue)}));
+    driver.Press("GameCanvas/GameOver/Panel/ContinueButton");
+    runtime.RunFrames(5);
+    const int total = game()->m_gameOverController->totalPoints();
+    auto* finishing = dynamic_cast<Quinterra::OrvelGameFinishingState*>(manager->GetCurrentState());
+    ASSERT_NE(finishing, nullptr);
+    EXPECT_EQ(finishing->score(), static_cast<float>(total));
+    EXPECT_EQ(manager->Settings().GetValue().action, Quinterra::LaunchAction::ExitGame);
+    EXPECT_EQ(launches, 1);
+    EXPECT_THAT(parts->pushedPartialScores, ElementsAre(400.0f, static_cast<float>(total)));
+}
+
+TEST_F(GameBridgeTest, TheRulesPlaceholderShowsItsNameAndItsCloseButtonClosesIt) {
+    std::vector<std::string> launches;
+    app.OverrideScene(Quinterra::ORVELManager::LAUNCHER_SCENE,
+                      [&](engine::Scene) { launches.push_back(std::string(ToString(manager->Settings().GetValue().action))); });
+    engine::Object::DontDestroyOnLoad(engine::GameObject::Create("EventSystem")->AddComponent<uikit::EventSystem>()->gameObject());
+    engine::SceneManager::LoadScene("ZB21Rules");
+    runtime.RunFrames(2);
+    EXPECT_EQ(ShownText("ZB21Rules/Title"), "ZB21Rules");
+    ASSERT_TRUE(driver.Press("ZB21Rules/CloseButton"));
+    runtime.RunFrames(3);
+    EXPECT_THAT(launches, ElementsAre("CloseQT"));
 }
 
 TEST_F(GameBridgeTest, WithoutAMatchTheGameSendsNothingAndKeepsTheGeneratorsState) {

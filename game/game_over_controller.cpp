@@ -58,7 +58,11 @@ engine::Routine GameOverController::AppearWithDelay(float delay) {
     if (game) game->OnAnimationFinished();
 }
 
-void GameOverController::OnContinueButtonTapped() { DisableButtonAfterTapped(m_continueButton); }
+void GameOverController::OnContinueButtonTapped() {
+    // Once: the platform owns the way out (without a match nothing happens and the panel stays).
+    DisableButtonAfterTapped(m_continueButton);
+    QuinterraAdapter::UploadPointsAndEndGame(totalPoints());
+}
 
 void GameOverController::DisableButtonAfterTapped(uikit::Button* _button) {
     if (_button) _button->SetInteractable(false);

@@ -209,6 +209,8 @@ void MessagePopup::OnContinueGameButtonPressed() { Hide(false); }
 
 void MessagePopup::OnConfirmLeavingGameButtonPressed() { Hide(true); }
 
+void MessagePopup::OnTutorialButtonPressed() { QuinterraAdapter::ShowTutorial(); }
+
 void MessagePopup::Hide(bool _isLeavingGame) {
     if (m_fading) return;
     m_fading = true;

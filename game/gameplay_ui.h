@@ -101,6 +101,7 @@ public:
     void OnEnable() override;
     void OnContinueGameButtonPressed();
     void OnConfirmLeavingGameButtonPressed();
+    void OnTutorialButtonPressed();
     void OnVolumeMusicPressed() {}
     void Hide(bool _isLeavingGame);
 

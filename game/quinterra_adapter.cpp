@@ -3,7 +3,7 @@
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "core/orvel_random.h"
-#include "core/orvel_states.h"
+#include "core/quinterra_settings.h"
 #include "game/game_manager.h"
 #include "platform/engine/scene_manager.h"
 
@@ -37,10 +37,17 @@ void QuinterraAdapter::ResumeRecordVideo() { OrvelEvents::ResumeVideoRecording()
 void QuinterraAdapter::EndRecordVideo() { OrvelEvents::EndRecordVideo(); }
 
 void QuinterraAdapter::UploadPartialPoints(int points) {
-    ORVELManager* manager = MatchManager();
-    if (!manager) return;
-    // The current state pushes it as the match's partial score; no state, nothing happens.
-    if (Quinterra::OrvelBaseState* state = manager->GetCurrentState()) state->SaveGameScore(static_cast<float>(points));
+    if (ORVELManager* manager = MatchManager()) manager->GameSaveScore(static_cast<float>(points));
+}
+
+void QuinterraAdapter::UploadPointsAndEndGame(int points) {
+    if (ORVELManager* manager = MatchManager()) manager->GameEnds(static_cast<float>(points));
+}
+
+void QuinterraAdapter::ShowTutorial() {
+    ORVELManager* found = orvelManager.Get();
+    if (!found || !found->Settings().GetValue().HasGameRules()) return;
+    if (ORVELManager* manager = ORVELManager::Instance()) manager->ShowQuickTutorial(true);
 }
 
 void LaunchGame::Launch() {

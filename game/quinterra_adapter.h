@@ -25,8 +25,12 @@ public:
     static void SetGameplayPaused(bool paused);
     static void ResumeRecordVideo();
     static void EndRecordVideo();
-    // The running score, to the platform's current state while it runs a match.
+    // The running score, to the platform while it runs a match.
     static void UploadPartialPoints(int points);
+    // The final score, while the platform runs a match: the platform then leaves the game.
+    static void UploadPointsAndEndGame(int points);
+    // The platform's rules tutorial over the game, when the settings name a rules scene.
+    static void ShowTutorial();
     static void HomeScreenRemoved() {}
     static std::string GetLocalizationSuffix() { return "en"; }
 
