@@ -236,7 +236,7 @@ GameOverController* BuildEndPanel(Transform* canvas) {
     auto* panel = root->AddComponent<GameOverController>();
     RectTransform* box = uikit::Band("Panel", root->transform(), {0.06f, 0.18f}, {0.94f, 0.82f});
     box->gameObject()->AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
-    panel->m_titleLabel = Label(uikit::Band("Title", box, {0, 0.86f}, {1, 0.98f}, 24), TextStyle::Title, "", 44);
+    panel->m_titleLabel = Label(uikit::Band("Title", box, {0, 0.86f}, {1, 0.98f}, 24), TextStyle::Title, "GAME OVER", 44);
     const char* names[] = {"UsedCards", "UnusedCards", "BestCombo", "Stacks", "GamePoints", "TimeBonus", "Total"};
     const char* captions[] = {"Cards used", "Cards left", "Best streak", "Columns closed", "Points", "Time bonus", "TOTAL"};
     uikit::Text* values[7];

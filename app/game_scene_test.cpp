@@ -310,6 +310,7 @@ TEST_F(GameSceneTest, ScriptedGameWithABustAnUndoAndALeave) {
     EXPECT_EQ(panel->totalPoints(), points + 175);
     EXPECT_FALSE(panel->isTimeOut());
     ASSERT_TRUE(player.WaitForEndPanel());
+    EXPECT_EQ(ShownText("GameCanvas/GameOver/Panel/Title"), "GAME OVER");
 }
 
 // An undo as soon as input is back after a second close in a row (black jack on an ace: popups
@@ -443,6 +444,7 @@ TEST_F(GameSceneTest, TimeRunningOutWhileACardMovesEndsTheGameOnceItHasLanded) {
     EXPECT_TRUE(game()->m_gameOverController->isTimeOut());
     EXPECT_EQ(game()->m_gameOverController->timeBonus(), 0);
     EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_OUT_OF_TIME");
+    EXPECT_EQ(ShownText("GameCanvas/GameOver/Panel/Title"), "GAMEPLAY_TIME_FINISHED");
 }
 
 TEST_F(GameSceneTest, PausingBeforeTheFirstMoveLeavesTheClockAtThreeMinutes) {

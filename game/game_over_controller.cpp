@@ -33,7 +33,8 @@ void GameOverController::ConfigureWithPoints(int gamePoints, int timePoints, int
     Show(m_gamePointsLabel, gamePoints);
     Show(m_timeBonusPointsLabel, timePoints);
     Show(m_totalPointsLabel, totalPoints());
-    if (m_titleLabel) m_titleLabel->SetText(isTimeOut ? "GAMEPLAY_TIME_FINISHED" : "GAMEPLAY_GAME_OVER");
+    // Otherwise the title stays the scene's.
+    if (m_titleLabel && isTimeOut) m_titleLabel->SetText("GAMEPLAY_TIME_FINISHED");
     if (GameManager* game = GameManager::SharedManager(); game && game->m_gameplayUI) {
         game->m_gameplayUI->SetEndBonus(timePoints);
         game->m_gameplayUI->SynchronizePoints();
