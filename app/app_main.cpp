@@ -13,6 +13,8 @@
 
 #include "app/app_startup.h"
 #include "app/main_road.h"
+#include "app/platform_templates.h"
+#include "app/practice.h"
 #include "app/screen_pictures.h"
 #include "app/startup_report.h"
 #include "platform/engine/application.h"
@@ -65,6 +67,14 @@ std::optional<int> PositiveNumber(const std::string& text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, number);
     if (ec != std::errc() || ptr != end || number <= 0) return std::nullopt;
+    return number;
+}
+
+std::optional<std::uint32_t> SeedNumber(const std::string& text) {
+    std::uint32_t number = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return number;
 }
 
@@ -147,6 +157,24 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
                 continue;
             }
             options.screens = *value;
+        } else if (name == "--seed") {
+            takeNext();
+            options.seed = value ? SeedNumber(*value) : std::nullopt;
+            if (!options.seed) fail("option --seed needs a whole number from 0 to 4294967295");
+        } else if (name == "--script" || name == "--pictures") {
+            takeNext();
+            if (!value || value->empty()) {
+                fail("option " + name + (name == "--script" ? " needs actions" : " needs a folder"));
+                continue;
+            }
+            (name == "--script" ? options.script : options.pictures) = *value;
+        } else if (name == "--practice") {
+            if (value) {
+                fail("option --practice takes no value");
+                continue;
+            }
+            options.practice = true;
+            lastFlag = name;
         } else if (name == "--help" || name == "--version" || name == "--stay" || name == "--no-sandbox") {
             if (value) {
                 fail("option " + name + " takes no value");
@@ -175,6 +203,9 @@ bool ParseOrvelOptions(const std::vector<std::string>& arguments, OrvelOptions& 
             fail("a value that no option takes");
         }
     }
+    if (ok && options.practice && !options.seed) fail("option --practice needs --seed N");
+    if (ok && !options.practice && (options.seed || !options.script.empty() || !options.pictures.empty()))
+        fail("options --seed, --script and --pictures go with --practice");
     return ok;
 }
 
@@ -192,7 +223,14 @@ std::string OrvelUsage(const AppSettings* settings) {
         "  --stay             keep running after the road ends, until SIGINT or SIGTERM\n"
         "  --no-sandbox       use the configured hosts instead of starting a sandbox of its own\n"
         "  --screens DIR      write a PNG of the screen to DIR each time a scene, view or popup opens\n"
-        "  --settings FILE    read the settings from FILE (else ORVEL_SETTINGS, else assets/settings.json)\n";
+        "  --settings FILE    read the settings from FILE (else ORVEL_SETTINGS, else assets/settings.json)\n"
+        "  --practice         play the card game alone in virtual time, print each score and the end\n"
+        "                     panel's figures, and exit (no platform, no network)\n"
+        "  --seed N           with --practice: the deal's seed (0 to 4294967295)\n"
+        "  --script ACTIONS   with --practice: play these actions rather than the automatic player:\n"
+        "                     c1..c4 (a column), undo, pause, continue, leave, end (the end panel's\n"
+        "                     continue), wS (wait until S seconds remain), separated by commas\n"
+        "  --pictures DIR     with --practice: write board.png (after the tenth move) and end.png\n";
     if (!settings) return text + "\n(The settings could not be read, so they are not listed.)\n";
     text +=
         "\n"
@@ -235,6 +273,14 @@ int RunOrvel(const std::vector<std::string>& arguments, OrvelRun run) {
         err << "orvel: " << (settingsRead ? optionError : settingsError) << " (orvel --help lists the options)"
             << std::endl;
         return 2;
+    }
+    if (options.practice) {
+        std::string error;
+        if (!LoadSettingsAsset(settings, error)) {
+            err << "orvel: " << error << std::endl;
+            return 1;
+        }
+        return App::RunPractice({*options.seed, options.script, options.pictures}, out, err);
     }
     return RunFrameLoop(options, run, settings, out, err);
 }

@@ -5,7 +5,9 @@
 // `--key value` (or `--key=value`), handed to AppSettings with the rest of the arguments.
 #include <functional>
 #include <iosfwd>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,12 @@ struct OrvelOptions {
     bool noSandbox = false;  // talk to the configured hosts instead of a sandbox of its own
     int frames = 0;     // when positive: run exactly this many frames, then quit
     std::string screens;  // when set: the folder the screen pictures are written to
+    // The card game alone (app/practice.h): its seed, the script of a scripted player (the
+    // automatic one without) and the folder of its pictures.
+    bool practice = false;
+    std::optional<std::uint32_t> seed;
+    std::string script;
+    std::string pictures;
 };
 
 // Reads orvel's own options from the arguments the settings did not take. Every argument is

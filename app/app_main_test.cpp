@@ -123,6 +123,23 @@ TEST_F(RunOrvelTest, TheAppEndsWhenItsRoadEnds) {
 
 // A value given with a mistyped option may be a secret ("s3cr3t" below): no line shows it. A
 // setting left without its value is named as an option, not as a fault of the settings file.
+TEST_F(RunOrvelTest, PracticePlaysTheGameAloneAndPrintsItsFigures) {
+    ASSERT_EQ(Run({"--practice", "--seed", "7"}), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_THAT(text, HasSubstr("practice: seed 7, automatic player\n"));
+    EXPECT_THAT(text, HasSubstr("\nscore "));
+    EXPECT_THAT(text, ::testing::ContainsRegex("end: points [0-9]+, time bonus [0-9]+, total [0-9]+, cards used"));
+    const std::string first = text;
+    ASSERT_EQ(Run({"--practice", "--seed", "7"}), 0);
+    EXPECT_EQ(out.str(), first);  // the seed decides it all
+
+    ASSERT_EQ(Run({"--practice", "--seed", "7", "--script", "c1,c2,c3,c4,pause,leave,end"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("practice: seed 7, script\n"));
+    EXPECT_THAT(out.str(), HasSubstr("end: points "));
+    EXPECT_EQ(Run({"--practice", "--seed", "7", "--script", "c9"}), 2);
+    EXPECT_THAT(err.str(), HasSubstr("not an action: c9"));
+}
+
 TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--frames"}, "--frames needs a positive whole number"},
@@ -144,6 +161,12 @@ TEST_F(RunOrvelTest, BadOptionsAreRefusedBeforeAnyFrame) {
         {{"--frames", "1", "--seed.default-digits"}, "orvel: option --seed.default-digits needs a value ("},
         {{"--settings"}, "orvel: option --settings needs a file (orvel --help"},
         {{"--settings="}, "orvel: option --settings needs a file (orvel --help"},
+        {{"--practice"}, "orvel: option --practice needs --seed N (orvel --help"},
+        {{"--practice", "--seed", "-1"}, "option --seed needs a whole number from 0 to 4294967295"},
+        {{"--practice", "--seed", "4294967296"}, "option --seed needs a whole number from 0 to 4294967295"},
+        {{"--seed", "7"}, "options --seed, --script and --pictures go with --practice"},
+        {{"--practice=yes", "--seed", "7"}, "option --practice takes no value"},
+        {{"--practice", "--seed", "7", "--script"}, "option --script needs actions"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(message);

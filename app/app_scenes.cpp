@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scene.h"
 #include "app/platform_templates.h"
 #include "core/orvel_api_launcher.h"
+#include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
 #include "core/scene_launcher.h"
 #include "core/so_third_party_trackers.h"
@@ -87,6 +89,17 @@ void BuildLauncherScene() {
 // the scene wakes, so the first view already finds its anchors.
 void BuildUIScene() { engine::GameObject::Create(SceneLauncher::UI_SCENE)->AddComponent<SafeArea>(); }
 
+// Until the rules tutorial lands: the rules scene's name and a close button.
+void BuildRulesPlaceholder() {
+    const std::string name = SettingsAsset().GetValue().GameRulesScene;
+    engine::GameObject* root = engine::GameObject::Create(name);
+    uikit::MakeOverlay(*root, 200);
+    uikit::AddLabel(uikit::Band("Title", root->transform(), {0, 0.55f}, {1, 0.7f}), uikit::TextStyle::Title, name);
+    uikit::AddButton(uikit::Band("CloseButton", root->transform(), {0.25f, 0.3f}, {0.75f, 0.38f}), "CLOSE", [] {
+        if (ORVELManager* manager = ORVELManager::Instance()) manager->HideQuickTutorial();
+    });
+}
+
 }  // namespace
 
 SO::SO_ThirdPartyTrackers& ModulesAsset() {
@@ -99,6 +112,9 @@ void RegisterScenesAndTemplates() {
     AddScene(SettingsAsset().GetValue().InitialScene, &BuildFirstScene);
     AddScene(SceneLauncher::LAUNCHER_SCENE, &BuildLauncherScene);
     AddScene(SceneLauncher::UI_SCENE, &BuildUIScene);
+    if (const std::string& game = SettingsAsset().GetValue().GameScene; !game.empty()) AddScene(game, &BuildGameScene);
+    if (const std::string& rules = SettingsAsset().GetValue().GameRulesScene; !rules.empty())
+        AddScene(rules, &BuildRulesPlaceholder);
     RegisterPlatformTemplates();
 }
 

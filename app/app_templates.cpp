@@ -1,6 +1,7 @@
 #include "app/app_templates.h"
 
 #include "account/maintenance_popup.h"
+#include "app/game_scene.h"
 #include "app/placeholders.h"
 #include "app/platform_templates.h"
 #include "app/shell_templates.h"
@@ -38,6 +39,8 @@ constexpr engine::TemplateEntry kTemplates[] = {
     App::AccountSideMenuTemplate,
     App::LanguageSideMenuTemplate,
     App::SideMenuCatcherTemplate,
+    App::kGameCardTemplate,
+    App::kPointsPopupTemplate,
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The manager's state from the end of a game until the platform is back. Its steps (saving the
-// score, the return sequence, the result restorers) come with the game-finishing change; the
-// state machine already holds it under its id.
+// The manager's state from the end of a game until the platform is back. It keeps the game's
+// score and leaves the game scene; saving the score in the data hub, the return sequence and the
+// result restorers come with the game-finishing change.
 #include "core/orvel_states.h"
 
 namespace Quinterra {
@@ -18,6 +18,15 @@ public:
     void OnUpdate() override {}
     void OnNetworkConnectionTurnedOn() override {}
     void OnNetworkConnectionTurnedOff() override {}
+    // Keeps the score, then pushes it as the base state does.
+    void SaveGameScore(float score) override;
+    // Keeps the score and asks for the way out of the game.
+    void LeaveGameScene(float score) override;
+
+    float score() const { return m_score; }
+
+private:
+    float m_score = 0;
 };
 
 }  // namespace Quinterra

@@ -476,10 +476,16 @@ std::int32_t ORVELManager::networStatus() const {
 void ORVELManager::SetSeedDataAccessor(SeedDataAccessor accessor) { m_seedData = std::move(accessor); }
 
 int ORVELManager::GetASeed(bool force) {
-    orvelCrypto.reset();
     SeedData data;
     if (m_seedData) data = m_seedData();
     else Log::Show("ORVELManager: no seed data source", Log::LogType::ERROR);
+    // No match record: the last seed stays, the deal does not come from an empty key.
+    if (data.token.empty() && data.tokenDate.empty()) {
+        Log::Show("ORVELManager: no seed data for the current match; the seed stays " + std::to_string(CurrentSeed),
+                  Log::LogType::ERROR);
+        return CurrentSeed;
+    }
+    orvelCrypto.reset();
     orvelCrypto = std::make_unique<ORVELCrypto>(data.token, data.tokenDate);
     CurrentSeed = orvelCrypto->GetSeed();
     return CurrentSeed;
@@ -488,6 +494,25 @@ int ORVELManager::GetASeed(bool force) {
 void ORVELManager::GamePushPartialScoreToServer(float score) {
     if (m_parts) m_parts->PushPartialScore(*this, score);
 }
+
+void ORVELManager::GameSaveScore(float score) {
+    if (OrvelBaseState* state = GetCurrentState()) state->SaveGameScore(score);
+}
+
+void ORVELManager::GameEnds(float score) {
+    if (!m_stateMachine) return;
+    if (m_orvelGameFinishingState) SetCurrentState(m_orvelGameFinishingState);
+    if (OrvelBaseState* state = GetCurrentState()) state->LeaveGameScene(score);
+}
+
+void ORVELManager::ShowQuickTutorial(bool force) {
+    if (!QuickTutorialAvailable() && !force) return;
+    SetSeenQuickTutorial();
+    if (engine::SceneManager::GetSceneByName(LAUNCHER_SCENE).isLoaded()) return;
+    RequestLaunch(LaunchAction::OpenQT);
+}
+
+void ORVELManager::HideQuickTutorial() { RequestLaunch(LaunchAction::CloseQT); }
 
 bool ORVELManager::HasGamesRulesAvailable() const { return Settings().GetValue().HasGameRules(); }
 

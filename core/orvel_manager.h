@@ -256,6 +256,15 @@ public:
     void SetSeedDataAccessor(SeedDataAccessor accessor);
     // The data hub saves the score and sends it as the game's partial score.
     void GamePushPartialScoreToServer(float score);
+    // A running score of the game, handed to the current state (nothing without one).
+    void GameSaveScore(float score);
+    // The game's final score: the finishing state takes over, keeps it and leaves the game.
+    void GameEnds(float score);
+    // When the rules are available, or `force`: marks them seen and, unless "Launcher" is
+    // loaded, opens the rules scene over the game.
+    void ShowQuickTutorial(bool force);
+    // Closes the rules scene.
+    void HideQuickTutorial();
     // The listener of OrvelEvents::OnStartGame; its steps come with the game bridge.
     void GameStarted() {}
     // A rules scene is configured.

@@ -16,6 +16,7 @@
 #include "core/events_manager.h"
 #include "core/finite_state_machine.h"
 #include "core/orvel_events.h"
+#include "core/orvel_game_finishing_state.h"
 #include "core/orvel_states.h"
 #include "app/testing/manager_fixture.h"
 #include "core/testing/startup_fixture.h"
@@ -719,6 +720,60 @@ TEST_F(ManagerStartupTest, TheQuickTutorialIsAvailableOnceWhenTheGameHasRules) {
     EXPECT_FALSE(manager->QuickTutorialAvailable());
     EXPECT_TRUE(manager->dataManager->IsQTShown());
     EXPECT_TRUE(manager->HasGamesRulesAvailable());
+}
+
+TEST_F(ManagerStartupTest, TheRulesOpenOverTheGameOnceUnlessForcedAndNotWhileLauncherIsLoaded) {
+    RegisterScene("Launcher");
+    ORVELManager* manager = StartManager();
+    record().GameRulesScene = "ZB21Rules";
+    std::vector<std::string> launches;
+    engine::SceneManager::sceneLoaded += [&](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.name() == "Launcher") launches.push_back(std::string(ToString(record().action)));
+    };
+    manager->ShowQuickTutorial(false);
+    runtime.RunFrames(3);
+    EXPECT_THAT(launches, ElementsAre("OpenQT"));
+    EXPECT_TRUE(manager->dataManager->IsQTShown());
+    engine::SceneManager::UnloadSceneAsync("Launcher");
+    runtime.RunFrames(3);
+    manager->ShowQuickTutorial(false);  // seen already
+    runtime.RunFrames(3);
+    EXPECT_EQ(launches.size(), 1u);
+    manager->HideQuickTutorial();
+    runtime.RunFrames(3);
+    EXPECT_THAT(launches, ElementsAre("OpenQT", "CloseQT"));
+    // With "Launcher" loaded, forcing only marks the rules seen.
+    manager->dataManager->SetQTShown(false);
+    manager->ShowQuickTutorial(true);
+    runtime.RunFrames(3);
+    EXPECT_EQ(launches.size(), 2u);
+    EXPECT_TRUE(manager->dataManager->IsQTShown());
+}
+
+TEST_F(ManagerStartupTest, ScoresGoToTheCurrentStateAndTheEndToTheFinishingState) {
+    RegisterScene("Launcher");
+    ORVELManager* manager = StartManager();
+    manager->GameSaveScore(120);
+    ASSERT_NE(manager->GetCurrentState(), nullptr);
+    EXPECT_EQ(manager->GetCurrentState()->GetID(), OrvelStateless::ID);
+    manager->GameEnds(3125);
+    auto* finishing = dynamic_cast<OrvelGameFinishingState*>(manager->GetCurrentState());
+    ASSERT_NE(finishing, nullptr);
+    EXPECT_EQ(finishing->score(), 3125.0f);
+    EXPECT_EQ(record().action, LaunchAction::ExitGame);
+    manager->GameSaveScore(10);  // kept by the state as well
+    EXPECT_EQ(finishing->score(), 10.0f);
+}
+
+TEST_F(ManagerStartupTest, WithoutSeedDataTheSeedStaysAsItWas) {
+    ORVELManager* manager = StartManager();
+    manager->SetSeedDataAccessor([] { return SeedData{"tok-314159", "2024-02-29T23:59:58Z"}; });
+    const int seed = manager->GetASeed(false);
+    EXPECT_EQ(manager->CurrentSeed, seed);
+    manager->SetSeedDataAccessor([] { return SeedData{}; });
+    EXPECT_EQ(manager->GetASeed(false), seed);
+    EXPECT_EQ(manager->CurrentSeed, seed);
+    EXPECT_TRUE(log.Contains("no seed data for the current match"));
 }
 
 }  // namespace

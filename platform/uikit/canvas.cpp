@@ -114,8 +114,11 @@ void Canvas::UpdateRootRect() {
     if (!rect) return;
     Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
     float factor = m_scaleFactor;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) factor = scaler->ComputeScaleFactor(screen);
+    auto* scaler = GetComponent<CanvasScaler>();
+    if (scaler && scaler->enabled()) factor = scaler->ComputeScaleFactor(screen);
     if (!(factor > 0.0f) || !std::isfinite(factor)) factor = 1.0f;
+    // What scaleFactor() reports: the scaler's factor while it scales the canvas.
+    if (scaler && scaler->enabled()) m_scaleFactor = factor;
 
     rect->SetAnchors(Vector2::zero(), Vector2::zero());
     rect->SetPivot({0.5f, 0.5f});

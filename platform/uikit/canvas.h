@@ -37,7 +37,7 @@ public:
     void SetSortingOrder(int order);
     bool overrideSorting() const { return m_overrideSorting; }
     void SetOverrideSorting(bool value);
-    // The factor of a canvas without a CanvasScaler (a scaler sets it).
+    // The factor the root canvas is drawn at: its own, or its enabled CanvasScaler's.
     float scaleFactor() const { return m_scaleFactor; }
     void SetScaleFactor(float factor);
     engine::Camera* worldCamera() const { return m_worldCamera.Get(); }

@@ -12,6 +12,7 @@
 #include "platform/uikit/layout.h"
 #include "platform/uikit/scroll_rect.h"
 #include "platform/uikit/selectable.h"
+#include "platform/uikit/sprite_renderer.h"
 #include "platform/uikit/testing/ui_fixture.h"
 
 namespace orvel::testing {
@@ -287,13 +288,23 @@ struct ColliderCase {
     static auto State(const Type& c) { return std::tuple(c.settings()); }
 };
 
+struct SpriteRendererCase {
+    using Type = uikit::SpriteRenderer;
+    static void Set(Type& c) {
+        c.SetColor(uikit::Color(0.2f, 0.4f, 0.6f, 0.8f));
+        c.SetSize(Vector2(0.9f, 1.3f));
+        c.SetSprite(uikit::Sprite::Create(std::make_shared<uikit::Texture2D>(4, 4), engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}));
+    }
+    static auto State(const Type& c) { return std::tuple(c.settings()); }
+};
+
 template <class Case>
 class CopyEqualsOriginal : public UiTest {};
 
 using Cases = ::testing::Types<RectTransformCase, CameraCase, ImageCase, RawImageCase, LineCase,
                                TextCase, ShadowCase, ToggleCase, SliderCase, DropdownCase,
                                InputFieldCase, LayoutElementCase, VerticalGroupCase, FitterCase,
-                               CanvasCase, ScalerCase, GroupCase, ScrollRectCase, ColliderCase>;
+                               CanvasCase, ScalerCase, GroupCase, ScrollRectCase, ColliderCase, SpriteRendererCase>;
 TYPED_TEST_SUITE(CopyEqualsOriginal, Cases);
 
 template <class Tuple, std::size_t... I>

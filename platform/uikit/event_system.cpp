@@ -8,6 +8,7 @@
 #include "platform/uikit/collider.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/input_field.h"
+#include "platform/uikit/sprite_renderer.h"
 #include "platform/uikit/ui_tree.h"
 
 namespace uikit {
@@ -54,7 +55,8 @@ void WorldHits(Vector2 position, std::vector<RaycastResult>& out) {
     const engine::Vector3 eye = camera->transform()->position();
     std::vector<RaycastResult> hits;
     const auto& colliders = BoxCollider2D::allColliders();
-    for (std::size_t i = colliders.size(); i-- > 0;) {  // later first among equals
+    std::vector<int> order;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
         engine::Vector3 world;
         if (!colliders[i]->HitTest(*camera, position, world)) continue;
         RaycastResult hit;
@@ -64,10 +66,16 @@ void WorldHits(Vector2 position, std::vector<RaycastResult>& out) {
         hit.distance = engine::Vector3::Distance(eye, world);
         hit.worldObject = true;
         hits.push_back(hit);
+        order.push_back(HierarchyPosition(colliders[i]->gameObject()));
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) { return a.distance < b.distance; });
-    out.insert(out.end(), hits.begin(), hits.end());
+    // Nearest first; among equals what is drawn last (later in the hierarchy) is on top.
+    std::vector<std::size_t> index(hits.size());
+    for (std::size_t i = 0; i < index.size(); ++i) index[i] = i;
+    std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+        if (hits[a].distance != hits[b].distance) return hits[a].distance < hits[b].distance;
+        return order[a] > order[b];
+    });
+    for (std::size_t i : index) out.push_back(hits[i]);
 }
 
 }  // namespace

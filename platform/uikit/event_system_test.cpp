@@ -339,6 +339,34 @@ TEST_F(EventSystemTest, WorldObjectsAreHitThroughTheCameraAfterTheCanvases) {
     EXPECT_EQ(system->Raycast(centre).gameObject->name(), "Overlay");
 }
 
+TEST_F(EventSystemTest, EqualDistanceWorldHitsGoByHierarchyOrder) {
+    auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->gameObject()->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 0, -10});
+    MakeCanvas();
+    // Enabled in the reverse of the hierarchy's order: the order of enabling must not count.
+    engine::GameObject* column = engine::GameObject::Create("Column");
+    column->SetActive(false);
+    engine::GameObject* first = engine::GameObject::Create("First", column->transform());
+    engine::GameObject* second = engine::GameObject::Create("Second", column->transform());
+    for (engine::GameObject* g : {column, first, second}) g->transform()->SetPosition({0, 0, 1});
+    for (engine::GameObject* g : {second, first, column}) g->AddComponent<BoxCollider2D>()->SetSize({2, 3});
+    column->SetActive(true);
+    EventSystem* system = EventSystem::current();
+    EXPECT_EQ(system->Raycast(centre).gameObject.Get(), second);
+    second->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(system->Raycast(centre).gameObject.Get(), first);
+    first->transform()->SetPosition({0, 0, 2});  // farther loses whatever the order
+    EXPECT_EQ(system->Raycast(centre).gameObject.Get(), column);
+    second->GetComponent<BoxCollider2D>()->SetEnabled(true);
+    EXPECT_EQ(system->Raycast(centre).gameObject.Get(), second);  // a child over its parent
+    first->transform()->SetPosition({0, 0, 1});
+    second->transform()->SetAsLastSibling();
+    EXPECT_EQ(system->Raycast(centre).gameObject.Get(), second);
+    first->transform()->SetAsLastSibling();
+    EXPECT_EQ(system->Raycast(centre).gameObject.Get(), first);  // the later sibling
+}
+
 TEST_F(EventSystemTest, SwitchedOffItIgnoresInput) {
     Canvas* canvas = MakeCanvas();
     MakeButton(canvas->transform());

@@ -274,6 +274,7 @@ TEST_F(RectTransformTest, CanvasScalerBlendsWidthAndHeightOnALogScale) {
         scaler->SetMatchWidthOrHeight(c.match);
         RectTransform* root = canvas->rectTransform();
         EXPECT_NEAR(root->localScale().x, c.factor, 1e-5);
+        EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-5);
         EXPECT_NEAR(root->rect().width, c.screenWidth / c.factor, 1e-2);
         EXPECT_NEAR(root->rect().height, c.screenHeight / c.factor, 1e-2);
         // World coordinates are screen pixels: the root covers the screen exactly.

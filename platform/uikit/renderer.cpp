@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/screen.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/layout.h"
+#include "platform/uikit/sprite_renderer.h"
 #include "platform/uikit/text.h"
 #include "platform/uikit/ui_tree.h"
 
@@ -57,6 +59,17 @@ public:
         }
         m_surface.ResetClipRect();
         m_surface.SetGlobalAlpha(1.0f);
+    }
+
+    // World pictures through the main camera, under every canvas.
+    void DrawWorld(const engine::GameObject* root) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return;
+        for (const SpriteRenderer* r : WorldRenderers(root)) {
+            Corners c = r->ScreenCorners(*camera);
+            for (Vector2& p : c) p = {p.x * m_scale.x, p.y * m_scale.y};
+            DrawPicture(r->sprite().get(), c, r->color(), {});
+        }
     }
 
 private:
@@ -204,6 +217,7 @@ RasterSurface RenderSurface(const engine::GameObject* root, int width, int heigh
     const float screenWidth = static_cast<float>(std::max(engine::Screen::width(), 1));
     const float screenHeight = static_cast<float>(std::max(engine::Screen::height(), 1));
     Painter painter(surface, {static_cast<float>(width) / screenWidth, static_cast<float>(height) / screenHeight});
+    painter.DrawWorld(root);
     painter.Draw(tree);
     return surface;
 }

@@ -7,7 +7,9 @@
 
 #include "platform/engine/screen.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/engine/camera.h"
 #include "platform/uikit/layout.h"
+#include "platform/uikit/sprite_renderer.h"
 #include "platform/uikit/testing/ui_fixture.h"
 #include "platform/uikit/text.h"
 
@@ -226,6 +228,41 @@ TEST_F(RendererTest, RichTextColoursBoldOutlinesAndLabelsWithRichTextOff) {
     // With rich text off the tags are drawn as white characters, and nothing turns green.
     EXPECT_EQ(CountPixels(s, literalBox, false, true, false), 0);
     EXPECT_GT(CountPixels(s, literalBox, true, true, true), 300);
+}
+
+TEST_F(RendererTest, WorldPicturesThroughTheCameraUnderTheCanvasesInHierarchyOrder) {
+    auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->gameObject()->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->SetOrthographicSize(5);  // 64 pixels a unit on 360 x 640
+    auto card = [](const char* name, engine::Transform* parent, Color color, Vector2 size) {
+        engine::GameObject* g = engine::GameObject::Create(name, parent);
+        auto* r = g->AddComponent<SpriteRenderer>();
+        r->SetColor(color);
+        r->SetSize(size);
+        return g;
+    };
+    engine::GameObject* column = card("Column", nullptr, Color::red(), {2, 2});
+    card("Card", column->transform(), Color::green(), {1, 1});
+    engine::GameObject* turned = card("Turned", nullptr, Color::blue(), {1, 1});
+    turned->transform()->SetPosition({0, 3, 0});
+    turned->transform()->SetEulerAngles({0, 60, 0});  // half as wide
+    engine::GameObject* later = card("Later", nullptr, Color::white(), {1, 1});
+    later->transform()->SetPosition({0, -2.5f, 0});
+    card("Earlier", nullptr, Color::black(), {1, 1})->transform()->SetPosition({0, -2.5f, 0});
+    later->transform()->SetAsLastSibling();
+    Canvas* canvas = MakeCanvas();
+    Add<Image>(MakeRect("Bar", canvas->transform(), {0, 1}, {1, 1}, {0, -10}, {0, 20}))->SetColor(Color::white());
+
+    RasterSurface s = RenderSurface(nullptr, 360, 640);
+    EXPECT_THAT(At(s, 180, 320), IsRgba(0, 255, 0, 255));        // the child over its parent
+    EXPECT_THAT(At(s, 180 + 48, 320), IsRgba(255, 0, 0, 255));   // the parent around it
+    EXPECT_THAT(At(s, 180 + 12, 320 + 192), IsRgba(0, 0, 255, 255));
+    EXPECT_THAT(At(s, 180 + 20, 320 + 192), IsRgba(0, 0, 0, 255));  // beyond cos 60 of its half width
+    EXPECT_THAT(At(s, 180, 320 - 160), IsRgba(255, 255, 255, 255));  // the later sibling on top
+    EXPECT_THAT(At(s, 180, 635), IsRgba(255, 255, 255, 255));     // the canvas over the world
+    column->GetComponent<SpriteRenderer>()->SetEnabled(false);
+    EXPECT_THAT(At(RenderSurface(nullptr, 360, 640), 180 + 48, 320), IsRgba(0, 0, 0, 255));
 }
 
 TEST_F(RendererTest, PictureSizeScalesTheScreen) {

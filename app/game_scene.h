@@ -1,0 +1,34 @@
+#pragma once
+// The card game's scene: the camera of size 5 over the table, the board with its four columns,
+// piles and discard pile as world objects, the screen, pause popup and end panel on a canvas
+// over them, the sounds; and the templates of a card and of a bonus popup.
+#include "platform/engine/template_registry.h"
+
+class CardView;
+class PointsImageAnimationController;
+
+namespace Quinterra::App {
+
+void BuildCardTemplate(engine::GameObject& root);
+void BuildPointsPopupTemplate(engine::GameObject& root);
+
+inline constexpr engine::TemplateHandle<CardView> kGameCardTemplate{"GameCard", &BuildCardTemplate};
+inline constexpr engine::TemplateHandle<PointsImageAnimationController> kPointsPopupTemplate{
+    "GamePointsPopup", &BuildPointsPopupTemplate};
+
+// Builds the game into the scene being loaded. The scene's event system is the live one when
+// there is one (the platform's), else one made here.
+void BuildGameScene();
+
+// Where things of the scene are, in world units (the screen is 10 high).
+namespace GameLayout {
+inline constexpr int kColumns = 4;
+inline constexpr float kCardWidth = 0.9f, kCardHeight = 1.26f;
+inline constexpr float kColumnSpacing = 1.1f;
+inline constexpr float kFirstCardY = 1.5f, kLastCardY = -0.6f;  // the place one step beyond the fifth
+inline constexpr float kDeckY = -2.75f, kDeckFirstX = -1.7f, kDeckLastX = -0.3f;
+inline constexpr float kCurrentX = 1.2f;
+float ColumnX(int index);
+}  // namespace GameLayout
+
+}  // namespace Quinterra::App

@@ -1,0 +1,634 @@
+#include "app/game_scene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_art.h"
+#include "app/game_players.h"
+#include "app/platform_templates.h"
+#include "app/testing/app_registry.h"
+#include "app/testing/manager_fixture.h"
+#include "core/orvel_events.h"
+#include "core/orvel_game_finishing_state.h"
+#include "core/orvel_random.h"
+#include "core/quinterra_settings.h"
+#include "core/testing/recording_parts.h"
+#include "game/board.h"
+#include "game/card_view.h"
+#include "game/game_manager.h"
+#include "game/game_over_controller.h"
+#include "game/gameplay_ui.h"
+#include "game/localization_manager.h"
+#include "game/points_image_animation_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/testing/temp_dir.h"
+#include "platform/uikit/renderer.h"
+#include "platform/uikit/selectable.h"
+#include "platform/uikit/sprite_renderer.h"
+#include "platform/uikit/testing/ui_fixture.h"
+
+namespace orvel::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using Quinterra::App::AutoPlayer;
+using Quinterra::App::GameAction;
+using Quinterra::App::ScriptedPlayer;
+using K = GameAction::Kind;
+
+constexpr const char* kGameScene = "ZB21Game";
+
+PokerCard Card(int number, PokerSuit suit = PokerSuit::DIAMONDS) { return PokerCard::CreateCard(suit, number); }
+
+// The order the seed's deal brings the cards into play: the last shuffled card first.
+std::vector<PokerCard> PlayOrder(std::uint32_t seed) {
+    Quinterra::OrvelRandom::InitState(seed);
+    std::vector<PokerCard> deck = PokerCard::CreateFullDeck();
+    for (int i = 0; i < 52; ++i) std::swap(deck[i], deck[Quinterra::OrvelRandom::Range(i, 52)]);
+    return {deck.rbegin(), deck.rend()};
+}
+
+// The game scene's name in the settings asset for one test (as the shipped settings give it),
+// and the asset as it was afterwards.
+class ShippedSettings {
+public:
+    ShippedSettings() : m_kept(Quinterra::SettingsAsset().GetValue()) {
+        Quinterra::SettingsAsset().GetValue().GameScene = kGameScene;
+        Quinterra::SettingsAsset().GetValue().GameRulesScene = "ZB21Rules";
+    }
+    ~ShippedSettings() { Quinterra::SettingsAsset().GetValue() = m_kept; }
+
+private:
+    Quinterra::QuinterraSettings m_kept;
+};
+
+class GameSceneTest : public UiTest {
+protected:
+    GameSceneTest() { engine::Screen::SetResolution(540, 1080); }
+
+    // Loads the game after seeding the shared generator, and lets the deal run out.
+    void StartGame(std::uint32_t seed, bool waitForDeal = true) {
+        Quinterra::OrvelRandom::InitState(seed);
+        engine::SceneManager::LoadScene(kGameScene);
+        runtime.RunFrames(2);
+        ASSERT_NE(game(), nullptr);
+        if (waitForDeal) ASSERT_TRUE(player.WaitForInput());
+    }
+
+    static GameManager* game() { return GameManager::SharedManager(); }
+    static Board* board() { return game()->GetBoard(); }
+    static GameplayUI* ui() { return game()->m_gameplayUI; }
+    static CardView* current() { return board()->currentPlayableCard->GetCard(); }
+    static std::vector<PokerCard> CardsOf(const CardContainer* pile) {
+        std::vector<PokerCard> out;
+        for (const CardView* v : pile->GetAllCards()) out.push_back(v->GetCard());
+        return out;
+    }
+
+    // A column made of the given cards, taken from the drawing deck's bottom, without the rule.
+    void FillColumn(int index, const std::vector<PokerCard>& cards) {
+        CardContainerGame* column = board()->cardContainers[static_cast<std::size_t>(index)];
+        for (const PokerCard& card : cards) {
+            CardView* view = board()->drawingDeck->GetAllCards().front();
+            board()->drawingDeck->OnCardHasChangedToOtherContainer(view);
+            view->SetCard(card);
+            view->SetShowReverse(false);
+            column->RollbackCard(view);
+        }
+        ASSERT_TRUE(player.WaitForInput());
+    }
+    // The cards the next draws bring, in order.
+    static void SetNextDraws(const std::vector<PokerCard>& cards) {
+        const auto& deck = board()->drawingDeck->GetAllCards();
+        for (std::size_t i = 0; i < cards.size(); ++i) deck[deck.size() - 1 - i]->SetCard(cards[i]);
+    }
+
+    bool Do(std::vector<GameAction> actions) { return player.Play(actions); }
+
+    ShippedSettings settings;
+    ScopedAppRegistry app;
+    ScriptedPlayer player{runtime};
+};
+
+// ---- the deal, determinism and input ---------------------------------------------------------
+
+TEST_F(GameSceneTest, TheDealBringsTheShuffledCardsIntoPlayLastFirstAndTakesNoInputMeanwhile) {
+    const std::vector<PokerCard> order = PlayOrder(1234);
+    StartGame(1234, false);
+    // Made by the scene: there was none.
+    uikit::EventSystem* events = uikit::EventSystem::current();
+    EXPECT_EQ(events, nullptr);  // off for the deal
+    ASSERT_TRUE(game()->m_eventSystem);
+    driver.Press("Game/Board/Column1");
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(board()->cardContainers[0]->GetAmountCards(), 0);
+    EXPECT_EQ(current()->GetCard(), order[0]);
+    EXPECT_EQ(current()->gameObject()->name(), order[0].GetCardName());
+    EXPECT_FALSE(current()->IsShowingReverse());
+    const auto& deck = board()->drawingDeck->GetAllCards();
+    ASSERT_EQ(deck.size(), 51u);
+    EXPECT_EQ(deck.back()->GetCard(), order[1]);
+    EXPECT_EQ(deck.front()->GetCard(), order[51]);
+    EXPECT_TRUE(deck.back()->IsShowingReverse());
+    const float firstX = board()->drawingDeck->m_firstCardPosition->position().x;
+    const float lastX = board()->drawingDeck->m_lastCardPosition->position().x;
+    EXPECT_FLOAT_EQ(deck.front()->transform()->position().x, firstX);
+    EXPECT_NEAR(deck.back()->transform()->position().x, firstX + (lastX - firstX) * 50.0f / 51.0f, 1e-5f);
+    EXPECT_EQ(ShownText("GameCanvas/CardsRemaining"), "51");
+    EXPECT_FALSE(engine::Input::multiTouchEnabled());
+    EXPECT_EQ(ShownText("GameCanvas/TopBar/Clock"), "3:00");
+    // A tap on a deck card shakes it and leaves it where it is.
+    const engine::Vector3 top = deck.back()->transform()->position();
+    driver.Tap(uikit::UiDriver::ScreenCenter(*deck.back()->gameObject()));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(deck.back()->transform()->position(), top);
+    EXPECT_EQ(board()->drawingDeck->GetAmountCards(), 51);
+}
+
+TEST_F(GameSceneTest, ThePlatformsDispatcherIsTheOneUsedAndIsOnAfterTheSceneUnloads) {
+    engine::GameObject* kept = engine::GameObject::Create("EventSystem");
+    auto* events = kept->AddComponent<uikit::EventSystem>();
+    engine::Object::DontDestroyOnLoad(kept);
+    StartGame(5, false);
+    EXPECT_EQ(game()->m_eventSystem.Get(), events);
+    EXPECT_FALSE(events->enabled());
+    int systems = 0;
+    engine::detail::ForEachObject([&](engine::GameObject& g) { systems += g.GetComponent<uikit::EventSystem>() ? 1 : 0; });
+    EXPECT_EQ(systems, 1);
+    driver.Press("Game/Board/Column2");
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(board()->cardContainers[1]->GetAmountCards(), 0);
+    ASSERT_TRUE(Do({GameAction::Place(1)}));
+    EXPECT_EQ(board()->cardContainers[1]->GetAmountCards(), 1);
+    events->SetEnabled(false);
+    app.OverrideScene("Elsewhere", [](engine::Scene) { engine::GameObject::Create("Nothing"); });
+    engine::SceneManager::LoadScene("Elsewhere");
+    runtime.RunFrames(2);
+    EXPECT_TRUE(events->enabled());
+}
+
+// The same actions from the same seed give the same points whatever the engine's own generator
+// (the discard's sideways offset) was seeded with; the shuffle takes exactly 52 draws.
+TEST_F(GameSceneTest, SameSeedSameActionsSamePointsWhateverTheEngineGenerator) {
+    const std::vector<GameAction> script = {GameAction::Place(0), GameAction::Place(0), GameAction::Place(1),
+                                            GameAction::Place(1), GameAction::Place(2), GameAction::Place(0),
+                                            GameAction::Place(3), GameAction::Place(2), GameAction::Place(1),
+                                            GameAction::Place(0), GameAction::Place(3), GameAction::Place(3)};
+    std::vector<std::vector<int>> runs;
+    for (int engineSeed : {1, 99}) {
+        engine::Random::InitState(engineSeed);
+        StartGame(777);
+        // The next draw is the generator's 53rd.
+        Quinterra::OrvelRandom::InitState(777u);
+        for (int i = 0; i < 52; ++i) Quinterra::OrvelRandom::Range(0, 1000);
+        const int expected53 = Quinterra::OrvelRandom::Range(0, 1000);
+        StartGame(777);
+        EXPECT_EQ(Quinterra::OrvelRandom::Range(0, 1000), expected53);
+        EXPECT_EQ(current()->GetCard(), PlayOrder(777)[0]);
+        std::vector<int> points;
+        for (const GameAction& action : script) {
+            ASSERT_TRUE(Do({action}));
+            ASSERT_TRUE(player.WaitForInput());
+            points.push_back(game()->GetPoints());
+        }
+        points.push_back(board()->amountStacksCompleted());
+        runs.push_back(points);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(GameSceneTest, WithoutReseedingTwoGamesInARowDealDifferently) {
+    StartGame(42);
+    const std::vector<PokerCard> deck = CardsOf(board()->drawingDeck);
+    engine::SceneManager::LoadScene(kGameScene);
+    runtime.RunFrames(2);
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_NE(CardsOf(board()->drawingDeck), deck);
+}
+
+// ---- the 21 rule and its points, on columns built directly -----------------------------------
+
+struct ColumnCase {
+    const char* name;
+    std::vector<PokerCard> column;
+    PokerCard placed;
+    bool closes;
+    int points;
+};
+
+TEST_F(GameSceneTest, ColumnTable) {
+    const ColumnCase cases[] = {
+        {"K on 5 6", {Card(5), Card(6)}, Card(13), true, 400},
+        {"9 on A 9 2 (21 by the minimum)", {Card(1), Card(9), Card(2)}, Card(9), true, 400},
+        {"black jack on an ace", {Card(1)}, Card(11, PokerSuit::CLOVER), true, 600},
+        {"black jack on A 9", {Card(1), Card(9)}, Card(11, PokerSuit::CLOVER), true, 200},
+        {"five cards", {Card(2), Card(2, PokerSuit::HEARTS), Card(2, PokerSuit::SPADES), Card(2, PokerSuit::CLOVER)},
+         Card(2), true, 600},
+        {"red jack on 19 busts", {Card(10), Card(9)}, Card(11, PokerSuit::HEARTS), false, 0},
+        {"black jack of spades on 19", {Card(10), Card(9)}, Card(11, PokerSuit::SPADES), true, 200},
+        {"ace ace ace ace seven", {Card(1), Card(1, PokerSuit::HEARTS), Card(1, PokerSuit::SPADES), Card(1, PokerSuit::CLOVER)},
+         Card(7), true, 1000},
+        {"two aces and a nine", {Card(1), Card(1, PokerSuit::HEARTS)}, Card(9), true, 400},
+        {"open at 12 plus 5", {Card(10), Card(2)}, Card(5), false, 0},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartGame(3);
+        FillColumn(2, c.column);
+        current()->SetCard(c.placed);
+        const int deckBefore = board()->drawingDeck->GetAmountCards();
+        ASSERT_TRUE(Do({GameAction::Place(2)}));
+        ASSERT_TRUE(player.WaitForInput());
+        EXPECT_EQ(game()->GetPoints(), c.points);
+        const bool busted = ui()->userFails() == 1;
+        EXPECT_EQ(board()->amountStacksCompleted(), c.closes ? 1 : 0);
+        EXPECT_EQ(board()->cardContainers[2]->GetAmountCards(), c.closes || busted ? 0 : int(c.column.size()) + 1);
+        EXPECT_EQ(board()->GetUsedCards(), c.closes ? int(c.column.size()) + 1 : 0);
+        EXPECT_EQ(board()->drawingDeck->GetAmountCards(), deckBefore - 1);  // the next card came
+        EXPECT_NE(current(), nullptr);
+    }
+}
+
+// ---- a scripted game: a bust, its undo, seven closes and a leave -----------------------------
+
+TEST_F(GameSceneTest, ScriptedGameWithABustAnUndoAndALeave) {
+    StartGame(2026);
+    // A bust on column 4: it holds 10 and 9 when a king comes.
+    FillColumn(3, {Card(10), Card(9)});
+    current()->SetCard(Card(13, PokerSuit::HEARTS));
+    const std::vector<PokerCard> columnBefore = CardsOf(board()->cardContainers[3]);
+    CardView* placed = current();
+    CardView* next = board()->drawingDeck->GetTopCard();
+    ASSERT_TRUE(Do({GameAction::Place(3)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(ui()->userFails(), 1);
+    EXPECT_EQ(board()->cardContainers[3]->GetAmountCards(), 0);
+    EXPECT_EQ(current(), next);
+    const int deckAfterBust = board()->drawingDeck->GetAmountCards();
+    ASSERT_TRUE(Do({GameAction::Of(K::Undo)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(CardsOf(board()->cardContainers[3]), columnBefore);
+    EXPECT_EQ(ui()->userFails(), 0);
+    EXPECT_EQ(current(), placed);
+    EXPECT_EQ(board()->drawingDeck->GetTopCard(), next);
+    EXPECT_TRUE(next->IsShowingReverse());
+    EXPECT_EQ(board()->drawingDeck->GetAmountCards(), deckAfterBust + 1);
+    EXPECT_FALSE(ui()->m_rollBackButton->interactable());
+
+    // Seven closes: a king on the empty first column, then an ace on it, seven times over.
+    std::vector<PokerCard> draws;
+    for (int i = 0; i < 7; ++i) {
+        draws.push_back(Card(1, PokerSuit::SPADES));
+        if (i < 6) draws.push_back(Card(13, PokerSuit::CLOVER));
+    }
+    SetNextDraws(draws);
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(board()->amountStacksCompleted(), 7);
+    EXPECT_EQ(game()->GetPoints(), 7 * 400);
+    EXPECT_EQ(ui()->userFails(), 0);
+    const int points = game()->GetPoints();
+    ASSERT_TRUE(Do({GameAction::Wait(41.7f), GameAction::Of(K::Pause)}));
+    ASSERT_TRUE(game()->m_messagePopup->gameObject()->activeSelf());
+    EXPECT_FALSE(ui()->IsTimeRunning());
+    EXPECT_LE(ui()->GetTimeRemaining(), 41.7f);
+    EXPECT_GT(ui()->GetTimeRemaining(), 41.68f);
+    ASSERT_TRUE(Do({GameAction::Of(K::Leave)}));
+    runtime.RunFrames(40);
+    ASSERT_TRUE(game()->IsGameFinished());
+    GameOverController* panel = game()->m_gameOverController;
+    EXPECT_EQ(panel->timeBonus(), 175);
+    EXPECT_EQ(panel->gamePoints(), points);
+    EXPECT_EQ(panel->totalPoints(), points + 175);
+    EXPECT_FALSE(panel->isTimeOut());
+    ASSERT_TRUE(player.WaitForEndPanel());
+    EXPECT_EQ(ShownText("GameCanvas/GameOver/Panel/Title"), "GAME OVER");
+}
+
+// An undo as soon as input is back after a second close in a row (black jack on an ace: popups
+// at 0, 0.5 and 1.0 s) leaves the counter on the restored points once the last popup has ended.
+TEST_F(GameSceneTest, UndoWhilePopupsArePendingEndsOnTheRestoredPoints) {
+    StartGame(11);
+    FillColumn(0, {Card(13)});
+    FillColumn(1, {Card(1)});
+    current()->SetCard(Card(1, PokerSuit::HEARTS));
+    SetNextDraws({Card(11, PokerSuit::CLOVER)});
+    ASSERT_TRUE(Do({GameAction::Place(0)}));  // 21: 400
+    ASSERT_TRUE(player.WaitForInput());
+    runtime.RunFor(2.0);
+    ASSERT_EQ(game()->GetPoints(), 400);
+    ASSERT_EQ(ui()->pointsTarget(), 400);
+    ASSERT_TRUE(Do({GameAction::Place(1)}));  // 200 + 400 + 250
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(game()->GetPoints(), 1250);
+    EXPECT_GT(ui()->livePopups(), 0);
+    ASSERT_TRUE(Do({GameAction::Of(K::Undo)}));
+    EXPECT_EQ(game()->GetPoints(), 400);
+    ASSERT_TRUE(runtime.RunUntil([&] { return ui()->livePopups() == 0; }, 5.0));
+    EXPECT_EQ(ui()->pointsTarget(), 400);
+    runtime.RunFor(1.0);
+    EXPECT_EQ(ShownText("GameCanvas/TopBar/Points"), "400");
+}
+
+TEST_F(GameSceneTest, HintArrowsTheWildWarningAndPicturesOfTheLanguage) {
+    const Quinterra::App::GameArt& art = Quinterra::App::TheGameArt();
+    StartGame(12);
+    FillColumn(1, {Card(10), Card(2)});
+    current()->SetCard(Card(3));
+    SetNextDraws({Card(13), Card(11, PokerSuit::SPADES)});
+    auto arrows = [&] {
+        std::vector<bool> shown;
+        for (CardContainerGame* c : board()->cardContainers) shown.push_back(c->m_columnArrowAnimation->activeSelf());
+        return shown;
+    };
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(arrows(), ElementsAre(true, false, true, true));  // a king busts the 12
+    EXPECT_FALSE(board()->wildWarningContainer->activeSelf());
+    EXPECT_FALSE(board()->tutorialContainer->activeSelf());  // shown once, until the first placement
+    ASSERT_TRUE(Do({GameAction::Place(2)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(arrows(), ElementsAre(true, true, true, true));  // the black jack goes anywhere
+    EXPECT_TRUE(board()->wildWarningContainer->activeSelf());
+
+    ::LocalizationManager::instance()->localizationSufix = "es";
+    FillColumn(3, {Card(10, PokerSuit::HEARTS), Card(9, PokerSuit::HEARTS)});
+    current()->SetCard(Card(12));
+    ASSERT_TRUE(Do({GameAction::Place(3)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(board()->cardContainers[3]->m_exceededAnimation->GetComponent<uikit::SpriteRenderer>()->sprite(),
+              art.exceeded.spanish);
+
+    // A popup far to the side is pulled in to 370 / 512 of the screen's width.
+    ::LocalizationManager::instance()->localizationSufix = "fr";
+    ui()->PlayAnimation({10, 0, 1}, true, false, false, 0, 0.0f);
+    runtime.RunFrames(2);
+    engine::Transform* layer = ui()->m_popupLayer;
+    ASSERT_EQ(layer->childCount(), 1);
+    auto* popup = layer->GetChild(0)->gameObject();
+    EXPECT_FLOAT_EQ(popup->GetComponent<uikit::RectTransform>()->anchoredPosition().x, 540.0f * 370.0f / 512.0f);
+    EXPECT_EQ(popup->GetComponent<PointsImageAnimationController>()->m_pointsAnimationImage->sprite(), art.wild.french);
+    EXPECT_EQ(ShownText(popup->GetComponent<PointsImageAnimationController>()->m_pointsAnimationText), "200");
+}
+
+// ---- the end of a game -----------------------------------------------------------------------
+
+TEST_F(GameSceneTest, AfterTheThirdBustNothingOnTheBoardTakesATapAndNoCardIsDrawn) {
+    StartGame(8);
+    FillColumn(0, {Card(10), Card(9)});
+    FillColumn(1, {Card(10, PokerSuit::HEARTS), Card(9, PokerSuit::HEARTS)});
+    FillColumn(2, {Card(10, PokerSuit::SPADES), Card(9, PokerSuit::SPADES)});
+    current()->SetCard(Card(13));
+    SetNextDraws({Card(12), Card(12, PokerSuit::HEARTS), Card(3)});
+    ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Place(1), GameAction::Place(2)}));
+    ASSERT_TRUE(player.WaitForEndPanel());
+    EXPECT_TRUE(game()->IsGameFinished());
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_OUT_OF_MOVEMENTS");
+    EXPECT_EQ(current(), nullptr);  // the card after the third bust never came
+    const int deck = board()->drawingDeck->GetAmountCards();
+    const int points = game()->GetPoints();
+    for (const char* path : {"Game/Board/Column4", "GameCanvas/UndoButton", "GameCanvas/PauseButton"}) {
+        driver.Press(path);
+        runtime.RunFrames(30);
+    }
+    EXPECT_EQ(board()->drawingDeck->GetAmountCards(), deck);
+    EXPECT_EQ(board()->cardContainers[3]->GetAmountCards(), 0);
+    EXPECT_EQ(game()->GetPoints(), points);
+    EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());
+    EXPECT_EQ(ui()->userFails(), 3);
+}
+
+TEST_F(GameSceneTest, TheDeckUsedUpWithoutABustGivesTheBonusAtTheSecondColumnThenCompletes) {
+    StartGame(33);
+    // All but one card of the deck leave the game.
+    while (board()->drawingDeck->GetAmountCards() > 1) {
+        CardView* view = board()->drawingDeck->GetAllCards().front();
+        board()->drawingDeck->OnCardHasChangedToOtherContainer(view);
+        view->Deactivate();
+    }
+    current()->SetCard(Card(5));
+    SetNextDraws({Card(6)});
+    ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Place(0)}));
+    ASSERT_TRUE(runtime.RunUntil([&] { return ui()->livePopups() == 1; }, 2.0));
+    EXPECT_EQ(game()->GetPoints(), 100);
+    EXPECT_FALSE(game()->IsGameFinished());  // a second's pause first
+    const float popupX = ui()->m_popupLayer->GetChild(0)->GetComponent<uikit::RectTransform>()->anchoredPosition().x;
+    const float secondColumnX = Quinterra::App::GameLayout::ColumnX(1) * 108.0f / (1080.0f / 1920.0f);
+    EXPECT_NEAR(popupX, secondColumnX, 0.5f);
+    runtime.RunFor(1.1);
+    EXPECT_TRUE(game()->IsGameFinished());
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_GAME_COMPLETE");
+    EXPECT_EQ(game()->m_gameOverController->gamePoints(), 100);
+    EXPECT_FALSE(game()->m_gameOverController->isTimeOut());
+}
+
+TEST_F(GameSceneTest, TimeRunningOutWhileACardMovesEndsTheGameOnceItHasLanded) {
+    StartGame(21);
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    ui()->SetTimeRemaining(0.05f, false);
+    const std::optional<int> column = AutoPlayer::ChooseColumn();
+    driver.Press("Game/Board/Column" + std::to_string(*column + 1));
+    // The clock went below zero during the move and waited for it.
+    ASSERT_TRUE(game()->IsAnyAnimationPlaying() || game()->IsGameFinished());
+    ASSERT_TRUE(runtime.RunUntil([&] { return game()->IsGameFinished(); }, 3.0));
+    EXPECT_FALSE(game()->IsAnyAnimationPlaying() && !game()->m_gameOverController->gameObject()->activeSelf());
+    EXPECT_TRUE(game()->m_gameOverController->isTimeOut());
+    EXPECT_EQ(game()->m_gameOverController->timeBonus(), 0);
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_OUT_OF_TIME");
+    EXPECT_EQ(ShownText("GameCanvas/GameOver/Panel/Title"), "GAMEPLAY_TIME_FINISHED");
+}
+
+TEST_F(GameSceneTest, PausingBeforeTheFirstMoveLeavesTheClockAtThreeMinutes) {
+    StartGame(4);
+    ASSERT_TRUE(Do({GameAction::Of(K::Pause)}));
+    EXPECT_TRUE(game()->m_messagePopup->gameObject()->activeSelf());
+    runtime.RunFor(2.0);
+    ASSERT_TRUE(Do({GameAction::Of(K::Continue)}));
+    runtime.RunFor(2.0);
+    EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());
+    EXPECT_FALSE(ui()->IsTimeRunning());
+    EXPECT_EQ(ShownText("GameCanvas/TopBar/Clock"), "3:00");
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    runtime.RunFor(1.0);
+    EXPECT_TRUE(ui()->IsTimeRunning());
+    EXPECT_EQ(ShownText("GameCanvas/TopBar/Clock"), "2:59");
+}
+
+// ---- the automatic player and pictures -------------------------------------------------------
+
+TEST_F(GameSceneTest, TheAutomaticPlayerFinishesGamesThroughTheEventSystem) {
+    TempDir dir;
+    for (std::uint32_t seed : {1u, 7u, 2024u}) {
+        SCOPED_TRACE(seed);
+        StartGame(seed);
+        AutoPlayer autoPlayer(runtime);
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(autoPlayer.WaitForInput());
+            const std::optional<int> column = AutoPlayer::ChooseColumn();
+            ASSERT_TRUE(column);
+            ASSERT_TRUE(autoPlayer.Perform(GameAction::Place(*column)));
+        }
+        ASSERT_TRUE(autoPlayer.WaitForInput());
+        if (seed == 7u) {
+            runtime.RunFor(0.3);  // a popup in flight, if any
+            ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / "board.png").string()));
+        }
+        ASSERT_TRUE(autoPlayer.PlayToEnd());
+        ASSERT_TRUE(autoPlayer.WaitForEndPanel());
+        const GameOverController* panel = game()->m_gameOverController;
+        EXPECT_EQ(panel->gamePoints(), game()->GetPoints());
+        EXPECT_EQ(panel->usedCards() + panel->unusedCards(), 52);
+        EXPECT_GT(panel->stacksCompleted(), 0);
+        if (seed == 7u) ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / "end.png").string()));
+    }
+    if (const char* keep = std::getenv("ORVEL_GAME_PICTURES")) {
+        std::filesystem::copy_file(dir.path() / "board.png", std::filesystem::path(keep) / "board.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir.path() / "end.png", std::filesystem::path(keep) / "end.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// ---- the bridge, with a platform manager running a match (no network) -----------------------
+
+class GameBridgeTest : public GameSceneTest {
+protected:
+    GameBridgeTest() {
+        parts = std::make_shared<RecordingParts>();
+        manager->SetParts(parts);
+        manager->BuildStateMachine();
+        manager->isOrvelGame = true;
+        manager->SetSeedDataAccessor([] { return Quinterra::SeedData{"5f0c2a9e41d7", "2026-02-07T10:15:00"}; });
+        OrvelEvents::OnBeginVideoRecording += [this] { recording.push_back("begin"); };
+        OrvelEvents::OnVideoPauseRecording += [this] { recording.push_back("pause"); };
+        OrvelEvents::OnVideoResumeRecording += [this] { recording.push_back("resume"); };
+        OrvelEvents::OnEndVideoRecording += [this] { recording.push_back("end"); };
+    }
+
+    ScopedManager manager;
+    std::shared_ptr<RecordingParts> parts;
+    std::vector<std::string> recording;
+};
+
+TEST_F(GameBridgeTest, TheMatchSeedDealsScoresGoUpAfterEachCloseAndTheTotalLast) {
+    StartGame(1);  // the match seed replaces it
+    const int seed = manager->CurrentSeed;
+    EXPECT_EQ(current()->GetCard(), PlayOrder(static_cast<std::uint32_t>(seed))[0]);
+    EXPECT_EQ(CardsOf(board()->drawingDeck).back(), PlayOrder(static_cast<std::uint32_t>(seed))[1]);
+
+    FillColumn(0, {Card(13)});
+    FillColumn(1, {Card(10), Card(9)});
+    current()->SetCard(Card(1));
+    SetNextDraws({Card(12, PokerSuit::HEARTS), Card(5)});
+    ASSERT_TRUE(Do({GameAction::Place(0)}));             // 21: 400
+    ASSERT_TRUE(Do({GameAction::Place(1)}));             // a bust: nothing sent
+    ASSERT_TRUE(Do({GameAction::Of(K::Undo)}));          // nothing sent
+    ASSERT_TRUE(Do({GameAction::Of(K::Pause), GameAction::Of(K::Continue)}));
+    ASSERT_TRUE(Do({GameAction::Of(K::Pause), GameAction::Of(K::Leave)}));
+    ASSERT_TRUE(player.WaitForEndPanel());
+    const GameOverController* panel = game()->m_gameOverController;
+    EXPECT_GT(panel->timeBonus(), 0);
+    EXPECT_THAT(parts->pushedPartialScores, ElementsAre(400.0f, static_cast<float>(400 + panel->timeBonus())));
+    EXPECT_THAT(recording, ElementsAre("begin", "pause", "resume", "pause", "resume", "pause", "resume", "end"));
+    // Nothing on the board answers any more, and nothing more is sent.
+    for (const char* path : {"Game/Board/Column3", "GameCanvas/UndoButton", "GameCanvas/PauseButton"}) driver.Press(path);
+    runtime.RunFor(1.0);
+    EXPECT_EQ(parts->pushedPartialScores.size(), 2u);
+    EXPECT_EQ(board()->cardContainers[2]->GetAmountCards(), 0);
+}
+
+TEST_F(GameBridgeTest, ContinueOnTheEndPanelEndsTheMatchOnceWithTheTotal) {
+    std::vector<std::unique_ptr<Quinterra::OrvelBaseState>> states;
+    states.push_back(std::make_unique<Quinterra::OrvelGameFinishingState>(manager.get()));
+    manager->BuildStateMachine(std::move(states));
+    int launches = 0;
+    app.OverrideScene(Quinterra::ORVELManager::LAUNCHER_SCENE, [&](engine::Scene) { ++launches; });
+    StartGame(1);
+    FillColumn(0, {Card(13)});
+    current()->SetCard(Card(1));
+    ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Of(K::Pause), GameAction::Of(K::Leave)}));
+    ASSERT_TRUE(Do({GameAction::Of(K::EndPanelContinue)}));
+    driver.Press("GameCanvas/GameOver/Panel/ContinueButton");
+    runtime.RunFrames(5);
+    const int total = game()->m_gameOverController->totalPoints();
+    auto* finishing = dynamic_cast<Quinterra::OrvelGameFinishingState*>(manager->GetCurrentState());
+    ASSERT_NE(finishing, nullptr);
+    EXPECT_EQ(finishing->score(), static_cast<float>(total));
+    EXPECT_EQ(manager->Settings().GetValue().action, Quinterra::LaunchAction::ExitGame);
+    EXPECT_EQ(launches, 1);
+    EXPECT_THAT(parts->pushedPartialScores, ElementsAre(400.0f, static_cast<float>(total)));
+}
+
+TEST_F(GameBridgeTest, TheRulesPlaceholderShowsItsNameAndItsCloseButtonClosesIt) {
+    std::vector<std::string> launches;
+    app.OverrideScene(Quinterra::ORVELManager::LAUNCHER_SCENE,
+                      [&](engine::Scene) { launches.push_back(std::string(ToString(manager->Settings().GetValue().action))); });
+    engine::Object::DontDestroyOnLoad(engine::GameObject::Create("EventSystem")->AddComponent<uikit::EventSystem>()->gameObject());
+    engine::SceneManager::LoadScene("ZB21Rules");
+    runtime.RunFrames(2);
+    EXPECT_EQ(ShownText("ZB21Rules/Title"), "ZB21Rules");
+    ASSERT_TRUE(driver.Press("ZB21Rules/CloseButton"));
+    runtime.RunFrames(3);
+    EXPECT_THAT(launches, ElementsAre("CloseQT"));
+}
+
+TEST_F(GameBridgeTest, WithoutAMatchTheGameSendsNothingAndKeepsTheGeneratorsState) {
+    manager->isOrvelGame = false;
+    StartGame(31);
+    EXPECT_EQ(current()->GetCard(), PlayOrder(31)[0]);
+    FillColumn(0, {Card(13)});
+    current()->SetCard(Card(1));
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_EQ(game()->GetPoints(), 400);
+    EXPECT_TRUE(parts->pushedPartialScores.empty());
+}
+
+TEST_F(GameSceneTest, BackInTheForegroundTheGameWaitsInThePausePopupOnlyWhilePlaying) {
+    StartGame(17);
+    engine::Runtime::SendApplicationPause(true);
+    engine::Runtime::SendApplicationPause(false);
+    runtime.RunFrames(2);
+    EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());  // before the first move
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+    ASSERT_TRUE(player.WaitForInput());
+    engine::Runtime::SendApplicationPause(true);
+    engine::Runtime::SendApplicationPause(false);
+    runtime.RunFrames(2);
+    EXPECT_TRUE(game()->m_messagePopup->gameObject()->activeSelf());
+    EXPECT_FALSE(ui()->IsTimeRunning());
+    const float left = ui()->GetTimeRemaining();
+    runtime.RunFor(3.0);
+    EXPECT_EQ(ui()->GetTimeRemaining(), left);
+    ASSERT_TRUE(Do({GameAction::Of(K::Leave)}));
+    ASSERT_TRUE(player.WaitForEndPanel());
+    engine::Runtime::SendApplicationPause(true);
+    engine::Runtime::SendApplicationPause(false);
+    runtime.RunFrames(2);
+    EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());  // after the end
+}
+
+TEST(GameScript, WordsAndTheirErrors) {
+    std::string error;
+    const auto actions = Quinterra::App::ParseGameScript("c1, c4 undo pause continue leave end w41.7", &error);
+    ASSERT_EQ(actions.size(), 8u);
+    EXPECT_EQ(actions[1].column, 3);
+    EXPECT_EQ(actions[2].kind, K::Undo);
+    EXPECT_EQ(actions[6].kind, K::EndPanelContinue);
+    EXPECT_FLOAT_EQ(actions[7].seconds, 41.7f);
+    EXPECT_TRUE(Quinterra::App::ParseGameScript("c5", &error).empty());
+    EXPECT_EQ(error, "not an action: c5");
+    EXPECT_TRUE(Quinterra::App::ParseGameScript("wsoon", &error).empty());
+}
+
+}  // namespace
+}  // namespace orvel::testing
