@@ -80,7 +80,9 @@ protected:
         engine::SceneManager::LoadScene(kGameScene);
         runtime.RunFrames(2);
         ASSERT_NE(game(), nullptr);
-        if (waitForDeal) ASSERT_TRUE(player.WaitForInput());
+        if (waitForDeal) {
+            ASSERT_TRUE(player.WaitForInput());
+        }
     }
 
     static GameManager* game() { return GameManager::SharedManager(); }
@@ -488,7 +490,9 @@ TEST_F(GameSceneTest, TheAutomaticPlayerFinishesGamesThroughTheEventSystem) {
         EXPECT_EQ(panel->gamePoints(), game()->GetPoints());
         EXPECT_EQ(panel->usedCards() + panel->unusedCards(), 52);
         EXPECT_GT(panel->stacksCompleted(), 0);
-        if (seed == 7u) ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / "end.png").string()));
+        if (seed == 7u) {
+            ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / "end.png").string()));
+        }
     }
     if (const char* keep = std::getenv("ORVEL_GAME_PICTURES")) {
         std::filesystem::copy_file(dir.path() / "board.png", std::filesystem::path(keep) / "board.png",
