@@ -118,6 +118,11 @@ public:
     void SetUserLogged(bool logged) override { m_hub.userIsLogged = logged; }
 
     void SetWithdrawData(Quinterra::WithdrawData data) override { m_hub.SetWithdrawData(std::move(data)); }
+    std::optional<RedeemCodeDataResult> FriendCode() const override { return m_hub.friendCodeBonushCash(); }
+    void SetBonusData(Quinterra::BonusData data) override { m_hub.SetBonusData(std::move(data)); }
+    void SetTransactions(TransactionFeed feed, bool notify) override {
+        m_hub.SetTransactions(std::move(feed), notify);
+    }
 
     // ---- the play data
     void GetPlayData() override {

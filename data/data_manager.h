@@ -160,6 +160,8 @@ public:
     void InitRanking();
     void SetRankingDirty();
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
+    // The wallet's code popup keeps a redeemed friend code here; none drops it.
+    void UpdateFriendCode(std::optional<RedeemCodeDataResult> result) { m_friendCodeBonushCash.Set(std::move(result)); }
     const std::string& RandomNickname() const { return m_randomNickname; }
     void SetRandomNickname(std::string nickname) { m_randomNickname = std::move(nickname); }
     // An Apple sign-in connector is registered.
