@@ -98,8 +98,13 @@ TEST_F(BankCallsTest, APayPalPageReplayedCarriesTheHeldFriendCodeAndTheAmount) {
 }
 
 TEST_F(BankCallsTest, WithoutAFriendCodeThePayPalQueryEndsWithThePack) {
+    // The held code goes with the session.
+    data->UpdateFriendCode(RedeemCodeDataResult{"ab&c", 5, "EUR", "bonus", "friendShareCode"});
+    data->LogOut();
+    EXPECT_FALSE(data->friendCodeBonushCash());
+    SignIn();
     std::string url;
-    bank->BeginBuyTransaction(10.0f, "EUR", "pack-10", [&](bool, const std::string& u, const auto&) { url = u; });
+    data->BeginBuyTransaction(10.0f, "EUR", "pack-10", [&](bool, const std::string& u, const auto&) { url = u; });
     ASSERT_TRUE(Until([&] { return !url.empty(); }));
     EXPECT_TRUE(url.ends_with("?amount=10&currency=EUR&id=pack-10")) << url;
 }
