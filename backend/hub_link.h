@@ -72,6 +72,13 @@ public:
 
     virtual void SetWithdrawData(WithdrawData data) = 0;
 
+    // ---- the bank calls
+    // The redeemed friend code the deposits carry; none while no code is held.
+    virtual std::optional<RedeemCodeDataResult> FriendCode() const = 0;
+    virtual void SetBonusData(BonusData data) = 0;
+    // With notify, TransactionsLoaded.
+    virtual void SetTransactions(TransactionFeed feed, bool notify) = 0;
+
     // ---- the play data the login gate waits for
     // A full refresh; its end raises PlayDataUpdated (true: a complete set).
     virtual void GetPlayData() = 0;

@@ -151,4 +151,27 @@ struct RedeemCodeDataResult {
 
 ORVEL_RECORD(RedeemCodeDataResult, code, amount, currency, currencyType, type)
 
+// The payment gateway's page and the signed form the web view posts to it (card deposit and
+// card payout replies).
+struct SignatureCCData {
+    struct Form {
+        std::string Ds_SignatureVersion;
+        std::string Ds_MerchantParameters;
+        std::string Ds_Signature;
+    };
+
+    std::string url;
+    Form form;
+};
+
+ORVEL_RECORD(SignatureCCData::Form, Ds_SignatureVersion, Ds_MerchantParameters, Ds_Signature)
+ORVEL_RECORD(SignatureCCData, url, form)
+
+// The card deposit's other reading: the saved card was charged at once, no form is needed.
+struct SignatureCCAuto {
+    bool directPayment = false;
+};
+
+ORVEL_RECORD(SignatureCCAuto, directPayment)
+
 }  // namespace Quinterra

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend/config_answer.h"
+#include "backend/server_bank_calls.h"
 #include "backend/server_player_calls.h"
 #include "core/events_manager.h"
 #include "core/owned.h"
@@ -160,6 +161,8 @@ public:
     void InitRanking();
     void SetRankingDirty();
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
+    // The wallet's code popup keeps a redeemed friend code here; none drops it.
+    void UpdateFriendCode(std::optional<RedeemCodeDataResult> result) { m_friendCodeBonushCash.Set(std::move(result)); }
     const std::string& RandomNickname() const { return m_randomNickname; }
     void SetRandomNickname(std::string nickname) { m_randomNickname = std::move(nickname); }
     // An Apple sign-in connector is registered.
@@ -296,6 +299,27 @@ public:
 
     // The payout information (stored, then EventsManager::WithdrawDataLoaded); callback(ok, id).
     void GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID);
+    // The wallet's calls, as ServerBankCalls answers them. Before Init nothing is sent; a call
+    // with a callback answers it as a failure.
+    void BeginBuyTransaction(float amount, std::string currency, std::string id,
+                             ServerBankCalls::PayPalCallback callback);
+    void BeginBuyTranasctionWithCreditCard(ServerBankCalls::CreditCardCallback callback, float amount,
+                                           std::string currency, std::string alias, std::string id);
+    void BeginBuyTransactionApplePay(std::string paymentId, std::string payData, std::string payType,
+                                     std::string payOrigin, ServerBankCalls::WalletCallback callback);
+    void BeginBuyTransactionWallet(std::string paymentId, std::string method, std::string orderId,
+                                   ServerBankCalls::WalletCallback callback);
+    void SendBraintreeTransaction(std::string nonce, std::string deviceData, std::string paymentId,
+                                  ServerBankCalls::ErrorCallback callback);
+    void GetBraintreeToken(ServerBankCalls::TokenCallback callback);
+    void DeleteCard(std::string alias);
+    void RedeemCode(std::string code, ServerBankCalls::RedeemCallback callback);
+    void BeginOfferBonus(std::string startDate, std::string paymentID, ServerBankCalls::OfferCallback callback);
+    void UpdateBonusData();
+    void SendWithDraw(float amount, std::string currency);
+    void SendWithdrawCreditCard(float amount, std::string currency);
+    void DeletePayouts(std::string id, std::string route, ServerBankCalls::ErrorCallback callback);
+    void GetTransactionHistory();
 
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }

@@ -205,6 +205,8 @@ double Number(const Json& object, const char* key) {
 Accounts::Accounts() = default;
 Accounts::~Accounts() = default;
 
+std::string Iso8601Utc(std::int64_t unixSeconds) { return Iso8601(unixSeconds); }
+
 SeededAccount DeriveSeededAccount(std::string_view seed) {
     if (seed.empty()) return {};
     auto derive = [&](std::string_view label) { return crypto::HmacSha256Hex(seed, "orvel-sandbox/" + std::string(label)); };

@@ -32,6 +32,9 @@ struct SeededAccount {
     std::string nickname;
 };
 
+// "2026-01-31T09:15:42Z", the form the client reads as UTC.
+std::string Iso8601Utc(std::int64_t unixSeconds);
+
 // HMAC-SHA-256 of the seed, one label per value. An empty seed gives empty values.
 SeededAccount DeriveSeededAccount(std::string_view seed);
 

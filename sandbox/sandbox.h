@@ -10,6 +10,7 @@
 #include "sandbox/object_store.h"
 #include "sandbox/realtime.h"
 #include "sandbox/sessions.h"
+#include "sandbox/wallet.h"
 
 #include <cstdint>
 #include <functional>
@@ -127,6 +128,8 @@ public:
     MiscCalls& Misc();
     // The players' accounts, the sign-in family and the signed player calls.
     sandbox::Accounts& Accounts();
+    // The players' wallets, the bank routes and the transaction history.
+    sandbox::Wallets& Wallets();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
