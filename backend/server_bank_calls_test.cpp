@@ -147,7 +147,9 @@ TEST_F(BankCallsTest, CardDepositsOpenTheGatewayOrChargeASavedCardAtOnce) {
         ASSERT_TRUE(form && direct);
         EXPECT_EQ(direct->directPayment, row.direct);
         EXPECT_EQ(form->url.empty(), row.direct);
-        if (!row.direct) EXPECT_FALSE(form->form.Ds_MerchantParameters.empty());
+        if (!row.direct) {
+            EXPECT_FALSE(form->form.Ds_MerchantParameters.empty());
+        }
     }
     EXPECT_THAT(Requests().back().query, ::testing::StartsWith("amount=10&currency=EUR&alias=unknown&id=pack-10&"));
     ExpectNotLogged("Ds_MerchantParameters");
@@ -294,7 +296,9 @@ TEST_F(BankCallsTest, TheHistoryIsConvertedAndStoredAfterTheHide) {
 }
 
 TEST_F(BankCallsTest, AMalformedHistoryKeepsTheStoredFeedAndIsReleasedOnce) {
-    data->SetTransactions(TransactionFeed{{TransactionData{.id = "kept"}}, 1}, false);
+    TransactionData kept;
+    kept.id = "kept";
+    data->SetTransactions(TransactionFeed{{kept}, 1}, false);
     sandbox.SetFault(HostKind::Api, "GET", "player/transactions/", sandbox::Fault::Malformed());
     bank->GetTransactionHistory();
     ASSERT_TRUE(Until([&] { return loadingHidden == 1; }));
