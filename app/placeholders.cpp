@@ -45,9 +45,10 @@ void PlaceholderView::GoBack() {
     if (viewsManager) viewsManager->GoBack(false);
 }
 
-void PlaceholderView::Build(engine::GameObject& root, ViewsManagerType type) {
+void PlaceholderView::Build(engine::GameObject& root, ViewsManagerType type,
+                            PlaceholderView* (*make)(engine::GameObject&)) {
     engine::Transform* at = FillRoot(root, uikit::DefaultTheme().panel);
-    auto* view = root.AddComponent<PlaceholderView>();
+    PlaceholderView* view = make(root);
     view->type = type;
     view->nameLabel = uikit::AddLabel(uikit::Band("Name", at, {0, 0.45f}, {1, 0.55f}, 24), uikit::TextStyle::Title);
     view->nameLabel->SetText(ViewTypeName(type));
