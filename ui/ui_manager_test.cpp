@@ -160,6 +160,46 @@ TEST_F(UiRootTest, AStoredSessionSignsInToThePlayPageWithTheShell) {
     EXPECT_FALSE(root->loadingLayer()->isActive());
 }
 
+TEST_F(UiRootTest, ASpanishProfileWrittenAsEsIsMendedAndSentOnce) {
+    StoreSession();
+    OpenPlatform();
+    ASSERT_TRUE(Until([&] { return ShowsPage(); }));
+    auto puts = [&] {
+        std::size_t count = 0;
+        for (const auto& entry : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
+            if (entry.method == "PUT" && entry.path.ends_with("/player")) ++count;
+        return count;
+    };
+    PlayerData profile = hub->GetPlayerData();
+    profile.language = "ES";
+    hub->SetPlayerData(profile);
+    ::OrvelEvents::OrvelMode();
+    EXPECT_EQ(hub->GetPlayerData().language, "es_ES");
+    ASSERT_TRUE(Until([&] { return puts() == 1; }, 10));
+    ::OrvelEvents::OrvelMode();
+    runtime.RunFrames(30);
+    EXPECT_EQ(puts(), 1u);
+}
+
+TEST_F(UiRootTest, ARegistrationCoveredByTheNoNetworkScreenComesBackWithoutASignIn) {
+    hub->userIsLogged = true;
+    OpenPlatform();
+    views->OpenView(VType::REGISTER, true, true);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    root->OnNetworkConnectionTurnedOff();
+    ASSERT_TRUE(Until([&] { return AlertUp(); }, 5));
+    PressAlertOk();
+    ASSERT_EQ(views->currentType(), VType::NO_NETWORK);
+    View* screen = views->current();
+    sandbox.Journal().Clear();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ASSERT_TRUE(Until([&] { return views->currentType() == VType::REGISTER; }, 5));
+    EXPECT_EQ(views->current()->owner(), screen);
+    EXPECT_EQ(screen->owner(), nullptr);
+    runtime.RunFrames(10);
+    EXPECT_TRUE(sandbox.Journal().Snapshot(sandbox::HostKind::Api).empty());
+}
+
 TEST_F(UiRootTest, ARefusedRefreshSignsOutAndLeavesThePlatform) {
     StoreSession();
     sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/refresh", sandbox::Fault::Status(401));
