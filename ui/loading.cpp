@@ -49,7 +49,7 @@ void Loading::BuildTemplate(engine::GameObject& root) {
     rect->SetSizeDelta(engine::Vector2::zero());
     // Catches every press while something loads.
     root.AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().dimmer);
-    uikit::RectTransform* spinner = uikit::Band("Spinner", root.transform(), {0.4f, 0.46f}, {0.6f, 0.54f});
+    uikit::RectTransform* spinner = uikit::Band("Spinner", root.transform(), {0.46f, 0.48f}, {0.54f, 0.52f});
     auto* image = spinner->gameObject()->AddComponent<uikit::Image>();
     image->SetColor(uikit::DefaultTheme().buttonFace);
     image->SetRaycastTarget(false);

@@ -250,6 +250,7 @@ void UIManager::SelectStartingView() {
         if (data->hasPlayerId()) {
             if (LayoutManager* layout = layoutManager()) layout->HideAll();
             engine::Ref<UIManager> self(this);
+            m_startLoginPending = true;
             data->LoginAuto([self](bool success) {
                 if (self) self->OnLoginAuto(success);
             });
@@ -293,6 +294,10 @@ bool UIManager::ValidateStartingView() {
 }
 
 void UIManager::OnLoginAuto(bool success) {
+    m_startLoginPending = false;
+    engine::Ref<UIManager> self(this);
+    AutoLoginAnswered(success);
+    if (!self) return;
     ORVELManager* manager = ORVELManager::Instance();
     if (success) {
         m_reLoginWait = 0;

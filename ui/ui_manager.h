@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/platform_ui.h"
+#include "platform/engine/event.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/subscriptions.h"
@@ -92,6 +93,10 @@ public:
     void SelectStartingView();
     bool ValidateStartingView();
     void OnLoginAuto(bool success);
+    // Each automatic sign-in's answer, raised before the root acts on it.
+    engine::Event<bool> AutoLoginAnswered;
+    // The start choice's automatic sign-in has not answered yet.
+    bool startLoginPending() const { return m_startLoginPending; }
     void OnUserAutoLogged();
     void AutoLoginError();
     void ClearLocalData();
@@ -164,6 +169,7 @@ private:
     bool m_deploying = false;
     bool m_allDeployed = false;
     float m_reLoginWait = 0;
+    bool m_startLoginPending = false;
     engine::Coroutine m_portraitWait;
     engine::Ref<PopUp> m_noNetworkAlert;
     engine::Subscriptions m_events;
