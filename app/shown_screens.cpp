@@ -1,6 +1,7 @@
 #include "app/shown_screens.h"
 
 #include "core/orvel_manager.h"
+#include "ui/layout_manager.h"
 #include "ui/pop_up.h"
 #include "ui/ui_manager.h"
 #include "ui/view.h"
@@ -18,8 +19,12 @@ std::vector<std::string> ShownScreens::Changes() {
     const std::string popup = popupType ? PopupTypeName(*popupType) : std::string();
     if (view != m_view && !view.empty()) changes.push_back("view " + view);
     if (popup != m_popup && !popup.empty()) changes.push_back("popup " + popup);
+    LayoutManager* layout = root ? root->layoutManager() : nullptr;
+    const bool shell = layout && layout->LayoutsState() == LayoutManager::LayoutState::Visible;
+    if (shell && !m_shell) changes.push_back("shell");
     m_view = view;
     m_popup = popup;
+    m_shell = shell;
     return changes;
 }
 

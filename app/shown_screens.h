@@ -1,6 +1,7 @@
 #pragma once
 // The platform UI's shown view and popup, as orvel reports and pictures them: each call gives
-// the names of those shown since the previous call ("LAYOUT_PLAY", "ALERT").
+// those shown since the previous call ("view LAYOUT_PLAY", "popup ALERT", and "shell" when the
+// layout shell comes into sight).
 #include <string>
 #include <vector>
 
@@ -8,12 +9,14 @@ namespace Quinterra::App {
 
 class ShownScreens {
 public:
-    // "view NAME" / "popup NAME" for each that changed; nothing without a UI root.
+    // "view NAME" / "popup NAME" for each that changed, "shell" when it became visible; nothing
+    // without a UI root.
     std::vector<std::string> Changes();
 
 private:
     std::string m_view;
     std::string m_popup;
+    bool m_shell = false;
 };
 
 }  // namespace Quinterra::App

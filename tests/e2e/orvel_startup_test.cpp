@@ -293,7 +293,9 @@ TEST_F(OrvelStartUpTest, ASeededPlayerSignsInAndTheNextRunSignsInFromTheStoredFi
                              "sign-in answered true", "signed-in event UserLogged"}));
         for (const char* part : {"gate part \"auth\" in", "gate part \"withDrawInfo\" in", "gate part \"playData\" in"})
             EXPECT_EQ(With(part).size(), 1u) << part;
-        EXPECT_EQ(lines.back(), "signed-in event UserLogged");
+        // The second run's sign-in brings the shell up over the play page.
+        if (row.open == kFreshOpen) EXPECT_EQ(lines.back(), "signed-in event UserLogged");
+        else EXPECT_TRUE(InOrder({"signed-in event UserLogged", "shell shown"}));
         EXPECT_TRUE(With(seeded.password).empty());
         EXPECT_TRUE(With(seeded.email).empty());
     }
