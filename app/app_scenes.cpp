@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "account/avatar_database.h"
 #include "app/game_scene.h"
 #include "app/platform_templates.h"
+#include "app/shell_templates.h"
+#include "app/ui_databases.h"
 #include "core/orvel_api_launcher.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
@@ -18,7 +21,11 @@
 #include "platform/uikit/event_system.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
+#include "platform/uikit/text.h"
 #include "platform/uikit/view_kit.h"
+#include "ui/loading.h"
+#include "ui/pop_up.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_utilities.h"
 
 namespace Quinterra::App {
@@ -85,9 +92,42 @@ void BuildLauncherScene() {
     launcherObject->SetActive(true);
 }
 
-// The platform UI scene; the UI root joins it with the UI framework. The safe area is read as
-// the scene wakes, so the first view already finds its anchors.
-void BuildUIScene() { engine::GameObject::Create(SceneLauncher::UI_SCENE)->AddComponent<SafeArea>(); }
+// The platform UI scene: the UI root on its canvas, scaled to a 1080 x 1920 portrait screen,
+// with the deploy area and the pool (inactive, so never drawn). The safe area is read as the
+// scene wakes, so the first view already finds its anchors.
+void BuildUIScene() {
+    engine::GameObject* root = engine::GameObject::Create(SceneLauncher::UI_SCENE);
+    root->SetActive(false);
+    uikit::MakeOverlay(*root, 0, std::nullopt);
+    auto* scaler = root->AddComponent<uikit::CanvasScaler>();
+    scaler->SetUiScaleMode(uikit::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    root->AddComponent<SafeArea>();
+    auto* ui = root->AddComponent<UIManager>();
+    ui->layoutDatabase = &ShellLayoutDatabase();
+    ui->viewsDatabase = &ViewsDatabaseAsset();
+    ui->popUpsDatabase = &PopupsDatabaseAsset();
+    ui->sideMenuDatabase = &ShellSideMenuDatabase();
+    ui->avatarDatabase = &AvatarDatabaseAsset();
+    ui->avatarTournamentDatabase = &AvatarTournamentDatabaseAsset();
+    ui->deployArea = UIUtilities::CreateFullSizeContainer(root->GetComponent<uikit::RectTransform>(), "DeployArea");
+    ui->poolDeployArea =
+        UIUtilities::CreateFullSizeContainer(root->GetComponent<uikit::RectTransform>(), "PoolDeployArea");
+    ui->poolDeployArea->gameObject()->SetActive(false);
+    ui->loadingTemplate = std::string(LoadingTemplate.name);
+    ui->BackgroundPopupFace = std::string(BackgroundPopupFaceTemplate.name);
+    root->SetActive(true);
+}
+
+// The onboarding until it lands: its name on a screen of its own.
+void BuildTutorialScene() {
+    engine::GameObject* canvas = MakeCanvas(SceneLauncher::TUTORIAL_SCENE);
+    canvas->GetComponent<uikit::Canvas>()->SetSortingOrder(50);
+    canvas->AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
+    uikit::AddLabel(uikit::Band("Name", canvas->transform(), {0, 0.45f}, {1, 0.55f}, 24), uikit::TextStyle::Title,
+                    SceneLauncher::TUTORIAL_SCENE);
+}
 
 // Until the rules tutorial lands: the rules scene's name and a close button.
 void BuildRulesPlaceholder() {
@@ -112,6 +152,7 @@ void RegisterScenesAndTemplates() {
     AddScene(SettingsAsset().GetValue().InitialScene, &BuildFirstScene);
     AddScene(SceneLauncher::LAUNCHER_SCENE, &BuildLauncherScene);
     AddScene(SceneLauncher::UI_SCENE, &BuildUIScene);
+    AddScene(SceneLauncher::TUTORIAL_SCENE, &BuildTutorialScene);
     if (const std::string& game = SettingsAsset().GetValue().GameScene; !game.empty()) AddScene(game, &BuildGameScene);
     if (const std::string& rules = SettingsAsset().GetValue().GameRulesScene; !rules.empty())
         AddScene(rules, &BuildRulesPlaceholder);

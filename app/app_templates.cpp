@@ -6,6 +6,8 @@
 #include "app/platform_templates.h"
 #include "app/shell_templates.h"
 #include "ui/common_popups.h"
+#include "ui/loading.h"
+#include "ui/no_network_view.h"
 #include "ui/pop_up.h"
 
 namespace Quinterra {
@@ -23,7 +25,12 @@ constexpr engine::TemplateEntry kTemplates[] = {
     PrePushNotificationPopupTemplate,
     EndSeasonRealPopupTemplate,
     EndSeasonFakePopupTemplate,
+    LayoutGamesTemplate,
     LayoutPlayTemplate,
+    LayoutWalletTemplate,
+    LayoutLeagueTemplate,
+    NoNetworkViewTemplate,
+    LoadingTemplate,
     LoginViewTemplate,
     RegisterViewTemplate,
     WalletViewTemplate,

@@ -9,6 +9,7 @@
 #include "backend/server_data_manager.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
+#include "core/onboarding_step.h"
 #include "core/orvel_manager.h"
 #include "core/quinterra_settings.h"
 #include "core/scene_launcher.h"
@@ -20,6 +21,7 @@
 #include "platform/uikit/rich_text.h"
 #include "platform/uikit/text.h"
 #include "sandbox/accounts.h"
+#include "ui/ui_manager.h"
 
 namespace Quinterra {
 namespace {
@@ -137,12 +139,28 @@ engine::Routine SignInRoad(std::ostream& out) {
         if (!ok) out << " (" << FailureName(hub->lastLoginFailure) << ")";
         out << std::endl;
     };
-    if (stored) {
+    // The UI root's start choice signs in from what is stored once the onboarding is done: the
+    // road only hears its answer, as a second sign-in would replace it.
+    UIManager* root = manager->uIManager<UIManager>();
+    engine::Subscriptions rootAnswer;
+    if (stored && root && root->startLoginPending()) {
+        out << "sign-in route: LoginAuto, " << stored << std::endl;
+        // Left at the answer: the root may go with the platform soon after.
+        rootAnswer.Add(root->AutoLoginAnswered, [&answered, &rootAnswer](bool ok) {
+            answered(ok);
+            rootAnswer.Clear();
+        });
+    } else if (stored) {
         out << "sign-in route: LoginAuto, " << stored << std::endl;
         hub->LoginAuto(answered);
     } else {
         out << "sign-in route: e-mail, the seeded account" << std::endl;
-        hub->Login(seeded.email, seeded.password, answered);
+        // The onboarding is not built: the seeded player counts as past it, so the next run
+        // starts from the stored session the way the app does after the onboarding.
+        hub->Login(seeded.email, seeded.password, [answered, hub](bool ok) {
+            if (ok) hub->SaveTutorialData(ONBOARDING_DONE);
+            answered(ok);
+        });
     }
 
     const double deadline = engine::Time::realtimeSinceStartupAsDouble() + SIGN_IN_TIME_OUT;

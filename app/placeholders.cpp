@@ -45,13 +45,17 @@ void PlaceholderView::GoBack() {
     if (viewsManager) viewsManager->GoBack(false);
 }
 
-void PlaceholderView::Build(engine::GameObject& root, ViewsManagerType type) {
+void PlaceholderView::Build(engine::GameObject& root, ViewsManagerType type,
+                            PlaceholderView* (*make)(engine::GameObject&)) {
     engine::Transform* at = FillRoot(root, uikit::DefaultTheme().panel);
-    auto* view = root.AddComponent<PlaceholderView>();
+    PlaceholderView* view = make(root);
     view->type = type;
     view->nameLabel = uikit::AddLabel(uikit::Band("Name", at, {0, 0.45f}, {1, 0.55f}, 24), uikit::TextStyle::Title);
     view->nameLabel->SetText(ViewTypeName(type));
-    view->backButton = uikit::AddButton(uikit::Band("BackButton", at, {0.25f, 0.1f}, {0.75f, 0.17f}), "<").button;
+    // The home pages are left through the bottom bar, not by a back button.
+    const bool page = type >= ViewsManagerType::LAYOUT_GAMES && type <= ViewsManagerType::LAYOUT_LEAGUE;
+    if (!page)
+        view->backButton = uikit::AddButton(uikit::Band("BackButton", at, {0.25f, 0.1f}, {0.75f, 0.17f}), "<").button;
 }
 
 void PlaceholderPopup::Init() {

@@ -4,6 +4,8 @@
 // by its manager (views the views manager's back action, popups the dismissal convention).
 #include <vector>
 
+#include "platform/engine/game_object.h"
+
 #include "platform/engine/object.h"
 #include "platform/engine/template_registry.h"
 #include "ui/pop_up.h"
@@ -35,12 +37,36 @@ public:
 
     template <ViewsManagerType T>
     static void BuildTemplate(engine::GameObject& root) {
-        Build(root, T);
+        Build(root, T, &Make<PlaceholderView>);
+    }
+    // A page or view class of its own that only stands in for now.
+    template <class V, ViewsManagerType T>
+    static void BuildTemplateAs(engine::GameObject& root) {
+        Build(root, T, &Make<V>);
     }
 
 private:
-    static void Build(engine::GameObject& root, ViewsManagerType type);
+    template <class V>
+    static PlaceholderView* Make(engine::GameObject& root) {
+        return root.AddComponent<V>();
+    }
+    static void Build(engine::GameObject& root, ViewsManagerType type, PlaceholderView* (*make)(engine::GameObject&));
 };
+
+// The four home pages of the layout shell, each a stand-in until its own content lands.
+class LayoutGames : public PlaceholderView {};
+class LayoutPlay : public PlaceholderView {};
+class LayoutWallet : public PlaceholderView {};
+class LayoutLeague : public PlaceholderView {};
+
+inline constexpr engine::TemplateHandle<LayoutGames> LayoutGamesTemplate{
+    "LayoutGames", &PlaceholderView::BuildTemplateAs<LayoutGames, ViewsManagerType::LAYOUT_GAMES>};
+inline constexpr engine::TemplateHandle<LayoutPlay> LayoutPlayTemplate{
+    "LayoutPlay", &PlaceholderView::BuildTemplateAs<LayoutPlay, ViewsManagerType::LAYOUT_PLAY>};
+inline constexpr engine::TemplateHandle<LayoutWallet> LayoutWalletTemplate{
+    "LayoutWallet", &PlaceholderView::BuildTemplateAs<LayoutWallet, ViewsManagerType::LAYOUT_WALLET>};
+inline constexpr engine::TemplateHandle<LayoutLeague> LayoutLeagueTemplate{
+    "LayoutLeague", &PlaceholderView::BuildTemplateAs<LayoutLeague, ViewsManagerType::LAYOUT_LEAGUE>};
 
 class PlaceholderPopup : public PopUp {
 public:
@@ -71,8 +97,6 @@ ORVEL_PLACEHOLDER_VIEW(CreditCardViewTemplate, "CreditCardView", CREDITCARD)
 ORVEL_PLACEHOLDER_VIEW(MyProfileViewTemplate, "MyProfileView", MY_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(OtherProfileViewTemplate, "OtherProfileView", OTHER_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(ChallengeViewTemplate, "ChallengeView", CHALLENGE)
-// The play page until the layout shell's pages land.
-ORVEL_PLACEHOLDER_VIEW(LayoutPlayTemplate, "LayoutPlay", LAYOUT_PLAY)
 #undef ORVEL_PLACEHOLDER_VIEW
 
 #define ORVEL_PLACEHOLDER_POPUP(handle, name, type)                                             \

@@ -78,6 +78,7 @@ void ScreenPictures::LookForViews() {
         if (object->templateName().empty() || !m_seen.insert(object->GetInstanceID()).second) continue;
         Opened(object->templateName());
     }
+    for (const std::string& shown : m_screens.Changes()) Opened(shown.substr(shown.find(' ') + 1));
 }
 
 void ScreenPictures::Opened(const std::string& view) {

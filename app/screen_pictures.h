@@ -1,6 +1,6 @@
 #pragma once
 // orvel --screens DIR: a PNG of the whole screen each time a scene has loaded or a view or popup
-// (a root canvas built from a template) has opened, taken once its frame has settled (at the end
+// (a root canvas built from a template, or one the platform UI shows) has opened, taken once its frame has settled (at the end
 // of the frame after the opening, when Start and the layout have run). Files are named by order
 // and view: "01-ZB21.png", "04-MaintenancePopup.png". Lives for the frame loop.
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/shown_screens.h"
 #include "platform/engine/event.h"
 #include "platform/engine/runtime.h"
 
@@ -38,6 +39,7 @@ private:
     std::unordered_set<int> m_seen;
     engine::DelegateToken m_sceneToken = 0;
     engine::DelegateToken m_tickToken = 0;
+    ShownScreens m_screens;
 };
 
 }  // namespace Quinterra::App

@@ -3,6 +3,7 @@
 #include "core/orvel_manager.h"
 #include "core/scene_launcher.h"
 #include "data/data_manager.h"
+#include "platform/engine/runtime.h"
 
 namespace Quinterra::App {
 
@@ -18,6 +19,11 @@ StartupReport::StartupReport(std::ostream& out) : m_out(out) {
     };
     m_unloadedToken = engine::SceneManager::sceneUnloaded +=
         [this](engine::Scene scene) { Print("scene \"" + scene.name() + "\" unloaded"); };
+    m_tickToken = engine::Runtime::AddTick(
+        [this] {
+            for (const std::string& shown : m_screens.Changes()) Print(shown + " shown");
+        },
+        engine::TickPhase::Layout);
     // Added before any manager exists, so it is heard before whatever the launcher does next.
     m_initialised = engine::Delegate<void()>([this] { Print("manager initialised"); });
     ORVELManager::AddOnORVELManagerInitializedOneShootListener(m_initialised);
@@ -29,6 +35,7 @@ StartupReport::~StartupReport() {
     SceneLauncher::OnLaunched -= m_launchToken;
     engine::SceneManager::sceneLoaded -= m_loadedToken;
     engine::SceneManager::sceneUnloaded -= m_unloadedToken;
+    engine::Runtime::RemoveTick(m_tickToken);
 }
 
 void StartupReport::Print(const std::string& line) { m_out << line << std::endl; }

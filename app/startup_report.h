@@ -1,11 +1,12 @@
 #pragma once
 // What orvel prints while the platform starts: the configuration download, the manager's
-// initialised report, each launch action carried out and each scene loaded and unloaded, one
-// line each, in the order they happen. Lives for the frame loop; made before the first scene.
+// initialised report, each launch action carried out, each scene loaded and unloaded and each
+// view and popup of the platform UI shown, one line each, in the order they happen. Lives for the frame loop; made before the first scene.
 // Every line comes from an event, never from the log, which PRODUCTION switches off.
 #include <ostream>
 #include <string>
 
+#include "app/shown_screens.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene_manager.h"
 
@@ -27,6 +28,8 @@ private:
     engine::DelegateToken m_launchToken = 0;
     engine::DelegateToken m_loadedToken = 0;
     engine::DelegateToken m_unloadedToken = 0;
+    engine::DelegateToken m_tickToken = 0;
+    ShownScreens m_screens;
 };
 
 }  // namespace Quinterra::App

@@ -1,7 +1,11 @@
 #include "app/ui_databases.h"
 
 #include "app/placeholders.h"
+#include "account/avatar_database.h"
+#include "platform/uikit/sprite.h"
+#include "platform/uikit/texture.h"
 #include "ui/common_popups.h"
+#include "ui/no_network_view.h"
 #include "ui/pop_up.h"
 #include "ui/view.h"
 
@@ -9,7 +13,10 @@ namespace Quinterra::App {
 
 const ViewsDatabase& ViewsDatabaseAsset() {
     static const ViewsDatabase database{{
+        std::string(LayoutGamesTemplate.name),
         std::string(LayoutPlayTemplate.name),
+        std::string(LayoutWalletTemplate.name),
+        std::string(LayoutLeagueTemplate.name),
         std::string(LoginViewTemplate.name),
         std::string(RegisterViewTemplate.name),
         std::string(WalletViewTemplate.name),
@@ -18,6 +25,7 @@ const ViewsDatabase& ViewsDatabaseAsset() {
         std::string(MyProfileViewTemplate.name),
         std::string(OtherProfileViewTemplate.name),
         std::string(ChallengeViewTemplate.name),
+        std::string(NoNetworkViewTemplate.name),
     }};
     return database;
 }
@@ -32,6 +40,37 @@ const PopsupsDatabase& PopupsDatabaseAsset() {
         std::string(EndSeasonRealPopupTemplate.name),
         std::string(EndSeasonFakePopupTemplate.name),
     }};
+    return database;
+}
+
+namespace {
+
+// A plain picture of one colour until the avatar art ships.
+std::shared_ptr<uikit::Sprite> PlainAvatar(uikit::Color color) {
+    constexpr int kSide = 64;
+    auto texture = std::make_shared<uikit::Texture2D>(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) texture->SetPixel(x, y, color);
+    texture->Apply();
+    return uikit::Sprite::Create(texture, {0, 0, kSide, kSide}, {0.5f, 0.5f}, 100);
+}
+
+AvatarDatabase MakeAvatars(std::initializer_list<uikit::Color> colors) {
+    AvatarDatabase database;
+    for (uikit::Color color : colors) database.avatars.push_back(PlainAvatar(color));
+    return database;
+}
+
+}  // namespace
+
+const AvatarDatabase& AvatarDatabaseAsset() {
+    static const AvatarDatabase database =
+        MakeAvatars({uikit::Color(0.55f, 0.6f, 0.7f), uikit::Color(0.95f, 0.6f, 0.2f), uikit::Color(0.3f, 0.7f, 0.45f)});
+    return database;
+}
+
+const AvatarDatabase& AvatarTournamentDatabaseAsset() {
+    static const AvatarDatabase database = MakeAvatars({uikit::Color(0.7f, 0.5f, 0.9f)});
     return database;
 }
 

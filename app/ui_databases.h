@@ -1,7 +1,8 @@
 #pragma once
-// The UI scene's view and popup databases: the templates the views and popup managers pool, in
-// deploy order.
+// The UI scene's view and popup databases (the templates the views and popup managers pool, in
+// deploy order) and its avatar pictures.
 namespace Quinterra {
+class AvatarDatabase;
 struct PopsupsDatabase;
 struct ViewsDatabase;
 }  // namespace Quinterra
@@ -10,5 +11,8 @@ namespace Quinterra::App {
 
 const ViewsDatabase& ViewsDatabaseAsset();
 const PopsupsDatabase& PopupsDatabaseAsset();
+// The built-in avatars (entry 0 the default one) and the tournaments' set.
+const AvatarDatabase& AvatarDatabaseAsset();
+const AvatarDatabase& AvatarTournamentDatabaseAsset();
 
 }  // namespace Quinterra::App

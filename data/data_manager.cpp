@@ -863,6 +863,10 @@ void DataManager::SetQTShown(bool isShown) {
     if (localDataManager) localDataManager->SetQTShown(isShown, true);
 }
 
+void DataManager::SaveTutorialData(std::string_view step) {
+    if (localDataManager) localDataManager->SetTutorialStep(step, true);
+}
+
 void DataManager::LoadEndRanking(RankingEndCallback callbackFunction) {
     if (callbackFunction) callbackFunction(std::nullopt);
 }

@@ -338,6 +338,8 @@ public:
     bool IsQTShown() const;
     // Sets and saves it.
     void SetQTShown(bool isShown);
+    // The stored onboarding step ("TutorialStep"), saved.
+    void SaveTutorialData(std::string_view step);
 
     // ---- season end
 

@@ -254,7 +254,9 @@ TEST_F(PopupsTest, PlatformExitsWithAPopupOpenHideEverything) {
         EXPECT_EQ(pops->historyIndex, -1);
         runtime.RunFrames(2);
     }
-    // Reopened after the unsubscribe, the popups take their references again.
+    // Reopened after the unsubscribe and the root's next Init, the popups take their references
+    // again.
+    root->Init();
     ASSERT_TRUE(pops->OpenPopup(PType::ALERT, true));
     driver.Press("UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton");
     EXPECT_EQ(pops->current(), nullptr);

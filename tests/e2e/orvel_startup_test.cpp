@@ -43,6 +43,8 @@ using ::testing::IsSubsetOf;
 using sandbox::HostKind;
 
 constexpr const char* kConfigPath = "games/zb21/conf/sand_box/config.json";
+// A fresh data folder has not been through the onboarding: the start choice loads its scene.
+constexpr const char* kFreshOpen = "platform open; loaded scenes: \"ZB21\", \"orVelUI\", \"Tutorial\"";
 
 class OrvelStartUpTest : public ::testing::Test {
 protected:
@@ -111,8 +113,8 @@ TEST_F(OrvelStartUpTest, WithItsOwnSandboxThePlatformOpens) {
     ASSERT_EQ(Run({}), 0) << err.str();
     EXPECT_TRUE(InOrder({"configuration downloaded for \"sand_box\"", "manager initialised", "launch action EnterOrvel",
                          "scene \"Launcher\" loaded", "scene \"orVelUI\" loaded", "scene \"Launcher\" unloaded",
-                         "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}));
-    EXPECT_EQ(lines.back(), "platform open; loaded scenes: \"ZB21\", \"orVelUI\"");
+                         kFreshOpen}));
+    EXPECT_EQ(lines.back(), kFreshOpen);
     EXPECT_EQ(With("manager initialised").size(), 1u);
     EXPECT_EQ(With("launch action").size(), 1u);
 }
@@ -122,7 +124,7 @@ TEST_F(OrvelStartUpTest, TheReportNeedsNoLogging) {
     ASSERT_FALSE(engine::Debug::IsEnabled());
     EXPECT_TRUE(InOrder({"configuration downloaded for \"production\"", "manager initialised",
                          "launch action EnterOrvel", "scene \"Launcher\" loaded", "scene \"Launcher\" unloaded",
-                         "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}));
+                         kFreshOpen}));
     EXPECT_EQ(With("launch action").size(), 1u);
 }
 
@@ -143,7 +145,7 @@ TEST_F(OrvelStartUpTest, AConfigurationThatDoesNotArriveGivesTheDefault) {
         }
         ASSERT_EQ(RunAgainst(backend), 0) << err.str();
         EXPECT_TRUE(InOrder({"configuration not downloaded: the built-in default is used", "manager initialised",
-                             "launch action EnterOrvel", "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}));
+                             "launch action EnterOrvel", kFreshOpen}));
         EXPECT_EQ(With("manager initialised").size(), 1u);
         EXPECT_EQ(With("configuration").size(), 1u);
         EXPECT_EQ(backend.Journal().Snapshot(HostKind::ContentHost).size(), 1u);
@@ -224,8 +226,9 @@ TEST_F(OrvelStartUpTest, ScreensLeavesAPictureOfEachScreenOfTheStartUp) {
     {
         orvel::testing::TempDir screens;
         ASSERT_EQ(Run({"--screens", screens.path().string()}), 0) << err.str();
-        EXPECT_EQ(lines.back(), "platform open; loaded scenes: \"ZB21\", \"orVelUI\"");
-        EXPECT_THAT(pictures(screens.path()), ::testing::ElementsAre("01-ZB21.png", "02-Launcher.png", "03-orVelUI.png"));
+        EXPECT_EQ(lines.back(), kFreshOpen);
+        EXPECT_THAT(pictures(screens.path()), ::testing::ElementsAre("01-ZB21.png", "02-Launcher.png", "03-orVelUI.png",
+                                                                     "04-LAYOUT_PLAY.png", "05-Tutorial.png"));
     }
     {
         sandbox::Sandbox backend;
@@ -274,14 +277,25 @@ TEST_F(OrvelStartUpTest, ASeededPlayerSignsInAndTheNextRunSignsInFromTheStoredFi
     orvel::testing::TempDir folder;
     const std::vector<std::string> arguments = {"--data.folder=" + folder.path().string(), "--sandbox.seed=e2e-seed-1"};
     const sandbox::SeededAccount seeded = sandbox::DeriveSeededAccount("e2e-seed-1");
-    for (const char* route : {"sign-in route: e-mail, the seeded account", "sign-in route: LoginAuto, stored refresh token"}) {
+    // The seeded player counts as past the onboarding: the second run's start choice signs in
+    // from the stored session, without the onboarding's scene.
+    struct Row {
+        const char* route;
+        const char* open;
+    };
+    for (const Row& row : {Row{"sign-in route: e-mail, the seeded account", kFreshOpen},
+                           Row{"sign-in route: LoginAuto, stored refresh token",
+                               "platform open; loaded scenes: \"ZB21\", \"orVelUI\""}}) {
+        const char* route = row.route;
         SCOPED_TRACE(route);
         ASSERT_EQ(Run(arguments), 0) << err.str();
-        EXPECT_TRUE(InOrder({"platform open; loaded scenes: \"ZB21\", \"orVelUI\"", route, "gate part \"auth\" in",
+        EXPECT_TRUE(InOrder({row.open, route, "gate part \"auth\" in",
                              "sign-in answered true", "signed-in event UserLogged"}));
         for (const char* part : {"gate part \"auth\" in", "gate part \"withDrawInfo\" in", "gate part \"playData\" in"})
             EXPECT_EQ(With(part).size(), 1u) << part;
-        EXPECT_EQ(lines.back(), "signed-in event UserLogged");
+        // The second run's sign-in brings the shell up over the play page.
+        if (row.open == kFreshOpen) EXPECT_EQ(lines.back(), "signed-in event UserLogged");
+        else EXPECT_TRUE(InOrder({"signed-in event UserLogged", "shell shown"}));
         EXPECT_TRUE(With(seeded.password).empty());
         EXPECT_TRUE(With(seeded.email).empty());
     }
