@@ -159,6 +159,8 @@ public:
     void SetRanking(RankingData ranking, bool real);
     void InitRanking();
     void SetRankingDirty();
+    // Hands the history to the games facade; nothing without one.
+    void SetMatchHistory(MatchEndDataList history);
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
     const std::string& RandomNickname() const { return m_randomNickname; }
     void SetRandomNickname(std::string nickname) { m_randomNickname = std::move(nickname); }

@@ -66,6 +66,7 @@ struct Sandbox::Impl {
     detail::Core core;
     MiscCalls misc;
     sandbox::Accounts accounts;
+    sandbox::Social social;
     std::string stateFolder;
     bool ownsStateFolder = false;
     std::string caFile;
@@ -152,6 +153,7 @@ void Sandbox::Impl::Cleanup() {
 Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {
     m_impl->misc.Install(*this);
     m_impl->accounts.Install(*this, m_impl->core.options);
+    m_impl->social.Install(*this);
     // The realtime channel knows the tokens the sign-in routes issue.
     m_impl->core.issuedRealtimePlayer = [impl = m_impl.get()](std::string_view auth) {
         return impl->accounts.PlayerOfAuth(auth);
@@ -246,6 +248,7 @@ ObjectStore& Sandbox::Content() { return m_impl->core.content; }
 RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
 MiscCalls& Sandbox::Misc() { return m_impl->misc; }
 sandbox::Accounts& Sandbox::Accounts() { return m_impl->accounts; }
+sandbox::Social& Sandbox::Social() { return m_impl->social; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

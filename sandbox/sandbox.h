@@ -10,6 +10,7 @@
 #include "sandbox/object_store.h"
 #include "sandbox/realtime.h"
 #include "sandbox/sessions.h"
+#include "sandbox/social.h"
 
 #include <cstdint>
 #include <functional>
@@ -127,6 +128,8 @@ public:
     MiscCalls& Misc();
     // The players' accounts, the sign-in family and the signed player calls.
     sandbox::Accounts& Accounts();
+    // Bots, friends, league tables, games history and notices, per player.
+    sandbox::Social& Social();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process

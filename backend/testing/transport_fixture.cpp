@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analytics/analytics_connector.h"
+#include "app/hub_parts.h"
 #include "app/manager_parts.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
@@ -77,6 +78,7 @@ void TransportTest::SetUp() {
 
     manager->dataManager = std::make_unique<DataManager>();
     data = manager->dataManager.get();
+    if (withHubParts) data->SetParts(std::make_shared<App::AppHubParts>());
     data->Init(&preferences, nullptr);
     transport = data->ServerManager();
     // The start-up configuration download (nothing is on the content host) settles first, and

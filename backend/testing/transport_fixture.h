@@ -65,6 +65,9 @@ protected:
     // Log lines holding `fragment`.
     std::vector<std::string> LogLines(std::string_view fragment) const;
 
+    // Set before SetUp: the data hub gets the app's parts (the games-history model among them).
+    bool withHubParts = false;
+
     orvel::testing::TempDir m_dir;
     sandbox::Sandbox sandbox;
     TestSession session;
