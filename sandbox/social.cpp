@@ -1,6 +1,7 @@
 #include "sandbox/social.h"
 
 #include "platform/base/encoding.h"
+#include "platform/engine/files.h"
 #include "sandbox/sandbox.h"
 
 #include <algorithm>
@@ -197,6 +198,57 @@ std::size_t Social::UnreadCount(std::string_view playerId) const {
     return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [](const Json& n) {
         return !n.value("read", false);
     }));
+}
+
+bool Social::LoadWorld(std::string_view json, const std::string& playerId, std::string& error) {
+    const Json world = Json::parse(json, nullptr, false);
+    if (world.is_discarded() || !world.is_object()) {
+        error = "the world file is not a JSON object";
+        return false;
+    }
+    auto listOf = [&](const char* key) -> const Json* {
+        if (!world.contains(key)) return nullptr;
+        return world[key].is_array() ? &world[key] : nullptr;
+    };
+    for (const char* key : {"bots", "friends", "notifications", "history"}) {
+        if (world.contains(key) && !listOf(key)) {
+            error = std::string("\"") + key + "\" is not a list";
+            return false;
+        }
+    }
+    std::vector<BotPlayer> bots;
+    if (const Json* list = listOf("bots")) {
+        for (const Json& b : *list) {
+            if (!b.is_object() || !b.contains("playerId") || !b["playerId"].is_string()) {
+                error = "a bot needs a text \"playerId\"";
+                return false;
+            }
+            BotPlayer bot{b["playerId"].get<std::string>(), b.value("nickname", std::string()),
+                          b.value("country", std::string("ES")), b.value("online", false), b.value("avatarIdx", 0)};
+            if (bot.playerId.size() < kShortestBotId) {
+                error = "bot id \"" + bot.playerId + "\" is 10 characters or fewer";
+                return false;
+            }
+            bots.push_back(std::move(bot));
+        }
+    }
+    for (const char* key : {"notifications", "history"})
+        if (const Json* list = listOf(key))
+            for (const Json& item : *list)
+                if (!item.is_object()) {
+                    error = std::string("\"") + key + "\" holds objects";
+                    return false;
+                }
+    for (BotPlayer& bot : bots) AddBot(std::move(bot));
+    if (playerId.empty()) return true;
+    if (const Json* list = listOf("friends"))
+        for (const Json& id : *list)
+            if (id.is_string()) MakeFriends(playerId, id.get<std::string>());
+    if (const Json* list = listOf("notifications"))
+        for (const Json& item : *list) AddNotification(playerId, item);
+    if (const Json* list = listOf("history"))
+        for (const Json& item : *list) AddHistoryMatch(playerId, item);
+    return true;
 }
 
 void Social::Clear() {
@@ -429,6 +481,11 @@ void Social::Send(std::vector<Push> pushes) const {
     }
     if (!sandbox) return;
     for (const Push& push : pushes) sandbox->Realtime().PushTo(push.playerId, push.text);
+}
+
+std::string DefaultWorld() {
+    std::optional<std::string> body = engine::Files::Read(std::string(ORVEL_ASSETS_DIR) + "/sandbox/world.json");
+    return body && !body->empty() ? std::move(*body) : std::string("{}");
 }
 
 }  // namespace sandbox

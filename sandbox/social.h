@@ -72,6 +72,11 @@ public:
     std::vector<std::vector<std::string>> ReadMarks(std::string_view playerId) const;
     std::size_t UnreadCount(std::string_view playerId) const;
 
+    // A world file: {"bots": [{playerId, nickname, country, online, avatarIdx}], and for
+    // `playerId` (the seeded player) "friends" (bot ids), "notifications" and "history"
+    // (objects with the server's keys)}. False with the reason when it does not read; then
+    // nothing is added.
+    bool LoadWorld(std::string_view json, const std::string& playerId, std::string& error);
     void Clear();
 
 private:
@@ -110,5 +115,8 @@ private:
     std::map<std::string, std::vector<nlohmann::ordered_json>, std::less<>> m_notices;
     std::map<std::string, std::vector<std::vector<std::string>>, std::less<>> m_readMarks;
 };
+
+// The shipped assets/sandbox/world.json ("{}" when it cannot be read).
+std::string DefaultWorld();
 
 }  // namespace sandbox

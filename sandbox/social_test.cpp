@@ -95,5 +95,38 @@ TEST_F(SocialPushTest, ABotAcceptsOrRejectsThePlayersRequest) {
     }
 }
 
+TEST(SocialWorldTest, AWorldFileSeedsBotsAndThePlayersStateOrAddsNothing) {
+    sandbox::Social social;
+    std::string error;
+    struct Bad {
+        const char* json;
+        const char* reason;
+    };
+    for (const Bad& bad : {Bad{"[]", "not a JSON object"}, Bad{R"({"bots":{}})", "not a list"},
+                           Bad{R"({"bots":[{"playerId":"short"}]})", "10 characters or fewer"},
+                           Bad{R"({"bots":[{"playerId":"bot-ana-000001"}],"history":[1]})", "holds objects"}}) {
+        SCOPED_TRACE(bad.json);
+        EXPECT_FALSE(social.LoadWorld(bad.json, kPlayer, error));
+        EXPECT_THAT(error, ::testing::HasSubstr(bad.reason));
+        EXPECT_FALSE(social.FindBot("bot-ana-000001"));
+    }
+    ASSERT_TRUE(social.LoadWorld(
+        R"({"bots":[{"playerId":"bot-ana-000001","nickname":"Ana","online":true}],"friends":["bot-ana-000001"],
+            "notifications":[{"id":"n1","type":"MATCH_FINISHED"}]})",
+        kPlayer, error))
+        << error;
+    ASSERT_TRUE(social.FindBot("bot-ana-000001"));
+    EXPECT_TRUE(social.FindBot("bot-ana-000001")->online);
+    EXPECT_TRUE(social.AreFriends(kPlayer, "bot-ana-000001"));
+    EXPECT_EQ(social.UnreadCount(kPlayer), 1u);
+}
+
+TEST(SocialWorldTest, TheShippedWorldFileLoads) {
+    sandbox::Social social;
+    std::string error;
+    ASSERT_TRUE(social.LoadWorld(sandbox::DefaultWorld(), kPlayer, error)) << error;
+    EXPECT_TRUE(social.FindBot("bot-lucia-00001"));
+}
+
 }  // namespace
 }  // namespace orvel::testing
