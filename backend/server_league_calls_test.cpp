@@ -103,29 +103,17 @@ TEST_F(LeagueCallsTest, EachCurrencysRankingIsAskedForAndStored) {
 // stays.
 TEST_F(LeagueCallsTest, ARankingFailureIsHandedToItsCallbackOnce) {
     const std::string body = R"({"code":"UserNotFoundException","message":"User not found"})";
-    struct Row {
-        const char* name;
-        std::function<void()> arrange;
-        FullLocalizedError error;
-    };
-    const std::vector<Row> rows{
-        {"offline", [&] { SetOnline(false); }, manager->errorManager->GetError("no_network_connection")},
-        {"no session",
-         [&] {
-             SetOnline(true);
-             transport->serverSessionData.reset();
-         },
-         manager->errorManager->GetErrorByCode("999", "no session")},
-        {"server error",
-         [&] {
-             SignIn();
-             sandbox.SetFault(HostKind::Api, "GET", "player/ranking", sandbox::Fault::Status(500, body));
-         },
-         manager->errorManager->GetError(body)},
-        {"malformed",
-         [&] { sandbox.SetFault(HostKind::Api, "GET", "player/ranking", sandbox::Fault::Malformed(body + "[")); },
-         manager->errorManager->GetError(body + "[")},
-    };
+    using Row = UnsentMode;
+    std::vector<Row> rows = UnsentModes();
+    rows.push_back({"server error",
+                    [&] {
+                        SignIn();
+                        sandbox.SetFault(HostKind::Api, "GET", "player/ranking", sandbox::Fault::Status(500, body));
+                    },
+                    manager->errorManager->GetError(body)});
+    rows.push_back({"malformed",
+                    [&] { sandbox.SetFault(HostKind::Api, "GET", "player/ranking", sandbox::Fault::Malformed(body + "[")); },
+                    manager->errorManager->GetError(body + "[")});
     RankingData kept;
     kept.players.emplace().push_back({.id = "kept"});
     data->SetRanking(kept, true);
@@ -197,6 +185,34 @@ TEST_F(LeagueCallsTest, TheHistoryIsStoredNewestFirstByItsSecondsAsWritten) {
     EXPECT_THAT(data->GamesFacade()->MatchHistory().items, SizeIs(4));
     EXPECT_THAT(broadcasts, SizeIs(1));
     EXPECT_EQ(loadingShown + loadingHidden, 0);
+}
+
+// Offline and without a session the calls that answer no one an error release it once.
+TEST_F(LeagueCallsTest, OfflineAndWithoutASessionTheHistoryAndAwardsReleaseOnce) {
+    const std::vector<UnsentMode> modes = UnsentModes();
+    for (const UnsentMode& mode : modes) {
+        mode.arrange();
+        struct Call {
+            const char* name;
+            std::function<void(std::function<void(bool)>)> call;
+        };
+        for (const Call& call : std::vector<Call>{
+                 {"history", [&](auto done) { history->RefreshGamesHistory([done](bool ok, const std::string&) { done(ok); }, "h", false); }},
+                 {"awards", [&](auto done) { ranking->GetRankingEnd([done](const auto& a) { done(a.has_value()); }); }},
+                 {"notifications", [&](auto done) { notifications->UpdateNotifications(done); }}}) {
+            SCOPED_TRACE(std::string(mode.name) + " " + call.name);
+            broadcasts.clear();
+            std::vector<bool> answers;
+            call.call([&](bool ok) { answers.push_back(ok); });
+            ASSERT_TRUE(runtime.RunUntil([&] { return !answers.empty(); }, 10));
+            Settle();
+            EXPECT_THAT(answers, ElementsAre(false));
+            ASSERT_THAT(broadcasts, SizeIs(1));
+            EXPECT_EQ(broadcasts[0].ExtraInfo, mode.error.ExtraInfo);
+            EXPECT_EQ(broadcasts[0].ErrorDescription, mode.error.ErrorDescription);
+        }
+    }
+    EXPECT_THAT(Requests(), IsEmpty());
 }
 
 // ---- notifications

@@ -178,19 +178,7 @@ TEST_F(SocialCallsTest, FailedWritesAnswerFalseOnceAndAreBroadcastOnce) {
 // Offline and without a session nothing is sent; the error is released once, the writes answer
 // false, the search answers the empty list and the list reads raise nothing.
 TEST_F(SocialCallsTest, OfflineAndWithoutASessionEveryCallReleasesItsErrorOnce) {
-    struct Mode {
-        const char* name;
-        std::function<void()> arrange;
-        FullLocalizedError error;
-    };
-    const std::vector<Mode> modes{
-        {"offline", [&] { SetOnline(false); }, manager->errorManager->GetError("no_network_connection")},
-        {"no session",
-         [&] {
-             SetOnline(true);
-             transport->serverSessionData.reset();
-         },
-         manager->errorManager->GetErrorByCode("999", "no session")}};
+    const std::vector<UnsentMode> modes = UnsentModes();
     struct Call {
         const char* name;
         std::function<void()> call;
@@ -205,7 +193,7 @@ TEST_F(SocialCallsTest, OfflineAndWithoutASessionEveryCallReleasesItsErrorOnce) 
         {"response", [&] { social->SendFriendshipResponse(kAna, "A"); }, 1},
         {"delete", [&] { social->DeleteFriendship(kAna); }, 1},
     };
-    for (const Mode& mode : modes) {
+    for (const UnsentMode& mode : modes) {
         mode.arrange();
         for (const Call& call : calls) {
             SCOPED_TRACE(std::string(mode.name) + " " + call.name);

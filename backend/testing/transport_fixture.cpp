@@ -116,6 +116,16 @@ bool TransportTest::RunToEnd(engine::Routine routine, double seconds) {
     return runtime.RunUntil([&] { return running.isDone(); }, seconds);
 }
 
+std::vector<TransportTest::UnsentMode> TransportTest::UnsentModes() {
+    return {{"offline", [this] { SetOnline(false); }, manager->errorManager->GetError("no_network_connection")},
+            {"no session",
+             [this] {
+                 SetOnline(true);
+                 transport->serverSessionData.reset();
+             },
+             manager->errorManager->GetErrorByCode("999", "no session")}};
+}
+
 void TransportTest::SetOnline(bool online) {
     engine::Application::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                         : engine::NetworkReachability::NotReachable);
