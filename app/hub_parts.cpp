@@ -1,6 +1,7 @@
 #include "app/hub_parts.h"
 
 #include <memory>
+#include <utility>
 
 #include "account/social_facade.h"
 #include "history/games_facade.h"
@@ -18,6 +19,10 @@ Owned<GamesFacade> AppHubParts::MakeGamesFacade(ServerDataManager* serverDataMan
 void AppHubParts::SocialConnectivity(SocialFacade& social, bool on) {
     if (on) social.OnNetworkConnectionTurnedOn();
     else social.OnNetworkConnectionTurnedOff();
+}
+
+void AppHubParts::SetMatchHistory(GamesFacade& games, MatchEndDataList history) {
+    games.SetMatchHistoryData(std::move(history));
 }
 
 }  // namespace Quinterra::App

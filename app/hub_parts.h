@@ -9,6 +9,7 @@ public:
     Owned<SocialFacade> MakeSocialFacade(ServerDataManager* serverDataManager) override;
     Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) override;
     void SocialConnectivity(SocialFacade& social, bool on) override;
+    void SetMatchHistory(GamesFacade& games, MatchEndDataList history) override;
 };
 
 }  // namespace Quinterra::App

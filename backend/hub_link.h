@@ -12,8 +12,10 @@
 
 #include "data/bank_records.h"
 #include "data/config_records.h"
+#include "data/notification_manager.h"
 #include "data/play_records.h"
 #include "data/player_records.h"
+#include "data/ranking_records.h"
 #include "data/session_records.h"
 #include "platform/base/date_time.h"
 #include "platform/engine/event.h"
@@ -103,6 +105,12 @@ public:
     virtual bool HasTransparentSignUp() const = 0;
     // The analytics front's player id ("X-Zun-Analytics-Player-Id" from then on).
     virtual void SetAnalyticsId(std::string id) = 0;
+
+    // ---- the league, history and notification stores
+    virtual void SetRanking(RankingData ranking, bool real) = 0;
+    virtual void SetMatchHistory(MatchEndDataList history) = 0;
+    // None before the hub's Init.
+    virtual NotificationManager* Notifications() = 0;
 };
 
 }  // namespace Quinterra

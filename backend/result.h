@@ -40,6 +40,15 @@ public:
     // Why it failed, for the log: the HTTP status, the transport's own account (refused, reset,
     // timed out, TLS verification), "offline", or why the reply could not be read.
     const std::string& cause() const { return m_cause; }
+    // False when the transport answered without sending (offline, no session).
+    bool sent() const { return m_sent; }
+    // True when the transport has already broadcast the failure's error.
+    bool released() const { return m_released; }
+    Result& Delivery(bool sent, bool released) {
+        m_sent = sent;
+        m_released = released;
+        return *this;
+    }
 
 private:
     template <class V>
@@ -48,6 +57,8 @@ private:
     std::variant<T, FullLocalizedError> m_value;
     std::string m_reply;
     std::string m_cause;
+    bool m_sent = true;
+    bool m_released = false;
 };
 
 }  // namespace Quinterra

@@ -39,6 +39,13 @@ void ServerCallGroup::StartOnManager(engine::Routine routine, std::string_view c
     orvelManager->StartCoroutine(std::move(routine));
 }
 
+void ServerCallGroup::ReleaseError(const FullLocalizedError& error) { ErrorManager::ReleaseError(error, false); }
+
+FullLocalizedError ServerCallGroup::ErrorFromBody(const std::string& body) const {
+    const ErrorManager* errors = serverDataManager->errorManager;
+    return errors ? errors->GetError(body) : FullLocalizedError{{}, body};
+}
+
 std::string ServerCallGroup::Api(std::string_view path) { return ServerDataManager::BASE_API_URL() + std::string(path); }
 
 ServerDataManager::RawRequest ServerCallGroup::Request(RequestKind kind, std::string url, std::string query,
@@ -51,6 +58,7 @@ ServerDataManager::RawRequest ServerCallGroup::Request(RequestKind kind, std::st
     request.skipCheckConnection = flags.skipCheckConnection;
     request.redactBody = flags.redactBody;
     request.showedLoading = flags.showedLoading;
+    if (flags.keepError) request.errorCallback = [](const FullLocalizedError&) {};
     return request;
 }
 

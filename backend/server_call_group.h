@@ -36,6 +36,9 @@ struct CallFlags {
     bool showedLoading = false;
     // Only the signed GET reads it (the last connectivity status is reused).
     bool skipCheckConnection = false;
+    // The failure's error comes back in the Result only: a GET or PUT does not release it (a
+    // POST still does).
+    bool keepError = false;
 };
 
 class ServerCallGroup {
@@ -95,6 +98,23 @@ protected:
         return Call(out, Request(RequestKind::Head, std::move(url), {}, {}, flags));
     }
 
+    // A failure the transport answered unsent and told no one of (offline, no session) is
+    // released once, so the open view hears of it.
+    template <class T>
+    static void ReleaseUnheard(const Result<T>& result) {
+        if (!result.ok() && !result.sent() && !result.released()) ReleaseError(result.error());
+    }
+    static void ReleaseError(const FullLocalizedError& error);
+    // The error the chain makes of a reply body (a success body that did not read).
+    FullLocalizedError ErrorFromBody(const std::string& body) const;
+    // A failure's error as the caller hears it: for a body that did not read, the one made from
+    // the body; otherwise the transport's.
+    template <class T>
+    FullLocalizedError CallerError(const Result<T>& result) const {
+        if (result.sent() && result.reply() != ServerDataManager::ERROR_REPLY) return ErrorFromBody(result.reply());
+        return result.error();
+    }
+
     // Any request routine's road, for the forms above and the rare call that needs more.
     template <class T>
     engine::Routine Call(Result<T>& out, ServerDataManager::RawRequest request) {
@@ -116,7 +136,8 @@ private:
     template <class T>
     Result<T> Conclude(ServerDataManager::RawAnswer answer, const std::string& what) const {
         if (answer.error)
-            return Result<T>::Failure(std::move(*answer.error), std::move(answer.text), std::move(answer.cause));
+            return std::move(Result<T>::Failure(std::move(*answer.error), std::move(answer.text), std::move(answer.cause))
+                                 .Delivery(answer.sent, answer.released));
         if constexpr (std::is_same_v<T, std::string>) {
             std::string body = answer.text;
             return Result<T>::Success(std::move(body), std::move(answer.text));

@@ -62,6 +62,8 @@ struct ServerDataManager::Call {
     // The typed layer's copy of the failure's error.
     std::optional<FullLocalizedError>* errorSink = nullptr;
     std::string* causeSink = nullptr;
+    bool* sentSink = nullptr;
+    bool* releasedSink = nullptr;
 
     // Filled on the road.
     std::string destination;  // the URL's absolute form
@@ -323,6 +325,8 @@ engine::Routine ServerDataManager::Send(RawRequest request, RawAnswer& answer) {
     call.headersResult = [&answer](const std::string& text, const HeaderMap&) { answer.text = text; };
     call.errorSink = &answer.error;
     call.causeSink = &answer.cause;
+    call.sentSink = &answer.sent;
+    call.releasedSink = &answer.released;
     return Run(std::move(call));
 }
 
@@ -498,6 +502,7 @@ void ServerDataManager::HideLoading(const Call& call) const {
 }
 
 void ServerDataManager::Release(const Call& call, const FullLocalizedError& error) const {
+    if (call.releasedSink) *call.releasedSink = true;
     ErrorManager::ReleaseError(error, call.showedLoading);
 }
 
@@ -505,6 +510,7 @@ void ServerDataManager::AnswerOffline(Call& call) {
     const Traits& traits = TraitsOf(call.kind);
     if (call.errorSink) *call.errorSink = MakeError(kNoNetworkError);
     if (call.causeSink) *call.causeSink = "offline";
+    if (call.sentSink) *call.sentSink = false;
     auto noNetworkLine = [&] {
         std::string line = traits.noNetworkLine;
         if (call.kind == Kind::Post) line += call.url;
@@ -552,6 +558,7 @@ void ServerDataManager::AnswerRefused(Call& call, const std::string& reason) {
     // Nothing was sent and nothing is broadcast: only the caller hears of it.
     if (call.errorSink) *call.errorSink = MakeError("no session");
     if (call.causeSink) *call.causeSink = reason;
+    if (call.sentSink) *call.sentSink = false;
     Log::Show(reason + ": ERROR DE " + TraitsOf(call.kind).name + ", CALL: " + call.url, Log::LogType::ERROR);
     HideLoading(call);
     switch (call.kind) {

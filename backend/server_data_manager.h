@@ -102,6 +102,10 @@ public:
         std::string text;
         std::optional<FullLocalizedError> error;
         std::string cause;  // on failure: see Result::cause
+        // False when it was answered unsent (offline, no session); `released` once the
+        // transport itself broadcast the error.
+        bool sent = true;
+        bool released = false;
         bool failed() const { return error.has_value(); }
     };
 

@@ -141,6 +141,10 @@ public:
         if (m_hub.m_playFacade) m_hub.m_playFacade->AddBrackets(std::move(configs), notify);
     }
 
+    void SetRanking(RankingData ranking, bool real) override { m_hub.SetRanking(std::move(ranking), real); }
+    void SetMatchHistory(MatchEndDataList history) override { m_hub.SetMatchHistory(std::move(history)); }
+    Quinterra::NotificationManager* Notifications() override { return m_hub.m_notificationManager.get(); }
+
 private:
     ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
 
@@ -284,6 +288,10 @@ void DataManager::SetRanking(RankingData ranking, bool real) {
     if (!m_ranking) InitRanking();
     ranking.isDirty = false;
     (*m_ranking)[real ? RankingData::Type::REAL : RankingData::Type::FAKE] = std::move(ranking);
+}
+
+void DataManager::SetMatchHistory(MatchEndDataList history) {
+    if (m_gamesFacade && m_parts) m_parts->SetMatchHistory(*m_gamesFacade, std::move(history));
 }
 
 void DataManager::SetRankingDirty() {
@@ -660,6 +668,8 @@ void DataManager::EndSession() {
     m_matchData.Clear();
     m_withdrawData.Clear();
     m_friendCodeBonushCash.Clear();
+    // Another player's notices must not show.
+    if (m_notificationManager) m_notificationManager->SetNotifications(NotificationListData{});
     SessionEnded();
 }
 

@@ -160,6 +160,8 @@ public:
     void SetRanking(RankingData ranking, bool real);
     void InitRanking();
     void SetRankingDirty();
+    // Hands the history to the games facade; nothing without one.
+    void SetMatchHistory(MatchEndDataList history);
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
     // The wallet's code popup keeps a redeemed friend code here; none drops it.
     void UpdateFriendCode(std::optional<RedeemCodeDataResult> result) { m_friendCodeBonushCash.Set(std::move(result)); }

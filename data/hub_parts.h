@@ -3,6 +3,7 @@
 // games-history model (history/). app/ gives the real ones (DataManager::SetParts, before Init);
 // a hub without parts has neither and answers nullptr for them.
 #include "core/owned.h"
+#include "data/play_records.h"
 
 namespace Quinterra {
 
@@ -18,6 +19,7 @@ public:
     virtual Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) = 0;
     // Connectivity changes the hub passes on to the friends layer.
     virtual void SocialConnectivity(SocialFacade& social, bool on) = 0;
+    virtual void SetMatchHistory(GamesFacade& games, MatchEndDataList history) = 0;
 };
 
 }  // namespace Quinterra

@@ -9,6 +9,7 @@
 #include "core/localization.h"
 #include "data/game_end_records.h"
 #include "data/player_records.h"
+#include "platform/base/date_time.h"
 #include "platform/engine/record.h"
 
 namespace Quinterra {
@@ -173,11 +174,20 @@ struct MatchEndData : GameEndData {
     std::optional<std::string> tokenDate;
     bool chl = false;
     std::optional<Stats> playerStats;
+    // `updated` as an instant, set by the history read; never on the wire.
+    std::optional<base::DateTime> gameDate;
 };
 
-// Not an aggregate: its base has a virtual destructor.
+// Not an aggregate: its base has a virtual destructor. `gameDate` is run state.
 ORVEL_RECORD_DERIVED_UNCOUNTED(MatchEndData, GameEndData, gameId, date, bet, players, status, result, winner, created,
                                updated, notify, notificationId, multi, token, tokenDate, chl, playerStats)
+
+// The games history and the challenge turns.
+struct MatchEndDataList {
+    std::vector<MatchEndData> items;
+};
+
+ORVEL_RECORD(MatchEndDataList, items)
 
 // The live tournaments and events of the lobby; `lastKey` pages, unused.
 struct TournamentList {

@@ -1,6 +1,10 @@
 #pragma once
-// The games-history model the data hub owns. Its lists and their loads come with the games
-// history subsystem.
+// The games-history model the data hub owns. Its loads and views come with the games history
+// subsystem.
+#include <utility>
+
+#include "data/play_records.h"
+
 namespace Quinterra {
 
 class ServerDataManager;
@@ -12,8 +16,12 @@ public:
 
     ServerDataManager* serverDataManager() const { return m_serverDataManager; }
 
+    void SetMatchHistoryData(MatchEndDataList list) { m_matchHistory = std::move(list); }
+    const MatchEndDataList& MatchHistory() const { return m_matchHistory; }
+
 private:
     ServerDataManager* m_serverDataManager;
+    MatchEndDataList m_matchHistory;
 };
 
 }  // namespace Quinterra

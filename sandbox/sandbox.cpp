@@ -67,6 +67,7 @@ struct Sandbox::Impl {
     MiscCalls misc;
     sandbox::Accounts accounts;
     sandbox::Wallets wallets;
+    sandbox::Social social;
     std::string stateFolder;
     bool ownsStateFolder = false;
     std::string caFile;
@@ -154,6 +155,7 @@ Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(opti
     m_impl->misc.Install(*this);
     m_impl->accounts.Install(*this, m_impl->core.options);
     m_impl->wallets.Install(*this);
+    m_impl->social.Install(*this);
     // The realtime channel knows the tokens the sign-in routes issue.
     m_impl->core.issuedRealtimePlayer = [impl = m_impl.get()](std::string_view auth) {
         return impl->accounts.PlayerOfAuth(auth);
@@ -249,6 +251,7 @@ RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
 MiscCalls& Sandbox::Misc() { return m_impl->misc; }
 sandbox::Accounts& Sandbox::Accounts() { return m_impl->accounts; }
 sandbox::Wallets& Sandbox::Wallets() { return m_impl->wallets; }
+sandbox::Social& Sandbox::Social() { return m_impl->social; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

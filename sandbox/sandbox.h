@@ -10,6 +10,7 @@
 #include "sandbox/object_store.h"
 #include "sandbox/realtime.h"
 #include "sandbox/sessions.h"
+#include "sandbox/social.h"
 #include "sandbox/wallet.h"
 
 #include <cstdint>
@@ -130,6 +131,8 @@ public:
     sandbox::Accounts& Accounts();
     // The players' wallets, the bank routes and the transaction history.
     sandbox::Wallets& Wallets();
+    // Bots, friends, league tables, games history and notices, per player.
+    sandbox::Social& Social();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analytics/analytics_connector.h"
+#include "app/hub_parts.h"
 #include "app/manager_parts.h"
 #include "core/app_settings.h"
 #include "core/error_database.h"
@@ -77,6 +78,7 @@ void TransportTest::SetUp() {
 
     manager->dataManager = std::make_unique<DataManager>();
     data = manager->dataManager.get();
+    if (withHubParts) data->SetParts(std::make_shared<App::AppHubParts>());
     data->Init(&preferences, nullptr);
     transport = data->ServerManager();
     // The start-up configuration download (nothing is on the content host) settles first, and
@@ -112,6 +114,16 @@ void TransportTest::SignIn(const TestSession& s) {
 bool TransportTest::RunToEnd(engine::Routine routine, double seconds) {
     engine::Coroutine running = manager->StartCoroutine(std::move(routine));
     return runtime.RunUntil([&] { return running.isDone(); }, seconds);
+}
+
+std::vector<TransportTest::UnsentMode> TransportTest::UnsentModes() {
+    return {{"offline", [this] { SetOnline(false); }, manager->errorManager->GetError("no_network_connection")},
+            {"no session",
+             [this] {
+                 SetOnline(true);
+                 transport->serverSessionData.reset();
+             },
+             manager->errorManager->GetErrorByCode("999", "no session")}};
 }
 
 void TransportTest::SetOnline(bool online) {

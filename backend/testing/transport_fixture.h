@@ -62,8 +62,20 @@ protected:
     static sandbox::Headers Listed(const sandbox::Headers& headers, bool keepContentLength = false);
     static std::vector<std::string> Names(const sandbox::Headers& headers);
 
+    // The two ways a request is answered unsent, in this order: offline, then (online again)
+    // without a session; each with the error the transport makes for it.
+    struct UnsentMode {
+        const char* name;
+        std::function<void()> arrange;
+        FullLocalizedError error;
+    };
+    std::vector<UnsentMode> UnsentModes();
+
     // Log lines holding `fragment`.
     std::vector<std::string> LogLines(std::string_view fragment) const;
+
+    // Set before SetUp: the data hub gets the app's parts (the games-history model among them).
+    bool withHubParts = false;
 
     orvel::testing::TempDir m_dir;
     sandbox::Sandbox sandbox;
