@@ -115,7 +115,9 @@ TEST_F(LeagueCallsTest, ARankingFailureIsHandedToItsCallbackOnce) {
                     [&] { sandbox.SetFault(HostKind::Api, "GET", "player/ranking", sandbox::Fault::Malformed(body + "[")); },
                     manager->errorManager->GetError(body + "[")});
     RankingData kept;
-    kept.players.emplace().push_back({.id = "kept"});
+    RankingData::RankingItem keptItem;
+    keptItem.id = "kept";
+    kept.players.emplace().push_back(keptItem);
     data->SetRanking(kept, true);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -309,7 +311,9 @@ TEST_F(LeagueCallsTest, MarkAllReadSendsTheIdsAndEmptiesTheStoreWhateverTheAnswe
 }
 
 TEST_F(LeagueCallsTest, AFailedOrOfflineFetchKeepsTheStoreAndIsReleasedOnce) {
-    store->AddNotification({.id = "kept"});
+    NotificationData keptNotice;
+    keptNotice.id = "kept";
+    store->AddNotification(keptNotice);
     struct Row {
         const char* name;
         std::function<void()> arrange;
@@ -340,7 +344,9 @@ TEST_F(LeagueCallsTest, AFailedOrOfflineFetchKeepsTheStoreAndIsReleasedOnce) {
 }
 
 TEST_F(LeagueCallsTest, SigningOutClearsTheNotificationStore) {
-    store->AddNotification({.id = "n1"});
+    NotificationData notice;
+    notice.id = "n1";
+    store->AddNotification(notice);
     data->LogOut();
     EXPECT_THAT(StoredIds(), IsEmpty());
     EXPECT_FALSE(store->PendingNotifications());
