@@ -26,18 +26,6 @@ void HideLoading() { UIEvents::Trigger_HideLoading(false); }
 
 }  // namespace
 
-template <class T>
-void ServerBankCalls::ReleaseUntold(const Result<T>& result, bool offlineToo) {
-    if (result) return;
-    const bool offline = result.cause() == "offline";
-    // The transport's refusals (no session record, a renewal that ran out of time) keep the
-    // "no session" error and broadcast nothing; a server's failure was broadcast already.
-    const bool refused = !offline && result.error().ExtraInfo == "no session" && !result.cause().starts_with("HTTP ");
-    // A success body that does not read was not broadcast either.
-    const bool malformed = result.cause() == "malformed reply";
-    if (refused || malformed || (offline && offlineToo)) ErrorManager::ReleaseError(result.error(), false);
-}
-
 std::optional<std::string> ServerBankCalls::HeldFriendCode() const {
     if (!dataManager) return std::nullopt;
     std::optional<RedeemCodeDataResult> held = dataManager->FriendCode();
@@ -188,7 +176,7 @@ engine::Routine ServerBankCalls::DeleteStoredCard(std::string alias) {
     if (!result) {
         Log::Show("ERROR DELETING CARD", Log::LogType::MESSAGE);
         // The DELETE's offline answer was released by the transport.
-        ReleaseUntold(result, false);
+        ReleaseUntold(result);
         co_return;
     }
     EventsManager::Trigger_DeletedCard();

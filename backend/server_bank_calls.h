@@ -144,10 +144,6 @@ private:
     std::optional<std::string> HeldFriendCode() const;
     // "&friendShareCode=" + the held code, "" when none is held.
     std::string FriendCodeItem() const;
-    // Offline, without a session and for a success body that does not read the transport
-    // broadcasts nothing: the call releases the error itself so the open view hears once.
-    template <class T>
-    static void ReleaseUntold(const Result<T>& result, bool offlineToo = true);
 };
 
 ORVEL_RECORD(ServerBankCalls::ApplePayTransactionData, data, type, origin)

@@ -104,6 +104,12 @@ protected:
     static void ReleaseUnheard(const Result<T>& result) {
         if (!result.ok() && !result.sent() && !result.released()) ReleaseError(result.error());
     }
+    // Any failure the transport told no one of (offline, no session, a success body that did
+    // not read) is released once.
+    template <class T>
+    static void ReleaseUntold(const Result<T>& result) {
+        if (!result.ok() && !result.released()) ReleaseError(result.error());
+    }
     static void ReleaseError(const FullLocalizedError& error);
     // The error the chain makes of a reply body (a success body that did not read).
     FullLocalizedError ErrorFromBody(const std::string& body) const;
