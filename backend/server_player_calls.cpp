@@ -292,6 +292,11 @@ ServerDataManager::HeaderMap ServerPlayerCalls::BuildHeaders(HeaderSet set) cons
         case HeaderSet::Credentials:
             identity(), gameId(), version(), gameVersion(), analytics(), instance(), os(), attribution(), buildType();
             break;
+        case HeaderSet::Registration:
+            // The stored id goes even when empty.
+            add("Content-Type", "application/json");
+            identity(), gameId(), version(), gameVersion(), instance(), os(), analytics(), attribution(), buildType();
+            break;
     }
     return headers;
 }

@@ -301,7 +301,7 @@ private:
 private:
     struct Run;
     struct SignInReply;
-    enum class HeaderSet { SignIn, Federated, Credentials };
+    enum class HeaderSet { SignIn, Federated, Credentials, Registration };
 
     // A new run; with a callback it ends the unfinished run that has one.
     std::uint64_t OpenRun(InitialDataLoaded initialDataLoaded);

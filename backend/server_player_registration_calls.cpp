@@ -58,28 +58,6 @@ void AddHeader(net::HeaderList& headers, std::string name, std::string value) {
     headers.emplace_back(std::move(name), net::WithoutLineBreaks(std::move(value)));
 }
 
-// The registration's set: content type, the stored player id (present even when empty), then
-// the fixed headers the sign-in requests carry.
-net::HeaderList RegistrationHeaders(const ServerPlayerCalls& calls) {
-    net::HeaderList headers;
-    HubLink* hub = calls.dataManager;
-    const QuinterraSettings settings =
-        calls.orvelManager ? calls.orvelManager->Settings().GetValue() : QuinterraSettings{};
-    AddHeader(headers, "Content-Type", "application/json");
-    AddHeader(headers, "X-Zun-Identity-Id", hub ? hub->LocalPlayerId() : std::string());
-    AddHeader(headers, "X-Zun-Game-Id", settings.GameID);
-    AddHeader(headers, "X-Zun-Version", ORVELManager::ORVEL_VERSION_4_SERVER);
-    AddHeader(headers, "X-Zun-Game-Version", engine::Application::version());
-    AddHeader(headers, "X-Zun-Instance-Id", hub ? hub->DeviceId() : std::string());
-    AddHeader(headers, "X-Zun-Os", std::string(engine::ToString(engine::Application::platform())));
-    AddHeader(headers, "X-Zun-Analytics-Player-Id", hub ? hub->AnalyticsId() : std::string());
-    if (std::optional<std::string> attribution = hub ? hub->AttributionJson() : std::nullopt)
-        AddHeader(headers, "X-Zun-Attribution", std::move(*attribution));
-    if (settings.BuildType != BUILD_TYPE::Full)
-        AddHeader(headers, "X-Zun-Build-Type", std::string(ToString(settings.BuildType)));
-    return headers;
-}
-
 net::HeaderList JsonOnly() {
     net::HeaderList headers;
     AddHeader(headers, "Content-Type", "application/json");
@@ -156,8 +134,10 @@ engine::Routine ServerPlayerCalls::CognitoSignUp(UserRegisterData data, PlayerDa
     UIEvents::Trigger_ShowLoading();
     Log::Show("++++++++ HACIENDO REGISTRO [Call Time " + Now() + "]");
     AccountReply reply;
-    engine::Routine send =
-        SendAccountRequest(*this, {"auth/quinterra/sign-up", engine::DumpRecord(data), RegistrationHeaders(*this)}, reply);
+    const ServerDataManager::HeaderMap headers = BuildHeaders(HeaderSet::Registration);
+    engine::Routine send = SendAccountRequest(
+        *this, {"auth/quinterra/sign-up", engine::DumpRecord(data), net::HeaderList(headers.begin(), headers.end())},
+        reply);
     co_await send;
     Log::Show("HACIENDO REGISTRO [Call Response " + Now() + "]");
     if (!reply.ok) {

@@ -207,7 +207,9 @@ TEST_F(SocialCallsTest, OfflineAndWithoutASessionEveryCallReleasesItsErrorOnce) 
             EXPECT_EQ(broadcasts[0].ErrorDescription, mode.error.ErrorDescription);
             EXPECT_EQ(broadcasts[0].ExtraInfo, mode.error.ExtraInfo);
             EXPECT_EQ(lists.size() + answers.size(), call.heard);
-            if (!lists.empty()) EXPECT_THAT(lists[0].list.items, IsEmpty());
+            if (!lists.empty()) {
+                EXPECT_THAT(lists[0].list.items, IsEmpty());
+            }
         }
     }
     EXPECT_THAT(Requests(), IsEmpty());
