@@ -14,6 +14,7 @@
 #include "data/local_data_manager.h"
 #include "platform/base/strings.h"
 #include "platform/engine/application.h"
+#include "platform/engine/input.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
@@ -212,28 +213,54 @@ TEST_F(UiRootTest, ARefusedRefreshSignsOutAndLeavesThePlatform) {
     EXPECT_NE(root->layoutManager()->LayoutsState(), LayoutManager::LayoutState::Visible);
 }
 
-// Offline or the refresh dropped: the session stays, the alert shows, and its OK opens the
-// no-network screen, whose resume signs in to the page once the connection is there.
-class UnansweredSignInTest : public UiRootTest, public ::testing::WithParamInterface<bool> {};
+// Offline, the refresh dropped or the refresh never answered: the session stays, the alert
+// shows, and its OK opens the no-network screen, whose resume signs in to the page once the
+// connection is there, with as many loading hides as shows.
+enum class Unanswered { Offline, RefreshDropped, RefreshStalled };
+
+class UnansweredSignInTest : public UiRootTest, public ::testing::WithParamInterface<Unanswered> {};
 
 TEST_P(UnansweredSignInTest, KeepsTheSessionAndResumesFromTheNoNetworkScreen) {
-    const bool offline = GetParam();
+    const Unanswered cause = GetParam();
     StoreSession();
-    if (offline)
-        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
-    else
-        sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/refresh", sandbox::Fault::Drop());
+    switch (cause) {
+        case Unanswered::Offline:
+            engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+            break;
+        case Unanswered::RefreshDropped:
+            sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/refresh", sandbox::Fault::Drop());
+            break;
+        case Unanswered::RefreshStalled:
+            sandbox.SetFault(sandbox::HostKind::Api, "POST", "auth/quinterra/refresh", sandbox::Fault::Stall());
+            break;
+    }
+    int shows = 0;
+    int hides = 0;
+    engine::Subscriptions loadingHeard;
+    loadingHeard.Add(UIEvents::OnShowLoading, [&] { ++shows; });
+    loadingHeard.Add(UIEvents::OnHideLoading, [&](bool) { ++hides; });
+    CountExits();
     OpenPlatform();
-    ASSERT_TRUE(Until([&] { return AlertUp(); }));
+    if (cause == Unanswered::RefreshStalled) {
+        // The refresh waits out its 20 s limit (engine time) before the alert.
+        RunFor(19, 0.5);
+        EXPECT_FALSE(AlertUp());
+        ASSERT_TRUE(Until([&] { return AlertUp(); }, 3));
+    } else {
+        ASSERT_TRUE(Until([&] { return AlertUp(); }));
+    }
     EXPECT_EQ(AlertMessage(), Text("#NOT_NETWORK"));
     EXPECT_TRUE(hub->hasRefreshToken());
     EXPECT_TRUE(hub->hasPlayerId());
     EXPECT_TRUE(manager->isOrvelOpen());
+    EXPECT_EQ(exits, 0);
 
+    // The alert cleared the layer; from here every show of the resume is hidden again.
+    shows = hides = 0;
     PressAlertOk();
     EXPECT_EQ(views->currentType(), VType::NO_NETWORK);
     EXPECT_NE(root->layoutManager()->LayoutsState(), LayoutManager::LayoutState::Visible);
-    if (offline) {
+    if (cause == Unanswered::Offline) {
         runtime.RunFrames(10);
         EXPECT_EQ(views->currentType(), VType::NO_NETWORK);
         engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -242,13 +269,83 @@ TEST_P(UnansweredSignInTest, KeepsTheSessionAndResumesFromTheNoNetworkScreen) {
         sandbox.ClearFaults();
     }
     ASSERT_TRUE(Until([&] { return ShowsPage(); }));
+    runtime.RunFrames(3);
     EXPECT_TRUE(hub->userIsLogged);
     EXPECT_EQ(root->reLoginWait(), 0);
     EXPECT_FALSE(root->loadingLayer()->isActive());
+    EXPECT_EQ(root->loadingLayer()->queue(), 0);
+    EXPECT_GT(shows, 0);
+    EXPECT_EQ(hides, shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(OfflineOrDropped, UnansweredSignInTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Offline" : "RefreshDropped"; });
+INSTANTIATE_TEST_SUITE_P(Causes, UnansweredSignInTest,
+                         ::testing::Values(Unanswered::Offline, Unanswered::RefreshDropped, Unanswered::RefreshStalled),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Unanswered::Offline: return "Offline";
+                                 case Unanswered::RefreshDropped: return "RefreshDropped";
+                                 case Unanswered::RefreshStalled: return "RefreshStalled";
+                             }
+                             return "Unknown";
+                         });
+
+// The push-permission prompt follows an automatic sign-in on an iPhone that has not asked yet.
+struct PushPromptCase {
+    const char* name;
+    engine::RuntimePlatform platform;
+    bool asked;
+    bool prompt;
+};
+
+class PushPromptTest : public UiRootTest, public ::testing::WithParamInterface<PushPromptCase> {};
+
+TEST_P(PushPromptTest, OpensAfterTheSignInOnlyOnAnIPhoneThatHasNotAsked) {
+    const PushPromptCase& c = GetParam();
+    StoreSession();
+    engine::Application::SetPlatform(c.platform);
+    stored().SetNotificationPermissionAsked(c.asked, true);
+    OpenPlatform();
+    ASSERT_TRUE(Until([&] { return ShowsPage(); }));
+    runtime.RunFrames(2);
+    EXPECT_EQ(pops->currentType() == PType::PRE_PUSH_NOTIFICATIONS, c.prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, PushPromptTest,
+    ::testing::Values(PushPromptCase{"AndroidNotAsked", engine::RuntimePlatform::Android, false, false},
+                      PushPromptCase{"IPhoneAsked", engine::RuntimePlatform::IPhonePlayer, true, false},
+                      PushPromptCase{"IPhoneNotAsked", engine::RuntimePlatform::IPhonePlayer, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The back key, held, leaves the app on iPhone and the desktops, never on Android (it stays
+// behind the home screen) and never during a platform match.
+TEST_F(UiRootTest, TheHeldBackKeyQuitsOnlyWhereTheAppQuitsAndNeverInAMatch) {
+    struct Case {
+        engine::RuntimePlatform platform;
+        bool inMatch;
+        bool quits;
+    };
+    hub->userIsLogged = true;
+    OpenPlatform();
+    for (const Case& c : {Case{engine::RuntimePlatform::Android, false, false},
+                          Case{engine::RuntimePlatform::LinuxPlayer, true, false},
+                          Case{engine::RuntimePlatform::LinuxPlayer, false, true},
+                          Case{engine::RuntimePlatform::IPhonePlayer, false, true},
+                          Case{engine::RuntimePlatform::WindowsPlayer, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "platform " << static_cast<int>(c.platform) << ", in match " << c.inMatch);
+        engine::Application::SetPlatform(c.platform);
+        manager->isOrvelGame = c.inMatch;
+        const int before = engine::Application::quitCount();
+        // Held over frames, not only pressed in one.
+        engine::Input::SimulateKeyDown(engine::KeyCode::Escape);
+        runtime.RunFrames(3);
+        engine::Input::SimulateKeyUp(engine::KeyCode::Escape);
+        runtime.RunFrames(1);
+        EXPECT_EQ(engine::Application::quitCount() > before, c.quits);
+    }
+    manager->isOrvelGame = false;
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+}
 
 TEST_F(UiRootTest, ALastingDropRetriesOneSecondThenTwoSecondsApart) {
     StoreSession();
