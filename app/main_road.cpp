@@ -21,10 +21,22 @@
 #include "platform/uikit/rich_text.h"
 #include "platform/uikit/text.h"
 #include "sandbox/accounts.h"
+#include "ui/layout_manager.h"
+#include "ui/loading.h"
 #include "ui/ui_manager.h"
 
 namespace Quinterra {
 namespace {
+
+// The signed-in page: shell up, nothing loading.
+bool PageSettled() {
+    ORVELManager* manager = ORVELManager::Instance();
+    UIManager* root = manager ? manager->uIManager<UIManager>() : nullptr;
+    if (!root) return true;
+    const LayoutManager* layout = root->layoutManager();
+    const Loading* loading = root->loadingLayer();
+    return layout && layout->LayoutsState() == LayoutManager::LayoutState::Visible && !(loading && loading->isActive());
+}
 
 bool PlatformOpen() {
     ORVELManager* manager = ORVELManager::Instance();
@@ -174,7 +186,13 @@ engine::Routine SignInRoad(std::ostream& out) {
         }
         co_await engine::NextFrame();
     }
-    if (!*state->answer) engine::Application::Quit(1);
+    if (!*state->answer) {
+        engine::Application::Quit(1);
+        co_return;
+    }
+    // The road ends on the page the player sees, not on the frame of the answer.
+    while (!PageSettled() && engine::Time::realtimeSinceStartupAsDouble() <= deadline) co_await engine::NextFrame();
+    co_await engine::NextFrame();
 }
 
 }  // namespace
