@@ -101,6 +101,18 @@ void AppManagerParts::SetQTShown(ORVELManager& manager, bool shown) {
 // The data hub's partial-score call comes with the game bridge; until then the score goes nowhere.
 void AppManagerParts::PushPartialScore(ORVELManager&, float) {}
 
+void AppManagerParts::ResetPlayerMatchData(ORVELManager&) {}
+
+void AppManagerParts::StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) {
+    DataManager* hub = manager.dataManager.get();
+    if (!hub) return;
+    switch (kind) {
+        case TrackerId::IdFA: hub->SetIdFA(id); break;
+        case TrackerId::GpsAdid: hub->SetGps_Adid(id); break;
+        case TrackerId::Adid: hub->SetAdid(id); break;
+    }
+}
+
 void AppManagerParts::ConnectRealtime(ORVELManager& manager, const Action& connected) {
     auto& wrapper = manager.websocketsWrapper;
     if (wrapper) wrapper->Disconnect();

@@ -32,6 +32,8 @@ public:
     bool IsQTShown(const ORVELManager& manager) const override;
     void SetQTShown(ORVELManager& manager, bool shown) override;
     void PushPartialScore(ORVELManager& manager, float score) override;
+    void ResetPlayerMatchData(ORVELManager& manager) override;
+    void StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) override;
 
     void ConnectRealtime(ORVELManager& manager, const Action& connected) override;
     bool RealtimeDown(const ORVELManager& manager) const override;

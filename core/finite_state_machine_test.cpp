@@ -176,5 +176,36 @@ TEST_F(ManagerStatesTest, TheManagerForwardsToTheCurrentState) {
     EXPECT_THAT(parts->pushedPartialScores, IsEmpty());
 }
 
+// Every game starts by emptying the stored score block and reporting 0, before any score.
+TEST_F(ManagerStatesTest, AGameStartEmptiesTheScoreBlockThenReportsZero) {
+    manager->BuildStateMachine();
+    // Init subscribes it to OrvelEvents::OnStartGame (the start-up tests check the listener).
+    manager->GameStarted();
+    manager->GameSaveScore(40.0f);
+    EXPECT_THAT(parts->trace, ElementsAre("reset", "push", "push"));
+    EXPECT_THAT(parts->pushedPartialScores, ElementsAre(0.0f, 40.0f));
+}
+
+TEST_F(ManagerStatesTest, TheEngagementModulesStartListenersRunOnceItHasStarted) {
+    int early = 0;
+    int late = 0;
+    const engine::Delegate<void()> earlyAction([&] { ++early; });
+    const engine::Delegate<void()> removed([&] { ADD_FAILURE() << "a removed listener ran"; });
+    manager->AddOnInitializedListenerCleverTap(earlyAction);
+    manager->AddOnInitializedListenerCleverTap(removed);
+    manager->RemoveInitializedListenerCleverTap(removed);
+    EXPECT_FALSE(manager->hasCleverTap());
+    EXPECT_EQ(early, 0);
+    manager->SetInitializedCleverTap();
+    EXPECT_TRUE(manager->hasCleverTap());
+    EXPECT_EQ(early, 1);
+    // After the start a listener runs at once and is not kept.
+    manager->AddOnInitializedListenerCleverTap(engine::Delegate<void()>([&] { ++late; }));
+    EXPECT_EQ(late, 1);
+    manager->SetInitializedCleverTap();
+    EXPECT_EQ(early, 2);
+    EXPECT_EQ(late, 1);
+}
+
 }  // namespace
 }  // namespace Quinterra

@@ -61,6 +61,10 @@ public:
     virtual void SetQTShown(ORVELManager& manager, bool shown) = 0;
     // The game's partial score, saved and sent by the data hub.
     virtual void PushPartialScore(ORVELManager& manager, float score) = 0;
+    // Empties the stored score block of the match.
+    virtual void ResetPlayerMatchData(ORVELManager& manager) = 0;
+    enum class TrackerId { IdFA, GpsAdid, Adid };
+    virtual void StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) = 0;
 
     // ---- realtime
 

@@ -495,6 +495,40 @@ void ORVELManager::GamePushPartialScoreToServer(float score) {
     if (m_parts) m_parts->PushPartialScore(*this, score);
 }
 
+void ORVELManager::GameStarted() {
+    if (m_parts) m_parts->ResetPlayerMatchData(*this);
+    GamePushPartialScoreToServer(0);
+}
+
+void ORVELManager::SetIdFA(const std::string& id) {
+    if (m_parts) m_parts->StoreTrackerId(*this, ManagerParts::TrackerId::IdFA, id);
+}
+
+void ORVELManager::SetGps_Adid(const std::string& id) {
+    if (m_parts) m_parts->StoreTrackerId(*this, ManagerParts::TrackerId::GpsAdid, id);
+}
+
+void ORVELManager::SetAdid(const std::string& id) {
+    if (m_parts) m_parts->StoreTrackerId(*this, ManagerParts::TrackerId::Adid, id);
+}
+
+void ORVELManager::AddOnInitializedListenerCleverTap(const engine::Delegate<void()>& action) {
+    if (m_hasCleverTap) {
+        action();
+        return;
+    }
+    OnCleverTapInitialized += action;
+}
+
+void ORVELManager::RemoveInitializedListenerCleverTap(const engine::Delegate<void()>& action) {
+    OnCleverTapInitialized -= action;
+}
+
+void ORVELManager::SetInitializedCleverTap() {
+    m_hasCleverTap = true;
+    OnCleverTapInitialized();
+}
+
 void ORVELManager::GameSaveScore(float score) {
     if (OrvelBaseState* state = GetCurrentState()) state->SaveGameScore(score);
 }

@@ -265,8 +265,9 @@ public:
     void ShowQuickTutorial(bool force);
     // Closes the rules scene.
     void HideQuickTutorial();
-    // The listener of OrvelEvents::OnStartGame; its steps come with the game bridge.
-    void GameStarted() {}
+    // The listener of OrvelEvents::OnStartGame: the stored score block emptied, then a partial
+    // score of 0, so every game starts reported.
+    void GameStarted();
     // A rules scene is configured.
     bool HasGamesRulesAvailable() const;
     // A rules scene is configured and the rules have not been shown yet.
@@ -316,11 +317,39 @@ public:
     // The connectivity checker, a component on a child object.
     engine::Ref<Quinterra::NetworkController> NetworkController;
 
-    // Tracker hooks: the engagement module's initialised event, and the attribution module's
-    // id refreshes (empty until that module fills them).
-    engine::Event<> OnCleverTapInitialized;
+    // ---- tracker hooks: slots the attribution and engagement modules fill at their start.
+    // The manager never calls them; callers test the module's flag and the slot first.
+    bool hasAdjust = false;
+    std::function<void()> registerForNotificationAdjust;
+    std::function<void(const std::string& name)> adjustEvent;
+    std::function<void(const std::string& name, float amount, const std::string& currency)> adjustEventRevenue;
+    // The answers arrive through SetIdFA and SetAdid.
     std::function<void()> getAdjustIdFA;
     std::function<void()> getAdjustAdid;
+    std::function<void(std::function<void(const std::string&)> callback)> getAdjustGpsAdid;
+    engine::Event<> OnCleverTapInitialized;
+    std::function<void()> registerForNotificationCleverTap;
+    // Set by the analytics front before it asks for push permission, cleared after the answer.
+    std::function<void(bool accepted)> OnRegisterForNotificationCleverTap;
+    std::function<void(const std::string& name)> cleverTapEvent;
+    std::function<void(const std::string& name, float amount, const std::string& currency)> cleverTapEventRevenue;
+    std::function<void(const std::string& name, const AnalyticsProperties& properties)> CleverTapEventWithProperties;
+    std::function<void(const AnalyticsProperties& details, const std::vector<AnalyticsProperties>& items)>
+        CleverTapEventDetailWithItems;
+    std::function<void(const std::string&, const std::string&, const std::string&)> LinkAdjustToCleverTap;
+    std::function<void()> OnCleverTapUserLog;
+    std::function<void(const std::string& name, const std::string& value)> PushPropertytoClevertap;
+    bool hasCleverTap() const { return m_hasCleverTap; }
+
+    // The attribution module's ids, kept by the data hub.
+    void SetIdFA(const std::string& id);
+    void SetGps_Adid(const std::string& id);
+    void SetAdid(const std::string& id);
+    // Runs `action` at once when the engagement module has started, else on its start.
+    void AddOnInitializedListenerCleverTap(const engine::Delegate<void()>& action);
+    void RemoveInitializedListenerCleverTap(const engine::Delegate<void()>& action);
+    // Every call raises OnCleverTapInitialized again; the module calls it once.
+    void SetInitializedCleverTap();
 
     // The last status the checker wrote: 0 none, 3 active.
     std::int32_t NetworkConnectionStatus = 0;
@@ -353,6 +382,7 @@ private:
     engine::Ref<Quinterra::MaintenancePopup> m_maintenancePopup;
     std::unique_ptr<Quinterra::VersionUpdater> m_versionUpdater;
     bool m_destroying = false;
+    bool m_hasCleverTap = false;
     Owned<Quinterra::Mediador> m_mediador;
     SeedDataAccessor m_seedData;
     LocalizationManager* m_localizationManager = nullptr;

@@ -2,6 +2,7 @@
 // The app's own manager parts with what a test must see: Init's steps and the game's partial
 // scores are kept.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/manager_parts.h"
@@ -17,10 +18,15 @@ public:
     void InitStepDone(ORVELManager&, int step) override {
         if (onInitStep) onInitStep(step);
     }
-    void PushPartialScore(ORVELManager&, float score) override { pushedPartialScores.push_back(score); }
+    void PushPartialScore(ORVELManager&, float score) override {
+        pushedPartialScores.push_back(score);
+        trace.push_back("push");
+    }
+    void ResetPlayerMatchData(ORVELManager&) override { trace.push_back("reset"); }
 
     std::function<void(int step)> onInitStep;
     std::vector<float> pushedPartialScores;
+    std::vector<std::string> trace;
 };
 
 }  // namespace orvel::testing
