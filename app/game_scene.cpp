@@ -424,14 +424,15 @@ void BuildPointsPopupTemplate(GameObject& root) {
     const GameArt& art = TheGameArt();
     auto* rect = root.AddComponent<RectTransform>();
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetSizeDelta({480, 240});
+    // Narrow enough to stay whole over the outer columns.
+    rect->SetSizeDelta({320, 200});
     rect->SetAnchoredPosition({0, 470});
     auto* popup = root.AddComponent<PointsImageAnimationController>();
-    auto* picture = uikit::Place("Picture", rect, {0.5f, 1}, {0.5f, 1}, {0, -70}, {480, 140});
+    auto* picture = uikit::Place("Picture", rect, {0.5f, 1}, {0.5f, 1}, {0, -47}, {320, 94});
     popup->m_pointsAnimationImage = picture->gameObject()->AddComponent<uikit::Image>();
     popup->m_pointsAnimationImage->SetRaycastTarget(false);
     popup->m_pointsAnimationText =
-        Label(uikit::Band("Number", rect, {0, 0}, {1, 0.4f}), TextStyle::Title, "", 72);
+        Label(uikit::Band("Number", rect, {0, 0}, {1, 0.45f}), TextStyle::Title, "", 68);
     // Readable over a white card as over the table.
     auto* outline = popup->m_pointsAnimationText->gameObject()->AddComponent<uikit::Outline>();
     outline->SetEffectColor(Color(0.05f, 0.08f, 0.1f));
