@@ -240,13 +240,13 @@ GameplayUI* BuildScreen(GameObject* canvasObject) {
     RectTransform* difference = uikit::Place("PointsDifference", canvas, {0.5f, 0.82f}, {0.5f, 0.82f}, {0, 0}, {420, 90});
     ui->m_pointsDifferenceLabel = Label(difference, TextStyle::Title, "", 68);
     Outlined(ui->m_pointsDifferenceLabel);
-    RectTransform* notice = uikit::Band("MinutesRemaining", canvas, {0, 0.62f}, {1, 0.69f});
+    RectTransform* notice = uikit::Band("MinutesRemaining", canvas, {0, 0.62f}, {1, 0.69f}, 30);
     ui->m_minutesRemainingLabel = Label(notice, TextStyle::Title, "", 60);
     Outlined(ui->m_minutesRemainingLabel);
     AddClip(notice->gameObject(), "Notice", kNoticeLength)
         ->AddEvent("Notice", {kNoticeLength, "Hide", [notice] { notice->gameObject()->SetActive(false); }});
     notice->gameObject()->SetActive(false);
-    RectTransform* end = uikit::Band("EndOfGame", canvas, {0, 0.5f}, {1, 0.6f});
+    RectTransform* end = uikit::Band("EndOfGame", canvas, {0, 0.5f}, {1, 0.6f}, 30);
     ui->endOfGameLabel = Label(end, TextStyle::Title, "", 56);
     Outlined(ui->endOfGameLabel);
     end->gameObject()->SetActive(false);

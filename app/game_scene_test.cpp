@@ -1071,26 +1071,42 @@ TEST_F(GameSceneTest, TheFrameRateKeeperAndTheHomeScreenThatNothingShows) {
     ASSERT_TRUE(Do({GameAction::Place(0)}));
 }
 
-// Pictures of the pause popup and of the end panel after its animation, in Spanish; kept in
-// ORVEL_GAME_PICTURES when it names a folder.
-TEST_F(EndPanelTest, PicturesOfThePausePopupAndTheEndPanelInSpanish) {
+// Pictures of the pause popup, of the third bust and of the end panel after its animation, in
+// Spanish and French; kept in ORVEL_GAME_PICTURES when it names a folder.
+TEST_F(EndPanelTest, PicturesOfThePausePopupTheThirdBustAndTheEndPanel) {
     TempDir dir;
-    engine::Application::SetSystemLanguage(engine::SystemLanguage::Spanish);
-    StartGame(7);
-    AutoPlayer autoPlayer(runtime);
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(autoPlayer.WaitForInput());
-        ASSERT_TRUE(autoPlayer.Perform(GameAction::Place(*AutoPlayer::ChooseColumn())));
+    std::vector<std::string> names;
+    for (const auto& [language, code] : {std::pair{engine::SystemLanguage::Spanish, "es"},
+                                         std::pair{engine::SystemLanguage::French, "fr"}}) {
+        if (::LocalizationManager::instance()) engine::Object::DestroyImmediate(::LocalizationManager::instance()->gameObject());
+        engine::Application::SetSystemLanguage(language);
+        StartGame(7);
+        ASSERT_EQ(::LocalizationManager::Suffix(), code);
+        auto picture = [&](const std::string& what) {
+            names.push_back(what + "_" + code + ".png");
+            ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / names.back()).string()));
+        };
+        ASSERT_TRUE(Do({GameAction::Place(0)}));
+        runtime.RunFrames(3);
+        EXPECT_TRUE(ui()->m_minutesRemainingLabel->gameObject()->activeSelf());
+        picture("notice");
+        ASSERT_TRUE(Do({GameAction::Of(K::Pause)}));
+        runtime.RunFrames(2);
+        picture("pause");
+        ASSERT_TRUE(Do({GameAction::Of(K::Continue)}));
+        FillColumn(1, {Card(10), Card(9)});
+        FillColumn(2, {Card(10, PokerSuit::HEARTS), Card(9, PokerSuit::HEARTS)});
+        FillColumn(3, {Card(10, PokerSuit::SPADES), Card(9, PokerSuit::SPADES)});
+        current()->SetCard(Card(13));
+        SetNextDraws({Card(12), Card(12, PokerSuit::HEARTS)});
+        ASSERT_TRUE(Do({GameAction::Place(1), GameAction::Place(2), GameAction::Place(3)}));
+        runtime.RunFrames(10);
+        picture("busts");
+        ASSERT_TRUE(player.WaitForEndPanelAnimation());
+        picture("end");
     }
-    ASSERT_TRUE(Do({GameAction::Of(K::Pause)}));
-    runtime.RunFrames(2);
-    ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / "pause_es.png").string()));
-    ASSERT_TRUE(Do({GameAction::Of(K::Leave)}));
-    ASSERT_TRUE(autoPlayer.WaitForEndPanelAnimation());
-    for (uikit::Image* icon : panel()->stackImages) EXPECT_TRUE(icon->gameObject()->activeInHierarchy());
-    ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / "end_es.png").string()));
     if (const char* keep = std::getenv("ORVEL_GAME_PICTURES")) {
-        for (const char* name : {"pause_es.png", "end_es.png"})
+        for (const std::string& name : names)
             std::filesystem::copy_file(dir.path() / name, std::filesystem::path(keep) / name,
                                        std::filesystem::copy_options::overwrite_existing);
     }
