@@ -125,6 +125,27 @@ SpritePtr Circle(Color ring, Color fill, bool cross) {
     return ToSprite(s, cross ? "error" : "circle");
 }
 
+SpritePtr Dial() {
+    RasterSurface s(96, 96, Color::clear());
+    std::vector<Vector2> round;
+    for (int i = 0; i <= 40; ++i) {
+        const float a = static_cast<float>(i) / 40.0f * 6.2831853f;
+        round.push_back({48 + 38 * std::cos(a), 48 + 38 * std::sin(a)});
+    }
+    s.DrawLine(round, 8, Color::white());
+    const std::vector<Vector2> minute = {{48, 48}, {48, 78}}, hour = {{48, 48}, {68, 48}};
+    s.DrawLine(minute, 7, Color::white());
+    s.DrawLine(hour, 7, Color::white());
+    s.FillRect(Rect(40, 88, 16, 8), Color::white());
+    return ToSprite(s, "dial");
+}
+
+// A small closed (filled) or open (outlined) card.
+SpritePtr Stack(bool on) {
+    return on ? Plain(36, 50, Color(0.98f, 0.78f, 0.2f), Color(0.98f, 0.78f, 0.2f), 0, "stack on")
+              : Plain(36, 50, Color(0.55f, 0.57f, 0.65f), Color(0.1f, 0.11f, 0.15f), 4, "stack off");
+}
+
 GameArt Make() {
     GameArt art;
     for (int suit = 0; suit < 4; ++suit)
@@ -135,6 +156,9 @@ GameArt Make() {
     art.arrow = Arrow();
     art.whiteCircle = Circle(Color::white(), Color::clear(), false);
     art.errorMark = Circle(Color(0.9f, 0.15f, 0.15f), Color::clear(), true);
+    art.clockDial = Dial();
+    art.stackOn = Stack(true);
+    art.stackOff = Stack(false);
     const Color gold(0.98f, 0.78f, 0.2f), ink(0.08f, 0.08f, 0.1f), red(0.85f, 0.1f, 0.12f);
     art.sum21 = Word("21!", gold, ink);
     art.wild = Words("COMODÍN", "JOKER", "WILD", gold, ink);
@@ -143,6 +167,7 @@ GameArt Make() {
     art.superCombo = Words("¡SÚPER COMBO!", "SUPER COMBO !", "SUPER COMBO!", gold, ink);
     art.noBust = Words("SIN PASARSE", "SANS DÉPASSER", "NO BUST", gold, ink);
     art.exceeded = Words("¡TE PASASTE!", "DÉPASSÉ !", "BUST!", Color::white(), red);
+    art.paused = Words("EN PAUSA", "EN PAUSE", "PAUSED", gold, ink);
     return art;
 }
 

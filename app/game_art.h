@@ -1,6 +1,6 @@
 #pragma once
 // The card game's pictures, drawn by the app itself: card faces and back, the column slot, the
-// hint arrow, the error marks and the pictures carrying words in Spanish, French and English.
+// hint arrow, the error marks, the clock's dial, the stack icons and the pictures carrying words in Spanish, French and English.
 // Made once per process and shared.
 #include <array>
 #include <memory>
@@ -27,8 +27,10 @@ struct GameArt {
     SpritePtr arrow;
     SpritePtr table;
     SpritePtr whiteCircle, errorMark;
+    // The clock's dial (white, tinted by the blinking) and the end panel's stack icons.
+    SpritePtr clockDial, stackOn, stackOff;
     SpritePtr sum21;
-    WordPictures wild, fiveCards, bigCombo, superCombo, noBust, exceeded;
+    WordPictures wild, fiveCards, bigCombo, superCombo, noBust, exceeded, paused;
 };
 
 const GameArt& TheGameArt();

@@ -74,6 +74,17 @@ bool GamePlayer::WaitForEndPanel(int maxFrames) {
     return false;
 }
 
+bool GamePlayer::WaitForEndPanelAnimation(int maxFrames) {
+    if (!WaitForEndPanel(maxFrames)) return false;
+    for (int i = 0; i < maxFrames; ++i) {
+        GameManager* game = Game();
+        if (!game || !game->m_gameOverController) return false;
+        if (game->m_gameOverController->hasFinishedAnimating()) return true;
+        m_runtime.RunFrame();
+    }
+    return false;
+}
+
 bool GamePlayer::Perform(const GameAction& action) {
     using K = GameAction::Kind;
     if (action.kind == K::WaitUntil) {

@@ -46,6 +46,8 @@ public:
     bool Perform(const GameAction& action);
     // After the end: waits for the end panel to take taps.
     bool WaitForEndPanel(int maxFrames = 60 * 60);
+    // After the end: waits for the end panel's animation to end (its stack icons all shown).
+    bool WaitForEndPanelAnimation(int maxFrames = 60 * 60);
 
     static GameManager* Game();
     static bool Finished();

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 
 #include "app/game_art.h"
 #include "app/game_players.h"
@@ -20,11 +24,22 @@
 #include "game/card_view.h"
 #include "game/game_manager.h"
 #include "game/game_over_controller.h"
+#include "core/localization_manager.h"
 #include "game/gameplay_ui.h"
 #include "game/localization_manager.h"
+#include "game/sound_manager.h"
+#include "game/sound_settings_popup.h"
+#include "platform/engine/application.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/time.h"
+#include "platform/media/audio.h"
+#include "platform/uikit/animator.h"
+#include "platform/uikit/canvas.h"
+#include "platform/uikit/view_kit.h"
 #include "game/points_image_animation_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -72,7 +87,11 @@ private:
 
 class GameSceneTest : public UiTest {
 protected:
-    GameSceneTest() { engine::Screen::SetResolution(540, 1080); }
+    GameSceneTest() {
+        engine::Screen::SetResolution(540, 1080);
+        // The panel's best totals and the volumes go to a store of the test's own.
+        engine::PlayerPrefs::ResetForTests(prefsFolder / "playerprefs.json");
+    }
 
     // Loads the game after seeding the shared generator, and lets the deal run out.
     void StartGame(std::uint32_t seed, bool waitForDeal = true) {
@@ -86,6 +105,8 @@ protected:
     }
 
     static GameManager* game() { return GameManager::SharedManager(); }
+    // A key's text in the loaded table.
+    static std::string Text(const std::string& key) { return ::LocalizationManager::instance()->GetLocalizedValue(key); }
     static Board* board() { return game()->GetBoard(); }
     static GameplayUI* ui() { return game()->m_gameplayUI; }
     static CardView* current() { return board()->currentPlayableCard->GetCard(); }
@@ -115,6 +136,7 @@ protected:
 
     bool Do(std::vector<GameAction> actions) { return player.Play(actions); }
 
+    TempDir prefsFolder;
     ShippedSettings settings;
     ScopedAppRegistry app;
     ScriptedPlayer player{runtime};
@@ -393,7 +415,7 @@ TEST_F(GameSceneTest, AfterTheThirdBustNothingOnTheBoardTakesATapAndNoCardIsDraw
     ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Place(1), GameAction::Place(2)}));
     ASSERT_TRUE(player.WaitForEndPanel());
     EXPECT_TRUE(game()->IsGameFinished());
-    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_OUT_OF_MOVEMENTS");
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), Text("GAMEPLAY_OUT_OF_MOVEMENTS"));
     EXPECT_EQ(current(), nullptr);  // the card after the third bust never came
     const int deck = board()->drawingDeck->GetAmountCards();
     const int points = game()->GetPoints();
@@ -427,7 +449,7 @@ TEST_F(GameSceneTest, TheDeckUsedUpWithoutABustGivesTheBonusAtTheSecondColumnThe
     EXPECT_NEAR(popupX, secondColumnX, 0.5f);
     runtime.RunFor(1.1);
     EXPECT_TRUE(game()->IsGameFinished());
-    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_GAME_COMPLETE");
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), Text("GAMEPLAY_GAME_COMPLETE"));
     EXPECT_EQ(game()->m_gameOverController->gamePoints(), 100);
     EXPECT_FALSE(game()->m_gameOverController->isTimeOut());
 }
@@ -445,8 +467,9 @@ TEST_F(GameSceneTest, TimeRunningOutWhileACardMovesEndsTheGameOnceItHasLanded) {
     EXPECT_FALSE(game()->IsAnyAnimationPlaying() && !game()->m_gameOverController->gameObject()->activeSelf());
     EXPECT_TRUE(game()->m_gameOverController->isTimeOut());
     EXPECT_EQ(game()->m_gameOverController->timeBonus(), 0);
-    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), "GAMEPLAY_OUT_OF_TIME");
-    EXPECT_EQ(ShownText("GameCanvas/GameOver/Panel/Title"), "GAMEPLAY_TIME_FINISHED");
+    EXPECT_EQ(ShownText("GameCanvas/EndOfGame"), Text("GAMEPLAY_OUT_OF_TIME"));
+    runtime.RunFrames(2);
+    EXPECT_EQ(ShownText("GameCanvas/GameOver/Panel/Title"), Text("GAMEPLAY_TIME_FINISHED"));
 }
 
 TEST_F(GameSceneTest, PausingBeforeTheFirstMoveLeavesTheClockAtThreeMinutes) {
@@ -539,6 +562,8 @@ TEST_F(GameBridgeTest, TheMatchSeedDealsScoresGoUpAfterEachCloseAndTheTotalLast)
     ASSERT_TRUE(Do({GameAction::Of(K::Pause), GameAction::Of(K::Continue)}));
     ASSERT_TRUE(Do({GameAction::Of(K::Pause), GameAction::Of(K::Leave)}));
     ASSERT_TRUE(player.WaitForEndPanel());
+    EXPECT_THAT(recording, ElementsAre("begin", "pause", "resume", "pause", "resume", "pause", "resume"));
+    ASSERT_TRUE(player.WaitForEndPanelAnimation());  // the recording ends with the panel's animation
     const GameOverController* panel = game()->m_gameOverController;
     EXPECT_GT(panel->timeBonus(), 0);
     EXPECT_THAT(parts->pushedPartialScores, ElementsAre(400.0f, static_cast<float>(400 + panel->timeBonus())));
@@ -619,6 +644,486 @@ TEST_F(GameSceneTest, BackInTheForegroundTheGameWaitsInThePausePopupOnlyWhilePla
     engine::Runtime::SendApplicationPause(false);
     runtime.RunFrames(2);
     EXPECT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());  // after the end
+}
+
+// ---- the screen: clock, counter, difference text, error marks ------------------------------
+
+TEST_F(GameSceneTest, TheClockAnnouncesEachMinuteOnceAndBlinksOnlyInTheLastHalfMinute) {
+    StartGame(5);
+    ASSERT_TRUE(Do({GameAction::Place(0)}));  // the first move starts the clock
+    uikit::Text* notice = ui()->m_minutesRemainingLabel;
+    std::vector<std::string> notices;
+    bool shown = false, blinked = false, whiteBefore = true;
+    std::string last;
+    runtime.SetFrameSeconds(0.05);
+    for (int frame = 0; frame < 5000 && !game()->IsGameFinished(); ++frame) {
+        runtime.RunFrame();
+        const bool now = notice->gameObject()->activeSelf();
+        if (now && (!shown || ShownText(notice) != last)) notices.push_back(ShownText(notice));
+        shown = now;
+        last = ShownText(notice);
+        const bool white = ui()->m_clock->color() == uikit::Color::white();
+        if (ui()->GetTimeRemaining() > 30.05f) whiteBefore = whiteBefore && white;
+        else blinked = blinked || !white;
+    }
+    runtime.SetFrameSeconds(1.0 / 60.0);
+    ASSERT_TRUE(game()->IsGameFinished());
+    const ::LocalizationManager& texts = *::LocalizationManager::instance();
+    EXPECT_THAT(notices, ElementsAre(texts.GetLocalizedValueReplacingText("GAMEPLAY_MINUTES_REMAINING", "3"),
+                                     texts.GetLocalizedValueReplacingText("GAMEPLAY_MINUTES_REMAINING", "2"),
+                                     Text("GAMEPLAY_ONE_MINUTE_REMAINING")));
+    EXPECT_EQ(notices[0], "3 minutes left");
+    EXPECT_TRUE(whiteBefore);
+    EXPECT_TRUE(blinked);
+    EXPECT_TRUE(game()->m_gameOverController->isTimeOut());
+    // 30.01 s left leaves the dial as it was; 30.0 s tints it by the wave.
+    ui()->m_clock->SetColor(uikit::Color::white());
+    ui()->SetTimeRemaining(30.01f, true);
+    EXPECT_EQ(ui()->m_clock->color(), uikit::Color::white());
+    runtime.RunFor(0.4);
+    ui()->SetTimeRemaining(30.0f, true);
+    const uikit::Color tinted = uikit::Color::Lerp(uikit::Color::white(), ui()->m_redColorForClock,
+                                                   GameplayUI::BlinkFactor(engine::Time::time()));
+    EXPECT_EQ(ui()->m_clock->color(), tinted);
+    EXPECT_NE(tinted, uikit::Color::white());
+}
+
+struct CounterCase {
+    int shown, target;
+    const char* next;
+    uikit::Color colour;
+};
+
+TEST_F(GameSceneTest, TheCounterStepsATenthOfTheGapInTheColourOfItsWay) {
+    StartGame(6);
+    const CounterCase cases[] = {
+        {0, 1000, "100", Quinterra::App::GameLayout::kCountingUpColor},
+        {995, 1000, "996", Quinterra::App::GameLayout::kCountingUpColor},
+        {1000, 0, "900", uikit::Color::red()},
+        {3, 0, "2", uikit::Color::red()},
+        {0, 0, "0", uikit::Color::white()},
+    };
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ui()->SynchronizePoints();  // the game's 0
+        if (c.target != 0) ui()->AddPointsTextAnimation(c.target, {0, 0, 0});
+        ui()->m_pointsLabel->SetText(std::to_string(c.shown));
+        runtime.RunFrame();
+        EXPECT_EQ(ShownText(ui()->m_pointsLabel), c.next);
+        EXPECT_EQ(ui()->m_pointsLabel->color(), c.colour);
+    }
+}
+
+TEST_F(GameSceneTest, TheDifferenceTextGoesToTheCounterOnAGainAndFadesWhereItRestsOnALoss) {
+    StartGame(9);
+    uikit::Text* label = ui()->m_pointsDifferenceLabel;
+    EXPECT_EQ(label->color().a, 0.0f);
+    const engine::Vector3 rest = label->transform()->position();
+    const engine::Vector3 counter = ui()->m_pointsLabel->transform()->position();
+    const engine::Vector3 origin = rest + engine::Vector3(-200, -400, 0);
+    ASSERT_GT((counter - rest).magnitude(), 10.0f);
+    for (int difference : {400, -400}) {
+        SCOPED_TRACE(difference);
+        ui()->SynchronizePoints();
+        ui()->AddPointsTextAnimation(difference, origin);
+        EXPECT_EQ(ui()->pointsTarget(), difference);
+        EXPECT_EQ(ShownText(label), difference > 0 ? "+400" : "-400");
+        EXPECT_EQ(label->color(), difference > 0 ? uikit::Color::green() : uikit::Color::red());
+        // Placed on a canvas child, read back within a few pixels.
+        EXPECT_LT((label->transform()->position() - origin).magnitude(), 12.0f);
+        runtime.RunFor(0.55);  // moved, resting
+        EXPECT_LT((label->transform()->position() - rest).magnitude(), 0.01f);
+        runtime.RunFor(0.33);  // fading
+        EXPECT_GT(label->color().a, 0.0f);
+        EXPECT_LT(label->color().a, 1.0f);
+        const float moved = (label->transform()->position() - rest).magnitude();
+        if (difference > 0) {
+            EXPECT_GT(moved, 1.0f);
+        } else {
+            EXPECT_LT(moved, 0.01f);
+        }
+        runtime.RunFor(0.3);
+        EXPECT_EQ(label->color(), uikit::Color::clear());
+        EXPECT_EQ(label->transform()->position(), counter);
+    }
+    // A new one stops the old where it is; the target holds both.
+    ui()->SynchronizePoints();
+    ui()->AddPointsTextAnimation(100, origin);
+    runtime.RunFor(0.2);
+    ui()->AddPointsTextAnimation(50, origin);
+    runtime.RunFor(1.2);
+    EXPECT_EQ(ui()->pointsTarget(), 150);
+    EXPECT_EQ(ShownText(label), "+50");
+    EXPECT_EQ(ShownText(ui()->m_pointsLabel), "150");
+}
+
+TEST_F(GameSceneTest, AnUndoAfterTheSecondBustClearsItsMarkAndABustMarksItAgain) {
+    const Quinterra::App::GameArt& art = Quinterra::App::TheGameArt();
+    StartGame(14);
+    FillColumn(0, {Card(10), Card(9)});
+    FillColumn(1, {Card(10, PokerSuit::HEARTS), Card(9, PokerSuit::HEARTS)});
+    current()->SetCard(Card(13));
+    SetNextDraws({Card(13, PokerSuit::HEARTS), Card(5)});
+    auto marks = [&] {
+        std::vector<bool> used;
+        for (uikit::Image* mark : ui()->m_errorIndicators) used.push_back(mark->sprite() == art.errorMark);
+        return used;
+    };
+    ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Place(1)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(marks(), ElementsAre(true, true, false));
+    ASSERT_TRUE(Do({GameAction::Of(K::Undo)}));
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(marks(), ElementsAre(true, false, false));
+    EXPECT_EQ(ui()->userFails(), 1);
+    ASSERT_TRUE(Do({GameAction::Place(1)}));  // the same king on the restored 19
+    ASSERT_TRUE(player.WaitForInput());
+    EXPECT_THAT(marks(), ElementsAre(true, true, false));
+    EXPECT_FALSE(game()->IsGameFinished());
+}
+
+// ---- the end panel ---------------------------------------------------------------------------
+
+// The panel on a frozen local date: 7 February 2026, noon in a fixed zone an hour east of UTC.
+class EndPanelTest : public GameSceneTest {
+protected:
+    static constexpr std::int64_t kFebruary7Noon = 639060624000000000LL;
+
+    EndPanelTest() {
+        if (const char* zone = std::getenv("TZ")) m_zone = zone;
+        setenv("TZ", "CET-1", 1);
+        tzset();
+        runtime.clock().SetStartUtcTicks(kFebruary7Noon);
+    }
+    ~EndPanelTest() override {
+        if (m_zone) setenv("TZ", m_zone->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+    static GameOverController* panel() { return game()->m_gameOverController; }
+    // A fresh scene whose panel is configured as the end of a game would.
+    GameOverController* Configure(int points, int bonus, int stacks = 3, bool timeOut = false) {
+        StartGame(1);
+        panel()->gameObject()->SetActive(true);
+        panel()->ConfigureWithPoints(points, bonus, 30, 22, 2, stacks, timeOut);
+        return panel();
+    }
+    static bool IsNew(uikit::Text* mark) { return mark->gameObject()->activeSelf(); }
+    static void Store(const std::string& json) {
+        std::ofstream(engine::PlayerPrefs::filePath()) << json;
+        engine::PlayerPrefs::Reload();
+    }
+
+private:
+    std::optional<std::string> m_zone;
+};
+
+TEST_F(EndPanelTest, TheBestTotalsOfTheDayAndOfAllTime) {
+    EXPECT_EQ(GameOverController::TodayText(), "02_07_2026");
+    GameOverController* p = Configure(3000, 125);
+    EXPECT_TRUE(IsNew(p->m_bestTodayNewText));
+    EXPECT_TRUE(IsNew(p->m_bestAllTimeNewText));
+    EXPECT_EQ(ShownText(p->m_bestTodayLabel), "3125");
+    EXPECT_EQ(ShownText(p->m_bestAllTimeLabel), "3125");
+    EXPECT_EQ(p->m_bestTodayText->color(), p->m_bestTodayNewText->color());
+    EXPECT_EQ(p->m_bestAllTimeLabel->color(), p->m_bestAllTimeNewText->color());
+    engine::PlayerPrefs::Reload();  // what the file holds
+    EXPECT_EQ(engine::PlayerPrefs::GetString("orVelLumeno_best_points_today_date"), "02_07_2026");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("orVelLumeno_best_points_today"), 3125);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("orVelLumeno_best_alltime"), 3125);
+
+    struct Case {
+        const char* name;
+        const char* stored;  // empty: as the last case left it
+        int total;
+        double daysLater;
+        bool newToday, newAll;
+        const char* today;
+        const char* all;
+    };
+    const Case cases[] = {
+        {"the same total that day", "", 3125, 0, false, false, "3125", "3125"},
+        {"a lower total that day", "", 2000, 0, false, false, "3125", "3125"},
+        {"the next day", "", 2000, 1, true, false, "2000", "3125"},
+        {"a stored date of another day", R"({"orVelLumeno_best_points_today": 9000, "orVelLumeno_best_points_today_date": "02_06_2026"})",
+         500, 0, true, true, "500", "500"},
+        {"stored bests of the wrong type and range",
+         R"({"orVelLumeno_best_points_today": "9000", "orVelLumeno_best_points_today_date": "02_07_2026", "orVelLumeno_best_alltime": -7})",
+         100, 0, true, true, "100", "100"},
+        {"a total of 0 on an empty store", "{}", 0, 0, false, false, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.stored) Store(c.stored);
+        runtime.clock().SetStartUtcTicks(kFebruary7Noon + static_cast<std::int64_t>(c.daysLater * 864000000000.0));
+        p = Configure(c.total, 0);
+        EXPECT_EQ(IsNew(p->m_bestTodayNewText), c.newToday);
+        EXPECT_EQ(IsNew(p->m_bestAllTimeNewText), c.newAll);
+        EXPECT_EQ(ShownText(p->m_bestTodayLabel), c.today);
+        EXPECT_EQ(ShownText(p->m_bestAllTimeLabel), c.all);
+        if (!c.newToday) {
+            EXPECT_EQ(p->m_bestTodayText->color(), uikit::Color::white());
+        }
+    }
+    EXPECT_TRUE(log.Contains("orVelLumeno_best_alltime"));
+}
+
+TEST_F(EndPanelTest, StackIconsTheScenesTitleAndTheFourCallbacksOnceWhenSpedUp) {
+    const Quinterra::App::GameArt& art = Quinterra::App::TheGameArt();
+    GameOverController* p = Configure(1000, 0, 5);
+    ASSERT_EQ(p->stackImages.size(), 20u);
+    for (std::size_t i = 0; i < p->stackImages.size(); ++i) {
+        EXPECT_FALSE(p->stackImages[i]->gameObject()->activeSelf());
+        EXPECT_EQ(p->stackImages[i]->sprite(), i < 5 ? art.stackOn : art.stackOff) << i;
+    }
+    EXPECT_TRUE(game()->soundManager->m_musicAudioSource->isPlaying());
+    auto* animation = p->gameObject()->GetComponent<uikit::Animation>();
+    std::vector<std::string> fired;
+    animation->eventRaised += [&](std::string name) { fired.push_back(name); };
+    ASSERT_TRUE(player.WaitForEndPanel());
+    EXPECT_EQ(ShownText(p->m_titleLabel), Text("GAMEOVER_TITLE"));
+    EXPECT_FALSE(game()->soundManager->m_musicAudioSource->isPlaying());
+    ASSERT_TRUE(animation->isPlaying());
+    // A tap in the first second changes nothing and leaves the next one free.
+    driver.Press("GameCanvas/GameOver/Panel/Title");
+    EXPECT_FALSE(p->doFastAnimations());
+    EXPECT_FLOAT_EQ((*animation)["GameOver"]->speed, 1.0f);
+    ASSERT_TRUE(runtime.RunUntil([&] { return (*animation)["GameOver"]->time > 1.05f; }, 3.0));
+    driver.Press("GameCanvas/GameOver/Panel/Title");
+    EXPECT_TRUE(p->doFastAnimations());
+    EXPECT_FLOAT_EQ((*animation)["GameOver"]->speed, 10.0f);
+    ASSERT_TRUE(player.WaitForEndPanelAnimation());
+    EXPECT_THAT(fired, ElementsAre("StartShowingStacks", "PlayUsedCardsSound", "PlayPointSound", "PlayTotalPointSound"));
+    for (uikit::Image* icon : p->stackImages) EXPECT_TRUE(icon->gameObject()->activeSelf());
+    EXPECT_EQ(game()->soundManager->m_sfxAudioSource->clip(), game()->soundManager->gameOverScreenTotalPointsSound);
+}
+
+TEST_F(EndPanelTest, TheTimeBonusFliesFromTheClockIntoTheCounter) {
+    for (bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst);
+        StartGame(19);
+        FillColumn(0, {Card(13)});
+        current()->SetCard(Card(closeFirst ? 1 : 2));
+        ASSERT_TRUE(Do({GameAction::Place(0), GameAction::Of(K::Pause), GameAction::Of(K::Leave)}));
+        ASSERT_TRUE(runtime.RunUntil([&] { return panel()->hasAppeared(); }, 5.0));
+        const int bonus = panel()->timeBonus();
+        const int points = game()->GetPoints();
+        EXPECT_EQ(bonus > 0, closeFirst);
+        EXPECT_EQ(ui()->pointsTarget(), points + bonus);
+        if (closeFirst) {
+            EXPECT_EQ(ShownText(ui()->m_pointsDifferenceLabel), "+" + std::to_string(bonus));
+            EXPECT_LT((ui()->m_pointsDifferenceLabel->transform()->position() - ui()->GetClockPositionForPoints()).magnitude(),
+                      60.0f);
+        } else {
+            EXPECT_EQ(ui()->m_pointsDifferenceLabel->color().a, 0.0f);
+        }
+        runtime.RunFor(2.0);
+        EXPECT_EQ(ShownText(ui()->m_pointsLabel), std::to_string(points + bonus));
+    }
+}
+
+// ---- texts, sounds and the small parts -------------------------------------------------------
+
+struct LanguageCase {
+    engine::SystemLanguage system;
+    bool withFrenchFile;
+    const char* suffix;
+    const char* pause;
+    const char* logged;
+};
+
+TEST_F(GameSceneTest, WithoutAPlatformTheSystemLanguageGivesTextsAndPicturesAtOnce) {
+    const Quinterra::App::GameArt& art = Quinterra::App::TheGameArt();
+    // The shipped assets without the French text file.
+    const std::filesystem::path shipped = engine::Application::dataPath();
+    TempDir noFrench;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Translations")
+            std::filesystem::create_symlink(entry.path(), noFrench.path() / entry.path().filename());
+    std::filesystem::create_directories(noFrench.path() / "Translations");
+    for (const char* language : {"en", "es"}) {
+        const std::string name = std::string("localizedText_") + language + ".json";
+        std::filesystem::create_symlink(shipped / "Translations" / name, noFrench.path() / "Translations" / name);
+    }
+    const LanguageCase cases[] = {
+        {engine::SystemLanguage::Spanish, true, "es", "PAUSA", nullptr},
+        {engine::SystemLanguage::French, true, "fr", "PAUSE", nullptr},
+        {engine::SystemLanguage::Portuguese, true, "en", "PAUSE",
+         "Language file for pt not found, loading english (en) by default"},
+        {engine::SystemLanguage::French, false, "en", "PAUSE", "Language file for fr not found"},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.system)) + (c.withFrenchFile ? "" : " without its file"));
+        if (::LocalizationManager::instance()) engine::Object::DestroyImmediate(::LocalizationManager::instance()->gameObject());
+        engine::Application::SetDataPath(c.withFrenchFile ? shipped.string() : noFrench.path().string());
+        engine::Resources::ResetForTests();
+        engine::Application::SetSystemLanguage(c.system);
+        log.Clear();
+        StartGame(2);
+        EXPECT_EQ(::LocalizationManager::Suffix(), c.suffix);
+        EXPECT_EQ(ShownText("GameCanvas/PauseButton/Label"), c.pause);
+        EXPECT_EQ(ShownText("GameCanvas/PauseButton/Label"), Text("GAMEPLAY_PAUSE"));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        // The board's pictures follow the table; the pause popup's picture the language itself.
+        board()->ShowWildWarning(true);
+        const std::string suffix = c.suffix;
+        EXPECT_EQ(board()->wildWarningImage->sprite(),
+                  suffix == "es" ? art.wild.spanish : suffix == "fr" ? art.wild.french : art.wild.english);
+        ASSERT_TRUE(Do({GameAction::Of(K::Pause)}));
+        runtime.RunFrames(2);
+        const auto* picture = driver.Find("GameCanvas/PausePopup/Panel/Title")->GetComponent<uikit::Image>();
+        const Quinterra::App::SpritePtr expected = c.system == engine::SystemLanguage::Spanish ? art.paused.spanish
+                                                   : c.system == engine::SystemLanguage::French  ? art.paused.french
+                                                                                                 : art.paused.english;
+        EXPECT_EQ(picture->sprite(), expected);
+    }
+    engine::Application::SetDataPath(shipped.string());
+}
+
+TEST_F(GameSceneTest, WithAPlatformTheTableWaitsForItAndFollowsThePlayersLanguage) {
+    ScopedManager manager;
+    auto& localization = Quinterra::LocalizationManager::LoadAsset("localization/localization_manager");
+    manager->SetLocalizationManager(&localization);
+    std::string language = "es_ES";
+    Quinterra::LocalizationManager::SetPlayerLanguageAccessor([&] { return language; });
+    localization.GetLocalizedText("", false);  // takes its languages and the player's
+    StartGame(3);
+    ASSERT_NE(::LocalizationManager::instance(), nullptr);
+    EXPECT_FALSE(::LocalizationManager::instance()->GetIsReady());  // the platform is not ready
+    Quinterra::ORVELManager::NotifyAddOnORVELManagerInitialized();
+    EXPECT_EQ(::LocalizationManager::Suffix(), "es");
+    EXPECT_EQ(Text("GAMEPLAY_PAUSE"), "PAUSA");
+    language = "fr_FR";  // not one of the platform's: its fallback
+    localization.GetLocalizedText("", false);
+    localization.OnPlayerLanguageChanged.Invoke();
+    EXPECT_EQ(::LocalizationManager::Suffix(), "en");
+    EXPECT_EQ(Text("GAMEPLAY_PAUSE"), "PAUSE");
+    // A later scene keeps the one table.
+    ::LocalizationManager* table = ::LocalizationManager::instance();
+    StartGame(4);
+    EXPECT_EQ(::LocalizationManager::instance(), table);
+}
+
+TEST_F(GameSceneTest, VolumesComeFromTheStoreAndTheSoundPanelInThePausePopupKeepsThem) {
+    StartGame(2);
+    SoundManager* sounds = game()->soundManager;
+    EXPECT_FLOAT_EQ(sounds->m_cardsAudioSource->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(sounds->m_sfxAudioSource->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(sounds->m_combosAudioSource->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(sounds->m_musicAudioSource->volume(), 0.5f);
+    ASSERT_TRUE(Do({GameAction::Of(K::Pause)}));
+    auto* panel = driver.Find("GameCanvas/PausePopup/Panel/SoundSettings")->GetComponent<SoundSettingsPopup>();
+    EXPECT_FLOAT_EQ(panel->m_sfxSlider->value(), 1.0f);
+    EXPECT_FLOAT_EQ(panel->m_musicSlider->value(), 0.5f);
+    // Moving the effects slider plays the deal sound at the new volume.
+    ASSERT_TRUE(driver.Press("GameCanvas/PausePopup/Panel/SoundSettings/SoundsSlider/Track"));
+    const float effects = panel->m_sfxSlider->value();
+    EXPECT_LT(effects, 0.9f);
+    EXPECT_GT(effects, 0.1f);
+    EXPECT_EQ(sounds->m_cardsAudioSource->clip(), sounds->initialCardsSound);
+    EXPECT_TRUE(sounds->m_cardsAudioSource->isPlaying());
+    EXPECT_FLOAT_EQ(sounds->m_cardsAudioSource->volume(), effects);
+    panel->m_musicSlider->SetValue(0.8f);
+    runtime.RunFrame();
+    EXPECT_FLOAT_EQ(sounds->m_musicAudioSource->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(sounds->m_combosAudioSource->volume(), effects);
+    // The music button does nothing.
+    ASSERT_TRUE(driver.Press("GameCanvas/PausePopup/Panel/SoundSettings/MusicButton"));
+    EXPECT_TRUE(game()->m_messagePopup->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(SoundSettingsPopup::sc_playerPrefsSoundVolumeString));
+    ASSERT_TRUE(Do({GameAction::Of(K::Continue)}));
+    runtime.RunFor(1.0);
+    ASSERT_FALSE(game()->m_messagePopup->gameObject()->activeSelf());
+    engine::PlayerPrefs::Reload();  // what the file holds
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("orVellumeno_sound_volume"), effects);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("orVellumeno_music_volume"), 0.8f);
+    StartGame(2);
+    EXPECT_FLOAT_EQ(game()->soundManager->m_cardsAudioSource->volume(), effects);
+    EXPECT_FLOAT_EQ(game()->soundManager->m_musicAudioSource->volume(), 0.8f);
+}
+
+TEST_F(GameSceneTest, TheFrameRateKeeperAndTheHomeScreenThatNothingShows) {
+    StartGame(3);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    EXPECT_EQ(engine::QualitySettings::vSyncCount(), 0);
+    engine::Application::SetTargetFrameRate(60);
+    runtime.RunFrame();
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    // The game dealt at once; the home screen waits, built, until something shows it.
+    ASSERT_TRUE(game()->m_homeScreen);
+    EXPECT_FALSE(game()->m_homeScreen->activeSelf());
+    EXPECT_NE(current(), nullptr);
+    game()->ShowHomeScreen();
+    runtime.RunFrames(2);
+    EXPECT_EQ(ShownText("GameCanvas/HomeScreen/PlayButton/Label"), Text("HOME_PLAY"));
+    EXPECT_EQ(uikit::UiDriver::TopAt(uikit::UiDriver::ScreenCenter(*driver.Find("Game/Board/Column1")))->name(), "HomeScreen");
+    ASSERT_TRUE(driver.Press("GameCanvas/HomeScreen/PlayButton"));
+    runtime.RunFor(0.5);
+    auto* group = game()->m_homeScreen->GetComponent<uikit::CanvasGroup>();
+    EXPECT_GT(group->alpha(), 0.3f);
+    EXPECT_LT(group->alpha(), 0.7f);
+    runtime.RunFor(0.7);
+    EXPECT_FALSE(game()->m_homeScreen);
+    game()->ShowHomeScreen();  // gone: nothing to show
+    ASSERT_TRUE(Do({GameAction::Place(0)}));
+}
+
+// Pictures of the pause popup, of the third bust and of the end panel after its animation, in
+// Spanish and French; kept in ORVEL_GAME_PICTURES when it names a folder.
+TEST_F(EndPanelTest, PicturesOfThePausePopupTheThirdBustAndTheEndPanel) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (const auto& [language, code] : {std::pair{engine::SystemLanguage::Spanish, "es"},
+                                         std::pair{engine::SystemLanguage::French, "fr"}}) {
+        if (::LocalizationManager::instance()) engine::Object::DestroyImmediate(::LocalizationManager::instance()->gameObject());
+        engine::Application::SetSystemLanguage(language);
+        StartGame(7);
+        ASSERT_EQ(::LocalizationManager::Suffix(), code);
+        auto picture = [&](const std::string& what) {
+            names.push_back(what + "_" + code + ".png");
+            ASSERT_TRUE(uikit::RenderToFile(nullptr, 540, 1080, (dir.path() / names.back()).string()));
+        };
+        ASSERT_TRUE(Do({GameAction::Place(0)}));
+        runtime.RunFrames(3);
+        EXPECT_TRUE(ui()->m_minutesRemainingLabel->gameObject()->activeSelf());
+        picture("notice");
+        ASSERT_TRUE(Do({GameAction::Of(K::Pause)}));
+        runtime.RunFrames(2);
+        picture("pause");
+        ASSERT_TRUE(Do({GameAction::Of(K::Continue)}));
+        FillColumn(1, {Card(10), Card(9)});
+        FillColumn(2, {Card(10, PokerSuit::HEARTS), Card(9, PokerSuit::HEARTS)});
+        FillColumn(3, {Card(10, PokerSuit::SPADES), Card(9, PokerSuit::SPADES)});
+        current()->SetCard(Card(13));
+        SetNextDraws({Card(12), Card(12, PokerSuit::HEARTS)});
+        ASSERT_TRUE(Do({GameAction::Place(1), GameAction::Place(2), GameAction::Place(3)}));
+        runtime.RunFrames(10);
+        picture("busts");
+        ASSERT_TRUE(player.WaitForEndPanelAnimation());
+        picture("end");
+    }
+    if (const char* keep = std::getenv("ORVEL_GAME_PICTURES")) {
+        for (const std::string& name : names)
+            std::filesystem::copy_file(dir.path() / name, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Every text of the screen, the popups and the panel against what it is drawn over.
+TEST(GameSceneColours, TextsAreReadable) {
+    using namespace Quinterra::App::GameLayout;
+    using uikit::Color;
+    using uikit::ContrastRatio;
+    const Color table(0.05f, 0.32f, 0.2f), panel = uikit::DefaultTheme().panel;
+    const Color bar = uikit::Composite(kTopBarColor, table), outline(0.02f, 0.03f, 0.04f);
+    for (Color counter : {kCountingUpColor, Color::red(), Color::white()}) EXPECT_GE(ContrastRatio(counter, bar), 4.5f);
+    for (Color floating : {Color::green(), Color::red(), Color::white()}) EXPECT_GE(ContrastRatio(floating, outline), 4.5f);
+    for (Color text : {Color::white(), kNewBestColor}) EXPECT_GE(ContrastRatio(text, panel), 4.5f);
+    EXPECT_GE(ContrastRatio(uikit::DefaultTheme().button.color, uikit::DefaultTheme().buttonFace), 4.5f);
+    EXPECT_GE(ContrastRatio(uikit::DefaultTheme().caption.color, table), 4.5f);  // the hint
 }
 
 TEST(GameScript, WordsAndTheirErrors) {

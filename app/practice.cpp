@@ -89,7 +89,7 @@ int RunPractice(const PracticeOptions& options, std::ostream& out, std::ostream&
             printer.Look();
             if (move == 9) played = player.WaitForInput() && Picture(options.pictures, "board.png", err) && played;
         }
-        played = played && player.WaitForEndPanel();
+        played = played && player.WaitForEndPanelAnimation();
     } else {
         ScriptedPlayer player(runtime);
         for (std::size_t i = 0; played && i < script.size(); ++i) {
@@ -99,7 +99,7 @@ int RunPractice(const PracticeOptions& options, std::ostream& out, std::ostream&
         }
         // A script may stop before the end: the clock ends the game then.
         if (played && !GamePlayer::Finished()) runtime.RunUntil([] { return GamePlayer::Finished(); }, 200.0);
-        played = played && player.WaitForEndPanel();
+        played = played && player.WaitForEndPanelAnimation();
     }
     printer.Look();
     int code = 0;

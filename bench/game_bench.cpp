@@ -1,10 +1,11 @@
 // The card game: one whole game from building the scene to the end of the end panel's
-// appearance, played by the automatic player in virtual time at 60 frames a second (frames and
+// animation, played by the automatic player in virtual time at 60 frames a second (frames and
 // wall time per game are counters); and the shuffle itself (the full deck and its 52 swaps
 // through the bridge).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "app/app_scenes.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -29,6 +31,10 @@ void WholeGame(benchmark::State& state) {
     engine::Debug::SetConsole(false);
     engine::Runtime runtime(std::make_unique<engine::VirtualClock>(639060624000000000LL));
     engine::Screen::SetResolution(540, 1080);
+    // The panel stores its best totals: in a folder of the run's own, not the user's.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvel_game_bench";
+    std::filesystem::create_directories(folder);
+    engine::PlayerPrefs::ResetForTests((folder / "playerprefs.json").string());
     Quinterra::SettingsAsset().GetValue().GameScene = "ZB21Game";
     RegisterScenesAndTemplates();
     std::uint32_t seed = 1;
@@ -39,7 +45,7 @@ void WholeGame(benchmark::State& state) {
         engine::SceneManager::LoadScene("ZB21Game");
         runtime.RunFrames(2);
         AutoPlayer player(runtime);
-        if (!player.PlayToEnd() || !player.WaitForEndPanel()) {
+        if (!player.PlayToEnd() || !player.WaitForEndPanelAnimation()) {
             state.SkipWithError("the game did not end");
             break;
         }
@@ -47,6 +53,8 @@ void WholeGame(benchmark::State& state) {
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     UnregisterScenesAndTemplates();
+    engine::PlayerPrefs::ResetForTests("");
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(WholeGame)->Unit(benchmark::kMillisecond);
 

@@ -77,7 +77,8 @@ public:
     MessagePopup* m_messagePopup = nullptr;
     Board* m_board = nullptr;
     SoundManager* soundManager = nullptr;
-    engine::GameObject* m_homeScreen = nullptr;
+    // Gone once its play button has faded it out.
+    engine::Ref<engine::GameObject> m_homeScreen;
     // The one live event system: switched off to turn every tap of the scene off.
     engine::Ref<uikit::EventSystem> m_eventSystem;
 

@@ -6,11 +6,13 @@
 
 #include "game/board.h"
 #include "game/game_manager.h"
+#include "game/localization_manager.h"
 #include "game/points_image_animation_controller.h"
 #include "game/quinterra_adapter.h"
 #include "game/sound_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/uikit/animator.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/selectable.h"
@@ -21,12 +23,24 @@ SoundManager* Sounds() {
     GameManager* game = GameManager::SharedManager();
     return game ? game->soundManager : nullptr;
 }
+
+std::string GameText(const std::string& key) {
+    LocalizationManager* texts = LocalizationManager::instance();
+    return texts ? texts->GetLocalizedValue(key) : std::string(LocalizationManager::missingTextString);
+}
+
+constexpr float kDifferenceMove = 0.45f, kDifferenceRest = 0.3f, kDifferenceFade = 0.2f;
 }  // namespace
 
 // ---- GameplayUI ------------------------------------------------------------------------------
 
 void GameplayUI::Start() {
     if (m_pointsLabel) m_pointsLabel->SetText("0");
+    if (m_pointsDifferenceLabel) {
+        m_differenceLabelIntermediatePosition = m_pointsDifferenceLabel->transform()->position();
+        m_pointsDifferenceLabel->SetColor(uikit::Color::clear());
+    }
+    // m_lastMinuteLabelShown starts at -1; the game's setup may already have set the clock.
     SetRollBackButtonEnabled(false);
     SetPauseButtonInteractable(false);
 }
@@ -48,6 +62,7 @@ void GameplayUI::Update() {
 void GameplayUI::InitializeTimer(float time) {
     m_timeRemaining = time;
     m_stopped = true;
+    m_lastMinuteLabelShown = static_cast<int>(std::floor(time / 60.0f)) + 1;
     UpdateTimer();
 }
 
@@ -68,6 +83,36 @@ std::string GameplayUI::FormatClock(float timeRemaining) {
 
 void GameplayUI::UpdateTimer() {
     if (m_countdownLabel) m_countdownLabel->SetText(FormatClock(m_timeRemaining));
+    const int m = static_cast<int>(std::floor(m_timeRemaining / 60.0f));
+    if (m + 1 < m_lastMinuteLabelShown || m_lastMinuteLabelShown == -1) ShowMinutesRemaining(m + 1);
+    BlinkClockIfNeeded();
+}
+
+void GameplayUI::ShowMinutesRemaining(int minutes) {
+    if (minutes <= 0) return;
+    if (m_minutesRemainingLabel) {
+        if (minutes == 1) {
+            m_minutesRemainingLabel->SetText(GameText("GAMEPLAY_ONE_MINUTE_REMAINING"));
+        } else {
+            LocalizationManager* texts = LocalizationManager::instance();
+            m_minutesRemainingLabel->SetText(
+                texts ? texts->GetLocalizedValueReplacingText("GAMEPLAY_MINUTES_REMAINING", std::to_string(minutes))
+                      : std::string(LocalizationManager::missingTextString));
+        }
+        m_minutesRemainingLabel->gameObject()->SetActive(true);
+    }
+    m_lastMinuteLabelShown = minutes;
+    if (m_minutesRemainingLabel) PlayAnimationOf(m_minutesRemainingLabel->gameObject());
+}
+
+float GameplayUI::BlinkFactor(float time) {
+    const float p = std::fmod(time, 2.0f);
+    return p <= 1.0f ? p : 2.0f - p;
+}
+
+void GameplayUI::BlinkClockIfNeeded() {
+    if (m_timeRemaining > sc_timeRemainingToMakeClockBlink || !m_clock) return;
+    m_clock->SetColor(uikit::Color::Lerp(uikit::Color::white(), m_redColorForClock, BlinkFactor(engine::Time::time())));
 }
 
 void GameplayUI::OnTimeFinished() {
@@ -85,8 +130,15 @@ void GameplayUI::UpdatePoints() {
     const int shown = std::atoi(m_pointsLabel->text().c_str());
     const int step = std::max(std::abs(m_points - shown) / 10, 1);
     int next = shown;
-    if (shown < m_points) next = shown + step;
-    else if (shown > m_points) next = shown - step;
+    if (shown < m_points) {
+        next = shown + step;
+        m_pointsLabel->SetColor(increasingPointsColor);
+    } else if (shown > m_points) {
+        next = shown - step;
+        m_pointsLabel->SetColor(uikit::Color::red());
+    } else {
+        m_pointsLabel->SetColor(uikit::Color::white());
+    }
     if (next != shown) m_pointsLabel->SetText(std::to_string(next));
 }
 
@@ -95,12 +147,53 @@ void GameplayUI::SynchronizePoints() {
     m_points = (game ? game->GetPoints() : 0) + m_endBonus;
 }
 
-void GameplayUI::AddPointsTextAnimation(int points, engine::Vector3) {
+void GameplayUI::AddPointsTextAnimation(int points, engine::Vector3 origin) {
     if (points == 0) return;
-    m_points += points;
+    // One at a time: the old one stops where it is, its difference already in the target.
+    if (m_differenceAnimationStarted) StopCoroutine(m_differenceAnimation);
+    m_differenceAnimationStarted = true;
+    m_differenceAnimation = StartCoroutine(ShowPointsDifferenceAnimation(points, origin));
 }
 
-void GameplayUI::RollbackPoints(int newPoints) { m_points = newPoints; }
+engine::Routine GameplayUI::ShowPointsDifferenceAnimation(int difference, engine::Vector3 origin) {
+    m_points += difference;
+    engine::Ref<uikit::Text> label = m_pointsDifferenceLabel;
+    if (!label) co_return;
+    const bool gain = difference > 0;
+    uikit::Color colour = gain ? uikit::Color::green() : uikit::Color::red();
+    label->SetText(gain ? "+" + std::to_string(difference) : std::to_string(difference));
+    label->SetColor(colour);
+    label->transform()->SetPosition(origin);
+    const engine::Vector3 rest = m_differenceLabelIntermediatePosition;
+    for (float t = 0.01f; t < kDifferenceMove; t += engine::Time::deltaTime()) {
+        label->transform()->SetPosition(engine::Vector3::Lerp(origin, rest, t / kDifferenceMove));
+        co_await engine::NextFrame{};
+        if (!label) co_return;
+    }
+    label->transform()->SetPosition(rest);
+    co_await engine::WaitForSeconds(kDifferenceRest);
+    if (!label) co_return;
+    const engine::Vector3 counter = m_pointsLabel ? m_pointsLabel->transform()->position() : rest;
+    for (float remaining = kDifferenceFade; remaining > 0.0f; remaining -= engine::Time::deltaTime()) {
+        colour.a = remaining / kDifferenceFade;
+        label->SetColor(colour);
+        if (gain) label->transform()->SetPosition(engine::Vector3::Lerp(rest, counter, 1.0f - remaining / kDifferenceFade));
+        co_await engine::NextFrame{};
+        if (!label) co_return;
+    }
+    label->SetColor(uikit::Color::clear());
+    label->transform()->SetPosition(counter);
+}
+
+void GameplayUI::RollbackPoints(int newPoints) {
+    const engine::Vector3 from = m_pointsLabel ? m_pointsLabel->transform()->position() : transform()->position();
+    AddPointsTextAnimation(newPoints - m_points, from);
+    m_points = newPoints;
+}
+
+engine::Vector3 GameplayUI::GetClockPositionForPoints() const {
+    return m_countdownLabel ? m_countdownLabel->transform()->position() : transform()->position();
+}
 
 void GameplayUI::AddError() {
     if (m_userFails >= 3) return;
@@ -123,7 +216,7 @@ void GameplayUI::RemoveError() {
 void GameplayUI::ShowEndLabel(const char* key) {
     if (!endOfGameLabel) return;
     endOfGameLabel->gameObject()->SetActive(true);
-    endOfGameLabel->SetText(key);
+    endOfGameLabel->SetText(GameText(key));
 }
 
 void GameplayUI::ShowGameFinishedByOutOfMoves() {

@@ -1,6 +1,7 @@
 #pragma once
-// The screen over the board: the clock that ends the game on time, the points counter and its
-// target, the three error marks whose third ends the game, the undo and pause buttons, the
+// The screen over the board: the clock that ends the game on time, with its minute notices and
+// its blinking in the last 30 s, the points counter and its target, the floating difference
+// text, the three error marks whose third ends the game, the undo and pause buttons, the
 // end-of-game label and the bonus popups. The pause popup is MessagePopup.
 #include <array>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math_types.h"
 #include "platform/engine/routine.h"
+#include "platform/uikit/color.h"
 
 namespace uikit {
 class Button;
@@ -29,17 +31,26 @@ public:
     void SetTimeRemaining(float time, bool stopped);
     float GetTimeRemaining() const { return m_timeRemaining; }
     bool IsTimeRunning() const { return !m_stopped; }
-    // "m:ss", "0:00" at zero or below.
+    // "m:ss", "0:00" at zero or below; the minute notice and the blinking go with it.
     void UpdateTimer();
     static std::string FormatClock(float timeRemaining);
+    void ShowMinutesRemaining(int minutes);
+    void BlinkClockIfNeeded();
+    // The blinking's share of red at engine time T: a 2 s triangle wave.
+    static float BlinkFactor(float time);
+    int lastMinuteLabelShown() const { return m_lastMinuteLabelShown; }
     void OnTimeFinished();
 
     // ---- the points counter: the shown number steps towards its target every frame
     void UpdatePoints();
     // The target becomes the game points (with the time bonus once the end panel added it).
     void SynchronizePoints();
+    // A difference text of the points flying from origin (nothing for 0); it moves the target.
     void AddPointsTextAnimation(int points, engine::Vector3 origin);
+    engine::Routine ShowPointsDifferenceAnimation(int difference, engine::Vector3 origin);
     void RollbackPoints(int newPoints);
+    // Where the time bonus's difference text starts.
+    engine::Vector3 GetClockPositionForPoints() const;
     int pointsTarget() const { return m_points; }
     // The time bonus the end panel has added to the counter.
     void SetEndBonus(int bonus) { m_endBonus = bonus; }
@@ -68,11 +79,16 @@ public:
     int livePopups() const { return m_livePopups; }
 
     uikit::Image* m_clock = nullptr;
+    uikit::Color m_redColorForClock = uikit::Color::red();
     uikit::Text* m_countdownLabel = nullptr;
     uikit::Text* m_pointsLabel = nullptr;
+    uikit::Text* m_pointsDifferenceLabel = nullptr;
     uikit::Button* m_pauseButton = nullptr;
     uikit::Button* m_rollBackButton = nullptr;
+    // Shown and played by each notice; its animation hides it.
+    uikit::Text* m_minutesRemainingLabel = nullptr;
     uikit::Text* endOfGameLabel = nullptr;
+    uikit::Color increasingPointsColor = uikit::Color::green();
     std::array<uikit::Image*, 3> m_errorIndicators{};
     std::shared_ptr<uikit::Sprite> m_whiteCircleSprite, m_gameErrorSprite;
     // The bonus popup's template, made under m_popupLayer.
@@ -88,6 +104,10 @@ private:
     float m_timeRemaining = 0.0f;
     bool m_stopped = true;
     int m_points = 0;
+    engine::Vector3 m_differenceLabelIntermediatePosition;
+    engine::Coroutine m_differenceAnimation;
+    bool m_differenceAnimationStarted = false;
+    int m_lastMinuteLabelShown = -1;
     int m_endBonus = 0;
     int m_userFails = 0;
     int m_livePopups = 0;

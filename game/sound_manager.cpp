@@ -1,6 +1,14 @@
 #include "game/sound_manager.h"
 
+#include "game/sound_settings_popup.h"
 #include "platform/media/audio.h"
+
+void SoundManager::Start() {
+    const float effects = SoundSettingsPopup::GetStoredSFXVolume();
+    for (media::AudioSource* source : {m_cardsAudioSource, m_sfxAudioSource, m_combosAudioSource})
+        if (source) source->SetVolume(effects);
+    if (m_musicAudioSource) m_musicAudioSource->SetVolume(SoundSettingsPopup::GetStoredMusicVolume());
+}
 
 void SoundManager::Play(media::AudioSource* source, const Clip& clip, float delay) {
     if (!source) return;

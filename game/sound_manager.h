@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds: each play operation sets its clip on its source and starts it, cutting
-// what that source was playing.
+// what that source was playing. The stored volumes apply from the start: the effects volume
+// to the cards, effects and combos sources, the music volume to the music.
 #include <memory>
 
 #include "platform/engine/component.h"
@@ -13,6 +14,8 @@ class AudioSource;
 class SoundManager : public engine::Behaviour {
 public:
     using Clip = std::shared_ptr<media::AudioClip>;
+
+    void Start() override;
 
     void PlayInitialCardsSound();
     void PlayMoveCardSound();
