@@ -113,6 +113,43 @@ TEST_F(ForwardingTest, EachCommandSendsItsRequestAndTakesItsAnswer) {
              EXPECT_EQ(hub.localDataManager->GetOnboardingType(), "X007");
          },
          nullptr, sandbox::Signing::Unsigned},
+        {"SendWithDraw", "POST", "player/payouts/", R"({"id":"p1"})", "/player/payouts/", "", "\"amount\":12.5",
+         [&](DataManager& hub, auto done) {
+             unsubscribe = Once(EventsManager::OnWithdrawDone, done, token);
+             hub.SendWithDraw(12.5f, "EUR");
+         },
+         [](DataManager&) {}},
+        {"DeletePayout", "DELETE", "player/payouts/{id}/{route}", R"({"currency":"EUR","balance":9})",
+         "/player/payouts/p1/withdrawMenu", "", "",
+         [](DataManager& hub, auto done) {
+             hub.DeletePayout("p1", "withdrawMenu", [done](bool ok, const std::optional<FullLocalizedError>& error) {
+                 EXPECT_TRUE(ok);
+                 EXPECT_FALSE(error);
+                 done();
+             });
+         },
+         [](DataManager& hub) { ASSERT_TRUE(hub.WithdrawData()); EXPECT_FLOAT_EQ(hub.WithdrawData()->balance, 9); }},
+        {"BeginBonusOffersDate", "POST", "player/payment/{id}", R"({"id":"pay-1","bonus":3})", "/player/payment/pay-1",
+         "", "2024",
+         [](DataManager& hub, auto done) {
+             hub.BeginBonusOffersDate(" 2024-03-01 ", "pay-1",
+                                      [done](bool ok, const std::optional<WalletData::Payments>& offer) {
+                                          EXPECT_TRUE(ok);
+                                          EXPECT_TRUE(offer && offer->id == "pay-1");
+                                          done();
+                                      });
+         },
+         [](DataManager&) {}},
+        {"GetBraintreeToken", "GET", "payments/braintree/client-token", R"("tok-1")",
+         "/payments/braintree/client-token", "", "",
+         [](DataManager& hub, auto done) {
+             hub.GetBraintreeToken([done](const std::string& token, const std::optional<FullLocalizedError>& error) {
+                 EXPECT_FALSE(token.empty());
+                 EXPECT_FALSE(error);
+                 done();
+             });
+         },
+         [](DataManager&) {}},
         {"GetTransactionsHistory", "GET", "", "", "/player/transactions/", "", "",
          [&](DataManager& hub, auto done) {
              unsubscribe = Once(EventsManager::OnTrasactionsLoaded, done, token);
