@@ -178,6 +178,14 @@ TEST_F(PlayFacadeTest, ARealtimeChangeOfThePlayersTournamentsRefreshes) {
     facade->OnPlayerTournChange(other);
     Settle(0.2);
     EXPECT_EQ(Sent("game/tourns/actives"), 1u);
+
+    // A facade that is gone listens no more: a push refreshes nothing.
+    manager->dataManager.reset();
+    hub = nullptr;
+    facade = nullptr;
+    ASSERT_EQ(sandbox.Realtime().PushTo(seeded.playerId, R"({"action":"onPlayerTournChange"})"), 1u);
+    Settle(0.5);
+    EXPECT_EQ(Sent("game/tourns/actives"), 1u);
 }
 
 TEST_F(PlayFacadeTest, AGamesEndRefreshesOnceAndAMatchWithoutABetDoesNot) {
