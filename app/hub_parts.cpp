@@ -5,6 +5,7 @@
 
 #include "account/social_facade.h"
 #include "history/games_facade.h"
+#include "lobby/matches_and_tournaments_factory.h"
 
 namespace Quinterra::App {
 
@@ -14,6 +15,10 @@ Owned<SocialFacade> AppHubParts::MakeSocialFacade(ServerDataManager* serverDataM
 
 Owned<GamesFacade> AppHubParts::MakeGamesFacade(ServerDataManager* serverDataManager) {
     return std::make_unique<GamesFacade>(serverDataManager);
+}
+
+std::unique_ptr<PlayModesFactory> AppHubParts::MakePlayModesFactory() {
+    return std::make_unique<MatchesAndTournamentsFactory>();
 }
 
 void AppHubParts::SocialConnectivity(SocialFacade& social, bool on) {

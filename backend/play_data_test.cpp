@@ -137,20 +137,16 @@ TEST_F(PlayDataTest, AnEmptyPlayerRecordIsAFailureAndStoresNothing) {
 
 TEST_F(PlayDataTest, TournamentsGetTheirTokenDateBracketsKeepTheirsAndConfigsAreBrackets) {
     ReplyGate(sandbox, "player-0001");
-    transport->tournamentCalls()->GetTournamentList(Load(), "tournaments");
-    ASSERT_TRUE(runtime.RunUntil([&] { return loads.size() == 1; }, 10));
-    ASSERT_EQ(facade->Competitions().size(), 2u);
-    EXPECT_EQ(facade->Competitions()[0].tokenDate, "20240301091542");
-    EXPECT_EQ(facade->Competitions()[1].tokenDate, "");  // a bracket among them keeps its own
-
-    // Outside a refresh each reply starts the shared sections afresh.
-    transport->tournamentCalls()->GetBracketPlayConfigs(Load(), "brackets");
-    ASSERT_TRUE(runtime.RunUntil([&] { return loads.size() == 2; }, 10));
-    ASSERT_EQ(facade->Competitions().size(), 1u);
+    // Brackets first: the tournaments append to them.
+    sandbox.SetFault(HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Delay(milliseconds(300)));
+    facade->GetPlayData();
+    ASSERT_TRUE(runtime.RunUntil([&] { return !updates.empty(); }, 10));
+    EXPECT_THAT(updates, ElementsAre(true));
+    ASSERT_EQ(facade->Competitions().size(), 3u);
     EXPECT_EQ(facade->Competitions()[0].type, "bracket");
-    EXPECT_THAT(loads, ElementsAre(std::pair<bool, std::string>(true, "tournaments"),
-                                   std::pair<bool, std::string>(true, "brackets")));
-    EXPECT_EQ(loadingShown, 0);
+    EXPECT_EQ(facade->Competitions()[1].tokenDate, "20240301091542");
+    EXPECT_EQ(facade->Competitions()[2].tokenDate, "");  // a bracket among them keeps its own
+    EXPECT_EQ(loadingShown, loadingHidden);
 }
 
 TEST_F(PlayDataTest, AnEmptyBracketsBodyFails) {

@@ -89,7 +89,12 @@ void ORVELManager::Release() {
 
 void ORVELManager::OnDestroy() { Release(); }
 
-ORVELManager::~ORVELManager() { Release(); }
+ORVELManager::~ORVELManager() {
+    Release();
+    // The hub's parts drop their realtime listeners when they go: the wrapper must still be
+    // there, and members go in reverse order.
+    dataManager.reset();
+}
 
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 

@@ -176,7 +176,8 @@ void DataManager::Init(PreferencesData* preferences, StorageData* storageData, s
     m_imageCache = std::make_unique<Quinterra::ImageCache>();
     m_bonusData.Set(Quinterra::BonusData{});
     m_socialFacade = m_parts ? m_parts->MakeSocialFacade(m_serverManager.get()) : nullptr;
-    m_playFacade = std::make_unique<Quinterra::PlayFacade>(m_serverManager.get());
+    m_playFacade = std::make_unique<Quinterra::PlayFacade>(m_serverManager.get(),
+                                                           m_parts ? m_parts->MakePlayModesFactory() : nullptr);
     m_gamesFacade = m_parts ? m_parts->MakeGamesFacade(m_serverManager.get()) : nullptr;
     m_notificationManager = std::make_unique<Quinterra::NotificationManager>(m_serverManager.get());
 
@@ -704,137 +705,6 @@ void DataManager::LogOut(const std::string& provider) {
     localDataManager->DeleteRefreshToken(true);
 }
 
-void DataManager::GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID) {
-    if (ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr) {
-        bank->GetWithdrawInfo(std::move(callback), std::move(callbackID));
-        return;
-    }
-    if (callback) callback(false, callbackID);
-}
-
-namespace {
-
-// Before Init there is no bank to forward to.
-bool NoBank(ServerBankCalls* bank, const char* call) {
-    if (!bank) Log::Show(std::string("DataManager: ") + call + " cannot be sent before Init", Log::LogType::ERROR);
-    return !bank;
-}
-
-}  // namespace
-
-void DataManager::BeginBuyTransaction(float amount, std::string currency, std::string id,
-                                      ServerBankCalls::PayPalCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "BeginBuyTransaction")) {
-        if (callback) callback(false, ServerDataManager::ERROR_REPLY, {});
-        return;
-    }
-    bank->BeginBuyTransaction(amount, std::move(currency), std::move(id), std::move(callback));
-}
-
-void DataManager::BeginBuyTranasctionWithCreditCard(ServerBankCalls::CreditCardCallback callback, float amount,
-                                                    std::string currency, std::string alias, std::string id) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "BeginBuyTranasctionWithCreditCard")) {
-        if (callback) callback(false, ServerDataManager::ERROR_REPLY, std::nullopt, std::nullopt);
-        return;
-    }
-    bank->BeginBuyTranasctionWithCreditCard(std::move(callback), amount, std::move(currency), std::move(alias),
-                                            std::move(id));
-}
-
-void DataManager::BeginBuyTransactionApplePay(std::string paymentId, std::string payData, std::string payType,
-                                              std::string payOrigin, ServerBankCalls::WalletCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "BeginBuyTransactionApplePay")) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    bank->BeginBuyTransactionApplePay(std::move(paymentId), std::move(payData), std::move(payType),
-                                      std::move(payOrigin), std::move(callback));
-}
-
-void DataManager::BeginBuyTransactionWallet(std::string paymentId, std::string method, std::string orderId,
-                                            ServerBankCalls::WalletCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "BeginBuyTransactionWallet")) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    bank->BeginBuyTransactionWallet(std::move(paymentId), std::move(method), std::move(orderId), std::move(callback));
-}
-
-void DataManager::SendBraintreeTransaction(std::string nonce, std::string deviceData, std::string paymentId,
-                                           ServerBankCalls::ErrorCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "SendBraintreeTransaction")) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    bank->SendBraintreeTransaction(std::move(nonce), std::move(deviceData), std::move(paymentId), std::move(callback));
-}
-
-void DataManager::GetBraintreeToken(ServerBankCalls::TokenCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "GetBraintreeToken")) {
-        if (callback) callback("", std::nullopt);
-        return;
-    }
-    bank->GetBraintreeToken(std::move(callback));
-}
-
-void DataManager::DeleteCard(std::string alias) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (!NoBank(bank, "DeleteCard")) bank->DeleteCard(std::move(alias));
-}
-
-void DataManager::RedeemCode(std::string code, ServerBankCalls::RedeemCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "RedeemCode")) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    bank->RedeemCode(std::move(code), std::move(callback));
-}
-
-void DataManager::BeginOfferBonus(std::string startDate, std::string paymentID, ServerBankCalls::OfferCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "BeginOfferBonus")) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    bank->BeginOfferBonus(std::move(startDate), std::move(paymentID), std::move(callback));
-}
-
-void DataManager::UpdateBonusData() {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (!NoBank(bank, "UpdateBonusData")) bank->UpdateBonusData();
-}
-
-void DataManager::SendWithDraw(float amount, std::string currency) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (!NoBank(bank, "SendWithDraw")) bank->SendWithDraw(amount, std::move(currency));
-}
-
-void DataManager::SendWithdrawCreditCard(float amount, std::string currency) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (!NoBank(bank, "SendWithdrawCreditCard")) bank->SendWithdrawCreditCard(amount, std::move(currency));
-}
-
-void DataManager::DeletePayouts(std::string id, std::string route, ServerBankCalls::ErrorCallback callback) {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (NoBank(bank, "DeletePayouts")) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    bank->DeletePayouts(std::move(id), std::move(route), std::move(callback));
-}
-
-void DataManager::GetTransactionHistory() {
-    ServerBankCalls* bank = m_serverManager ? m_serverManager->bankCalls() : nullptr;
-    if (!NoBank(bank, "GetTransactionHistory")) bank->GetTransactionHistory();
-}
-
 // ---- account and nickname requests
 
 void DataManager::PasswordForgotten(std::string userName) {
@@ -875,10 +745,6 @@ void DataManager::SetQTShown(bool isShown) {
 
 void DataManager::SaveTutorialData(std::string_view step) {
     if (localDataManager) localDataManager->SetTutorialStep(step, true);
-}
-
-void DataManager::LoadEndRanking(RankingEndCallback callbackFunction) {
-    if (callbackFunction) callbackFunction(std::nullopt);
 }
 
 // ---- platform hooks

@@ -19,6 +19,7 @@
 #include "backend/config_answer.h"
 #include "backend/server_bank_calls.h"
 #include "backend/server_player_calls.h"
+#include "backend/server_ranking_calls.h"
 #include "core/events_manager.h"
 #include "core/owned.h"
 #include "core/orvel_events.h"
@@ -138,8 +139,9 @@ public:
     // and with notify raises EventsManager::BalanceUpdated. `data` may be the held record.
     void SetPlayerBalance(PlayerBalance balance, const PlayerData& data, bool notify);
     const Stats* PlayerStats() const { return m_playerStats.Get(); }
-    // A plain store for now; the level and milestone checks come with the progress commands.
-    void SetStats(Stats stats) { m_playerStats.Set(std::move(stats)); }
+    // Compares with the statistics held (CheckStats), stores them, and sets the level
+    // silently while "currentLevel" is -1.
+    void SetStats(Stats stats);
     MatchBeginData* GetMatchData() { return m_matchData.Get(); }
     // None clears it. With notify, OrvelEvents::MatchAdquired (whether a match was given).
     void SetMatchData(std::optional<MatchBeginData> match, bool notify) { m_matchData.Set(std::move(match), notify); }
@@ -163,8 +165,10 @@ public:
     // Hands the history to the games facade; nothing without one.
     void SetMatchHistory(MatchEndDataList history);
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
-    // The wallet's code popup keeps a redeemed friend code here; none drops it.
-    void UpdateFriendCode(std::optional<RedeemCodeDataResult> result) { m_friendCodeBonushCash.Set(std::move(result)); }
+    // The wallet's code popup keeps a redeemed friend code here, until the next sign-in or
+    // sign-out (DeletingUserFriendCode); none drops it.
+    void UpdateFriendCode(std::optional<RedeemCodeDataResult> result);
+    void DeletingUserFriendCode();
     const std::string& RandomNickname() const { return m_randomNickname; }
     void SetRandomNickname(std::string nickname) { m_randomNickname = std::move(nickname); }
     // An Apple sign-in connector is registered.
@@ -297,31 +301,64 @@ public:
     // With autoAlias a proposed nickname; otherwise checks nickName.
     void GetRandomName(NickCallback callback, bool autoAlias, std::string nickName);
 
-    // ---- bank forwarders
+    // ---- wallet, payments, transactions, payouts and bonus cash: each forwards to
+    // ServerBankCalls, which stores and raises. Before Init nothing is sent; a command with a
+    // callback answers it as a failure.
 
     // The payout information (stored, then EventsManager::WithdrawDataLoaded); callback(ok, id).
     void GetWithdrawInfo(std::function<void(bool, const std::string&)> callback, std::string callbackID);
-    // The wallet's calls, as ServerBankCalls answers them. Before Init nothing is sent; a call
-    // with a callback answers it as a failure.
+    void BeginBonusOffersDate(std::string startDate, std::string paymentID, ServerBankCalls::OfferCallback callback);
     void BeginBuyTransaction(float amount, std::string currency, std::string id,
                              ServerBankCalls::PayPalCallback callback);
-    void BeginBuyTranasctionWithCreditCard(ServerBankCalls::CreditCardCallback callback, float amount,
+    void BeginBuyTransactionWithCreditCard(ServerBankCalls::CreditCardCallback callback, float amount,
                                            std::string currency, std::string alias, std::string id);
-    void BeginBuyTransactionApplePay(std::string paymentId, std::string payData, std::string payType,
-                                     std::string payOrigin, ServerBankCalls::WalletCallback callback);
-    void BeginBuyTransactionWallet(std::string paymentId, std::string method, std::string orderId,
-                                   ServerBankCalls::WalletCallback callback);
+    void BeginBuyTransactionWithWallet(std::string paymentId, std::string method, std::string orderId,
+                                       ServerBankCalls::WalletCallback callback);
+    void BeginBuyTransactionWithApplePay(std::string paymentId, std::string payData, std::string payType,
+                                         std::string payOrigin, ServerBankCalls::WalletCallback callback);
     void SendBraintreeTransaction(std::string nonce, std::string deviceData, std::string paymentId,
                                   ServerBankCalls::ErrorCallback callback);
     void GetBraintreeToken(ServerBankCalls::TokenCallback callback);
-    void DeleteCard(std::string alias);
-    void RedeemCode(std::string code, ServerBankCalls::RedeemCallback callback);
-    void BeginOfferBonus(std::string startDate, std::string paymentID, ServerBankCalls::OfferCallback callback);
-    void UpdateBonusData();
+    // The feed through SetTransactions(feed, true).
+    void GetTransactionsHistory();
     void SendWithDraw(float amount, std::string currency);
     void SendWithdrawCreditCard(float amount, std::string currency);
-    void DeletePayouts(std::string id, std::string route, ServerBankCalls::ErrorCallback callback);
-    void GetTransactionHistory();
+    void DeletePayout(std::string id, std::string route, ServerBankCalls::ErrorCallback callback);
+    void DeleteBankCard(std::string alias);
+    void UpdateBonusData();
+    void RedeemBonusCashCode(std::string code, ServerBankCalls::RedeemCallback callback);
+    // With a held wallet, slot 0 of its offers takes the offer (a slot is made when there is
+    // none), then EventsManager::WalletDataLoaded; nothing without an offer or a wallet.
+    void SetSpecialOffer(const std::optional<Quinterra::WalletData::Payments>& offer);
+
+    // ---- ranking and the other server commands
+
+    // The league table of one currency through SetRanking; the callback hears no error on
+    // success.
+    void LoadRanking(ServerRankingCalls::RankingCallback callbackFunction, bool m_isReal);
+    // The player's season-end awards, or none.
+    void LoadEndRanking(RankingEndCallback callbackFunction);
+    // EventsManager::OnVideoPlaylist with the playlist.
+    void GetPromoVideoPlaylist();
+    // EventsManager::OnVideoWatched.
+    void SetVideoAsWached(std::string id);
+    void SetVideoAdAsWached();
+    // EventsManager::OnURLCheck (address, exists).
+    void CheckURL(std::string url);
+
+    // ---- the player's onboarding and deposit
+
+    // The onboarding variant: the stored "OnboardingType", else the server's (saved), "X005"
+    // when it cannot say; then loadTutorial.
+    void GetOnBoarding(Action loadTutorial);
+    // The held player has made a deposit.
+    void SetDepositDone();
+
+    // ---- tournaments are not stored on the device
+
+    void StoreTournament(const TournamentModeData&) {}
+    void DeleteStoredTournament(const std::string&) {}
+    void DeleteStoredTournaments() {}
 
     // Provider modules register their connectors here; a later one replaces the slot's.
     void AddFacebookLoginConnector(SocialConnector connector) { m_loginFacebookConnector = std::move(connector); }
@@ -342,11 +379,32 @@ public:
     void SetQTShown(bool isShown);
     // The stored onboarding step ("TutorialStep"), saved.
     void SaveTutorialData(std::string_view step);
+    // Nothing is read back.
+    std::string GetTutorialSavedData() const { return {}; }
+    // "minFeeHasBeenSeen" and "lastCardUsed", each saved when written.
+    void SetLocalMinFeeHasBeenSeen(bool value);
+    bool GetLocalMinFeeHasBeenSeen() const;
+    void SetLocalLastCardUsed(std::string_view id);
+    std::string GetLocalLastCardUsed() const;
 
-    // ---- season end
+    // ---- progress: the level and the starter-pack milestone
 
-    // The ranking calls have no season-end read yet: the answer is "no data", at once.
-    void LoadEndRanking(RankingEndCallback callbackFunction);
+    // With statistics held and more ZB matches in the new ones: the milestone (stored over
+    // "NONE") and the "StarterPack" event, also for no new milestone.
+    void CheckStats(const Stats& newStats);
+    // The highest level of the table the wins reach, not below the stored one; 0 for none.
+    std::int32_t CalculateCurrentLevel() const;
+    // The computed level when above the stored one; -1 otherwise or while it is unknown.
+    std::int32_t IsNewLevelReached() const;
+    // "currentLevel" takes the computed level (saved).
+    void UpdateLevelReached();
+    // The highest milestone the statistics reach when it is not the one last reached in this
+    // run; "" otherwise, without a milestone list or without the analytics front.
+    std::string CalculateCurrentStarterPackMilestone(const Stats& stats);
+    // The analytics event "StarterPack" {"milestone"}.
+    void SendStartedPackEvent(const std::string& milestone);
+    // The milestone last reached when it is not the stored one; "" otherwise.
+    std::string IsNewStartedPackMileStoneReached() const;
 
     // ---- platform hooks (the platform manager calls them)
 
@@ -450,6 +508,11 @@ private:
 
     void SetInitialized();
     void Unsubscribe();
+    ServerBankCalls* Bank() const;
+    // "currentLevel"; -1 without preferences.
+    std::int32_t StoredLevel() const;
+    // The configuration's level table, else the manager's; none without either.
+    const std::vector<Level>* LevelTable() const;
     // Answers a pending player sign-in false (REPLACED) and starts a new attempt for `callback`.
     AttemptPtr BeginAttempt(LoginCallback callback);
     // Answers the attempt once; a player's failure that reached the server ends the session.
@@ -524,6 +587,8 @@ private:
     LogOutConnector m_logOutGoogleConnetor;
     LogOutConnector m_logOutAppleConnetor;
     std::string m_currentMilestone;
+    // Drops the friend code at the next sign-in or sign-out.
+    engine::Subscriptions m_friendCodeDrop;
 
     // The realtime wrapper belongs to the manager and may outlive the hub: its handlers check
     // this first.

@@ -236,8 +236,9 @@ TEST_F(HubTest, InitSubscribesItsHandlersOnce) {
     EXPECT_EQ(EventsManager::OnStartChallenge.size(), challenge + 1);
     EXPECT_EQ(EventsManager::OnVideoSent.size(), video + 1);
     EXPECT_EQ(EventsManager::OnUserLogged.size(), logged + 1);
-    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 1u);
-    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 1u);
+    // The hub's and its play data's.
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 2u);
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 2u);
 
     data.isSendingVideo = true;
     EventsManager::VideoSentToServer();
@@ -249,6 +250,9 @@ TEST_F(HubTest, InitSubscribesItsHandlersOnce) {
     EXPECT_EQ(EventsManager::OnStartMatching.size(), matching);
     EXPECT_EQ(EventsManager::OnVideoSent.size(), video);
     EXPECT_EQ(EventsManager::OnUserLogged.size(), logged);
+    // The play data took its own away.
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 1u);
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 1u);
     manager->WebsocketsWrapper()->SocketReconnected();
     EventsManager::VideoSentToServer();
 }

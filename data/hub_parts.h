@@ -1,8 +1,12 @@
 #pragma once
-// What the data hub makes of the layers above it: the friends layer (account/) and the
-// games-history model (history/). app/ gives the real ones (DataManager::SetParts, before Init);
-// a hub without parts has neither and answers nullptr for them.
+// What the data hub makes of the layers above it: the friends layer (account/), the
+// games-history model (history/) and the play page's mode factory (lobby/). app/ gives the real
+// ones (DataManager::SetParts, before Init); a hub without parts has none of them and answers
+// nullptr for them.
+#include <memory>
+
 #include "core/owned.h"
+#include "data/play_modes_factory.h"
 #include "data/play_records.h"
 
 namespace Quinterra {
@@ -17,6 +21,8 @@ public:
 
     virtual Owned<SocialFacade> MakeSocialFacade(ServerDataManager* serverDataManager) = 0;
     virtual Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) = 0;
+    // The factory the play data facade files its records with.
+    virtual std::unique_ptr<PlayModesFactory> MakePlayModesFactory() = 0;
     // Connectivity changes the hub passes on to the friends layer.
     virtual void SocialConnectivity(SocialFacade& social, bool on) = 0;
     virtual void SetMatchHistory(GamesFacade& games, MatchEndDataList history) = 0;

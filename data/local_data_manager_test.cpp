@@ -53,7 +53,8 @@ TEST_F(LocalDataManagerTest, AssetListsEveryKeyWithItsTypeAndDefault) {
         switch (entry.ValueType) {
             case PreferenceValue::STRING: EXPECT_EQ(entry.Value, "") << entry.Id; break;
             case PreferenceValue::BOOL: EXPECT_EQ(entry.Value, "False") << entry.Id; break;
-            case PreferenceValue::INT: EXPECT_EQ(entry.Value, "0") << entry.Id; break;
+            // The level ships unknown, so a first load sets it without a level-up.
+            case PreferenceValue::INT: EXPECT_EQ(entry.Value, entry.Id == "currentLevel" ? "-1" : "0") << entry.Id; break;
             default: ADD_FAILURE() << entry.Id;
         }
     }
@@ -74,7 +75,7 @@ TEST_F(LocalDataManagerTest, FirstStartHasTheDefaults) {
     auto local = Start();
     EXPECT_EQ(local->GetTutorialStep(), "");
     EXPECT_FALSE(local->GetQTShown());
-    EXPECT_EQ(local->GetCurrentLevel(), 0);
+    EXPECT_EQ(local->GetCurrentLevel(), -1);
     EXPECT_FALSE(local->hasRefreshToken());
     EXPECT_EQ(FileCount(), 0u);
     auto* score = local->storage().GetStorageItemByID<PlayerMatchScore>("PlayerScore");
@@ -325,7 +326,7 @@ TEST_F(LocalDataManagerTest, StoredValueOfAnotherTypeIsIgnored) {
         PreferenceValue stored("currentLevel", "seven", PreferenceValue::STRING);
         ASSERT_TRUE(StorageUtilities::SaveCacheFile(stored, "currentLevel"));
     }
-    EXPECT_EQ(Start()->GetCurrentLevel(), 0);
+    EXPECT_EQ(Start()->GetCurrentLevel(), -1);
 }
 
 TEST_F(LocalDataManagerTest, StorageBlocks) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/localization.h"
@@ -13,6 +14,8 @@
 #include "platform/engine/record.h"
 
 namespace Quinterra {
+
+struct BracketData;
 
 // Banner of a play section; a record without a title list carries no banner.
 struct BannerInfo {
@@ -85,6 +88,15 @@ struct TournamentModeData : PlayBaseModeData {
     static constexpr const char* TOURNMANET_STATUS_END = "E";
     static constexpr const char* TOURNAMENT_RESULT_CANCELLED = "C";
     static constexpr const char* TOURNAMENT_RESULT_PAID = "P";
+
+    TournamentModeData() = default;
+    // A bracket to enter again: its configuration's texts, fee, prizes, seed, sizes and dates,
+    // typed "bracket"; the rest empty.
+    explicit TournamentModeData(const BracketData& bracket);
+
+    // Every reward's title entries in the device's language; with none at all, one empty entry
+    // per reward.
+    std::vector<Localization> GetPrizesLocalized() const;
 
     std::string group;
     std::string token;
@@ -176,6 +188,9 @@ struct MatchEndData : GameEndData {
     std::optional<Stats> playerStats;
     // `updated` as an instant, set by the history read; never on the wire.
     std::optional<base::DateTime> gameDate;
+
+    // A bet and players are present.
+    bool ValidateData() const { return bet.has_value() && players.has_value(); }
 };
 
 // Not an aggregate: its base has a virtual destructor. `gameDate` is run state.
@@ -193,6 +208,12 @@ ORVEL_RECORD(MatchEndDataList, items)
 struct TournamentList {
     std::vector<TournamentModeData> items;
     std::string lastKey;
+
+    // The items of that type, ignoring case.
+    std::vector<TournamentModeData> GetByType(std::string_view type) const;
+    // The items whose end, read as a date, is later than now; an end that does not read is
+    // not later.
+    std::vector<TournamentModeData> GetAllValidTournamentsByCode() const;
 };
 
 ORVEL_RECORD(TournamentList, items, lastKey)
