@@ -32,6 +32,10 @@ public:
     bool IsQTShown(const ORVELManager& manager) const override;
     void SetQTShown(ORVELManager& manager, bool shown) override;
     void PushPartialScore(ORVELManager& manager, float score) override;
+    StorePages MarketsURL(const DataManager& hub) const override;
+    std::string CurrentOnboardingId(const ORVELManager& manager) const override;
+    void SetCurrentOnboardingId(ORVELManager& manager, std::string id) override;
+    ConnectionTimings Timings(const ORVELManager& manager) const override;
 
     void ConnectRealtime(ORVELManager& manager, const Action& connected) override;
     bool RealtimeDown(const ORVELManager& manager) const override;

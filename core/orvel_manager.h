@@ -170,6 +170,8 @@ public:
     // loaded) a routine waits until it has been unloaded first, so each switch runs once, in
     // the order asked.
     void RequestLaunch(LaunchAction action);
+    // "Launcher" is loaded or being loaded: a scene switch is under way.
+    bool LauncherBusy() const;
     // SetUI then LaunchUI; the scene launcher calls it once "orVelUI" is loaded.
     void InstantiateUI();
     // Takes the UI root from the first root object of "orVelUI" that has one; keeps the
@@ -319,6 +321,9 @@ public:
     // Tracker hooks: the engagement module's initialised event, and the attribution module's
     // id refreshes (empty until that module fills them).
     engine::Event<> OnCleverTapInitialized;
+    // The attribution module has started; it tracks events by name through adjustEvent.
+    bool hasAdjust = false;
+    std::function<void(const std::string&)> adjustEvent;
     std::function<void()> getAdjustIdFA;
     std::function<void()> getAdjustAdid;
 
@@ -341,7 +346,6 @@ private:
     void MakeFromParts(void (ManagerParts::*make)(ORVELManager&));
     void OpenRankingEndPopups(const RankingEndData& data);
     void OpenPendingRankingEnds();
-    bool LauncherBusy() const;
     void WriteAndLoadLauncher(LaunchAction action);
     engine::Routine WaitForLauncher();
 
