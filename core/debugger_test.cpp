@@ -6,11 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/debug_templates.h"
+#include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_data_manager.h"
 #include "core/quinterra_settings.h"
 #include "core/testing/first_scene_fixture.h"
@@ -180,6 +183,18 @@ TEST_F(DebuggerTest, SavedChoicesReachEveryReaderAndTheNextMenu) {
     EXPECT_EQ(sandbox.Journal().Snapshot(sandbox::HostKind::ContentHost).front().path,
               "/games/zb21/conf/development/config.json");
     EXPECT_EQ(manager->dataManager->ServerManager()->BASE_API_URL(), "https://localhost:" + apiPort + "/v1/");
+    std::optional<bool> answered;
+    manager->dataManager->Login("tester@example.com", "Secret-1", [&](bool ok) { answered = ok; });
+    ASSERT_TRUE(runtime.RunUntil([&] { return answered.has_value(); }, 30));
+    const auto requests = sandbox.Journal().Snapshot(sandbox::HostKind::Api);
+    ASSERT_FALSE(requests.empty());
+    const auto& headers = requests.back().headers;
+    const auto host = std::find_if(headers.begin(), headers.end(), [](const auto& h) { return h.first == "Host"; });
+    ASSERT_NE(host, headers.end());
+    EXPECT_EQ(host->second, "localhost:" + apiPort);
+    manager->WebsocketsWrapper()->Connect({{"Auth", "debug"}});
+    ASSERT_TRUE(runtime.RunUntil([&] { return !sandbox.Realtime().Connections().empty(); }, 10));
+    EXPECT_EQ(sandbox.Realtime().Connections().back().path, "/server");
 
     // Back to the shipped environment: the overlay stays; the empty id clears the forced one.
     ASSERT_NO_FATAL_FAILURE(Save(0, "SAND_BOX", 0, "", true));
