@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "account/avatar_database.h"
+#include "app/debug_templates.h"
 #include "app/game_scene.h"
 #include "app/platform_templates.h"
 #include "app/shell_templates.h"
 #include "app/ui_databases.h"
 #include "core/orvel_api_launcher.h"
 #include "core/orvel_manager.h"
+#include "core/play_orvel.h"
 #include "core/quinterra_settings.h"
 #include "core/scene_launcher.h"
 #include "core/so_third_party_trackers.h"
@@ -21,6 +23,7 @@
 #include "platform/uikit/event_system.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
+#include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
 #include "platform/uikit/view_kit.h"
 #include "ui/loading.h"
@@ -55,9 +58,10 @@ uikit::Image* AddPicture(uikit::RectTransform* rect) {
     return image;
 }
 
-// The game's first scene: its background, the event system and the launcher. The launcher is at
-// the scene root, so the manager it makes (a child of the launcher's parent) is a root object
-// kept across loads.
+// The game's first scene: its background, the event system, the launcher, the button that
+// opens the platform (for a run that does not enter it by itself) and the developer overlay.
+// The launcher is at the scene root, so the manager it makes (a child of the launcher's parent)
+// is a root object kept across loads.
 void BuildFirstScene() {
     engine::GameObject* canvas = MakeCanvas("Background");
     uikit::Image* background = AddPicture(uikit::Stretch("Picture", canvas->transform()));
@@ -73,6 +77,17 @@ void BuildFirstScene() {
     launcher->m_modulesSettings = &ModulesAsset();
     launcher->m_launcherBackground = background;
     object->SetActive(true);
+
+    uikit::RectTransform* playRect = uikit::Band("PlayOrvel", canvas->transform(), {0.25f, 0.24f}, {0.75f, 0.31f});
+    uikit::ButtonParts play = uikit::AddButton(playRect, "#PLAY");
+    playRect->gameObject()->AddComponent<PlayOrvel>()->playOrvelButton = play.button;
+    // The texts come with the manager the launcher makes: the caption is read once it is ready.
+    engine::Ref<uikit::Text> caption(play.label);
+    ORVELManager::AddOnORVELManagerInitializedOneShootListener(engine::Delegate<void()>::Bind(play.label, [caption] {
+        if (caption) caption->SetText(UIUtilities::Localized("#PLAY", false));
+    }));
+
+    BuildDebugOverlay();
 }
 
 // The transition scene: its own camera, and the scene launcher on the background picture it

@@ -1,6 +1,7 @@
 #include "app/app_templates.h"
 
 #include "account/maintenance_popup.h"
+#include "app/debug_templates.h"
 #include "app/game_scene.h"
 #include "app/placeholders.h"
 #include "app/platform_templates.h"
@@ -48,6 +49,8 @@ constexpr engine::TemplateEntry kTemplates[] = {
     App::SideMenuCatcherTemplate,
     App::kGameCardTemplate,
     App::kPointsPopupTemplate,
+    App::DebuggerMenuTemplate,
+    App::DebugNetworkLineTemplate,
 };
 
 }  // namespace

@@ -113,6 +113,25 @@ void AppManagerParts::StoreTrackerId(ORVELManager& manager, TrackerId kind, cons
     }
 }
 
+ManagerParts::StorePages AppManagerParts::MarketsURL(const DataManager& hub) const {
+    const auto& pages = hub.GetConfig().marketsURL;
+    return {pages.ios, pages.android};
+}
+
+std::string AppManagerParts::CurrentOnboardingId(const ORVELManager& manager) const {
+    return manager.dataManager ? manager.dataManager->CurrentOnboardingId : std::string();
+}
+
+void AppManagerParts::SetCurrentOnboardingId(ORVELManager& manager, std::string id) {
+    if (manager.dataManager) manager.dataManager->CurrentOnboardingId = std::move(id);
+}
+
+ManagerParts::ConnectionTimings AppManagerParts::Timings(const ORVELManager& manager) const {
+    const NetworkController* checker = manager.NetworkController.Get();
+    if (!checker) return {};
+    return {&checker->CheckNetworkConnectionMethodOne, &checker->CheckNetworkConnectionMethodTwo};
+}
+
 void AppManagerParts::ConnectRealtime(ORVELManager& manager, const Action& connected) {
     auto& wrapper = manager.websocketsWrapper;
     if (wrapper) wrapper->Disconnect();

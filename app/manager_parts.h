@@ -34,6 +34,10 @@ public:
     void PushPartialScore(ORVELManager& manager, float score) override;
     void ResetPlayerMatchData(ORVELManager& manager) override;
     void StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) override;
+    StorePages MarketsURL(const DataManager& hub) const override;
+    std::string CurrentOnboardingId(const ORVELManager& manager) const override;
+    void SetCurrentOnboardingId(ORVELManager& manager, std::string id) override;
+    ConnectionTimings Timings(const ORVELManager& manager) const override;
 
     void ConnectRealtime(ORVELManager& manager, const Action& connected) override;
     bool RealtimeDown(const ORVELManager& manager) const override;

@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/analytics_properties.h"
 #include "core/owned.h"
+#include "data/network_connection.h"
 #include "data/ranking_records.h"
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
@@ -20,6 +22,7 @@ class Transform;
 
 namespace Quinterra {
 
+class DataManager;
 class MaintenancePopup;
 class Mediador;
 class ORVELManager;
@@ -28,6 +31,16 @@ class ManagerParts {
 public:
     using Action = engine::Delegate<void()>;
     using RankingEndReply = std::function<void(const std::optional<RankingEndData>&)>;
+    // The store pages of the remote configuration.
+    struct StorePages {
+        std::string ios;
+        std::string android;
+    };
+    // The connectivity checker's two timing lists, shared, not copied; null without a checker.
+    struct ConnectionTimings {
+        const std::vector<ConnectionExecutionTime>* methodOne = nullptr;
+        const std::vector<ConnectionExecutionTime>* methodTwo = nullptr;
+    };
 
     virtual ~ManagerParts() = default;
 
@@ -65,6 +78,12 @@ public:
     virtual void ResetPlayerMatchData(ORVELManager& manager) = 0;
     enum class TrackerId { IdFA, GpsAdid, Adid };
     virtual void StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) = 0;
+    // `marketsURL` of the hub's configuration (its built-in default when the download failed).
+    virtual StorePages MarketsURL(const DataManager& hub) const = 0;
+    // The onboarding variant in force; "" without a data hub, where setting it does nothing.
+    virtual std::string CurrentOnboardingId(const ORVELManager& manager) const = 0;
+    virtual void SetCurrentOnboardingId(ORVELManager& manager, std::string id) = 0;
+    virtual ConnectionTimings Timings(const ORVELManager& manager) const = 0;
 
     // ---- realtime
 

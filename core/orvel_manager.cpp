@@ -163,7 +163,7 @@ void ORVELManager::Init() {
 
     m_subscriptions.Add(ErrorManager::OnServerError, ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this));
     InitStepDone(10);
-    m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>();
+    m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>(dataManager.get(), m_parts.get());
     if (m_parts) m_mediador = m_parts->MakeMediador();
     InitStepDone(11);
 

@@ -170,6 +170,8 @@ public:
     // loaded) a routine waits until it has been unloaded first, so each switch runs once, in
     // the order asked.
     void RequestLaunch(LaunchAction action);
+    // "Launcher" is loaded or being loaded: a scene switch is under way.
+    bool LauncherBusy() const;
     // SetUI then LaunchUI; the scene launcher calls it once "orVelUI" is loaded.
     void InstantiateUI();
     // Takes the UI root from the first root object of "orVelUI" that has one; keeps the
@@ -370,7 +372,6 @@ private:
     void MakeFromParts(void (ManagerParts::*make)(ORVELManager&));
     void OpenRankingEndPopups(const RankingEndData& data);
     void OpenPendingRankingEnds();
-    bool LauncherBusy() const;
     void WriteAndLoadLauncher(LaunchAction action);
     engine::Routine WaitForLauncher();
 

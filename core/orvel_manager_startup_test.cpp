@@ -627,9 +627,13 @@ TEST_F(ManagerStartupTest, ConnectivityReachesOnlyTheTutorialUntilTheOnboardingI
 
 TEST_F(ManagerStartupTest, QuitSendsTheEventStopsReconnectingAndLetsTheUpdaterAct) {
     ORVELManager* manager = StartWithAnalytics();
+    // A notice only held (no platform UI was open) opens no store page, and the quit drops it.
+    manager->ShowError(FullLocalizedError{"Update", R"({"code":"update_required"})"});
+    ASSERT_TRUE(manager->versionUpdater()->held());
     engine::Runtime::SendApplicationQuit();
     EXPECT_THAT(manager->analytics->sentEvents(), ElementsAre("X_App_Closed"));
-    EXPECT_EQ(manager->versionUpdater()->quitCount(), 1);
+    EXPECT_FALSE(manager->versionUpdater()->held());
+    EXPECT_THAT(engine::Application::openedURLs(), IsEmpty());
     SignIn(manager, "rt");
     EventsManager::UserLogged();
     EXPECT_EQ(manager->WebsocketsWrapper()->Manager(), nullptr);
@@ -648,10 +652,12 @@ TEST_F(ManagerStartupTest, ServerErrorsAreLoggedMaskedAndCode400AsksForTheUpdate
     EXPECT_EQ(lines[1].find("tok-secret"), std::string::npos);
     EXPECT_EQ(lines[1].find("AWS4 sig"), std::string::npos);
     EXPECT_EQ(log.Lines()[1].type, engine::LogType::Error);
-    EXPECT_EQ(manager->versionUpdater()->showCount(), 0);
+    EXPECT_FALSE(manager->versionUpdater()->held());
 
+    // Without an open platform the notice waits for the next deploy; nothing quits before it.
     manager->ShowError(FullLocalizedError{"Update", R"({"code":"update_required"})"});
-    EXPECT_EQ(manager->versionUpdater()->showCount(), 1);
+    EXPECT_TRUE(manager->versionUpdater()->held());
+    EXPECT_FALSE(manager->versionUpdater()->armed());
 }
 
 TEST_F(ManagerStartupTest, GoTocOpensOnlyAnHttpsSite) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
 
 namespace Quinterra {
 
@@ -65,6 +67,15 @@ public:
     // The type of the current popup; none while no popup is shown.
     virtual std::optional<Type> currentType() const { return std::nullopt; }
 
+    // The event raised when the popup of `type` is closed unanswered (a forced close, a reset,
+    // a full history), with the object it belongs to: a handler is removed only while that
+    // object is alive. Empty when there is no popup of that type.
+    struct DroppedEvent {
+        engine::Ref<engine::Object> owner;
+        engine::Event<>* event = nullptr;
+    };
+    virtual DroppedEvent Dropped(Type type) { return {}; }
+
     // Opens the popup, then hands it `args` only once it is current: an opening that did nothing
     // (under the no-network screen) would give them to another popup. False, and a log line,
     // when it did not open.
@@ -80,6 +91,8 @@ public:
     virtual void OnNetworkConnectionTurnedOff() {}
     // The popup manager; none until the UI framework provides one.
     virtual PopupOpener* popsManager() { return nullptr; }
+    // Every manager's items are deployed (the first platform-mode event's chain has ended).
+    virtual bool allDeployed() const { return false; }
 };
 
 // Found under the object named "TutorialManager"; hears connectivity while the onboarding is

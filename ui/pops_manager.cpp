@@ -62,6 +62,12 @@ std::optional<PopsManager::Type> PopsManager::currentType() const {
     return std::nullopt;
 }
 
+PopupOpener::DroppedEvent PopsManager::Dropped(Type type) {
+    PopUp* popup = GetPopup(type);
+    if (!popup) return {};
+    return {engine::Ref<engine::Object>(popup), &popup->OnDropped};
+}
+
 bool PopsManager::Refuse(const char* why, Type type) {
     // The caller's Populate would reach whatever is shown instead.
     m_dropPopulate = true;

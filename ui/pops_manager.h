@@ -50,7 +50,8 @@ public:
     void ClearHistory();
     PopUp* GetPopup(Type type) const;
     PopUp* current() const { return currentPopup.Get(); }
-    std::optional<Type> currentType() const;
+    std::optional<Type> currentType() const override;
+    DroppedEvent Dropped(Type type) override;
     // At least two entries.
     bool hasAnyOpen() const { return historyIndex > 0; }
     engine::GameObject* BackGroundFade() const { return m_backGroundFade.Get(); }

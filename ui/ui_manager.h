@@ -112,7 +112,7 @@ public:
     bool NoNetworkShown() const { return noNetworkAlertShown; }
     EndRankingListener* endRankingListener() const { return m_endRankingListener.get(); }
     Loading* loadingLayer() const;
-    bool allDeployed() const { return m_allDeployed; }
+    bool allDeployed() const override { return m_allDeployed; }
     int deployItemCount() const { return m_deployItemCount; }
     uikit::Canvas* canvas() const { return m_canvas.Get(); }
 
