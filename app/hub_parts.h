@@ -10,6 +10,10 @@ public:
     Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) override;
     void SocialConnectivity(SocialFacade& social, bool on) override;
     void SetMatchHistory(GamesFacade& games, MatchEndDataList history) override;
+    void SetTournamentsActiveTourns(GamesFacade& games, TournamentEndDataList list) override;
+    void SetTournamentHistoryData(GamesFacade& games, TournamentEndDataList list) override;
+    void SetActiveBrackets(GamesFacade& games, PendingBracketDataList list) override;
+    void SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) override;
 };
 
 }  // namespace Quinterra::App

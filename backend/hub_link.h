@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "data/bank_records.h"
+#include "data/bracket_records.h"
 #include "data/config_records.h"
 #include "data/notification_manager.h"
 #include "data/play_records.h"
 #include "data/player_records.h"
 #include "data/ranking_records.h"
 #include "data/session_records.h"
+#include "data/tournament_records.h"
 #include "platform/base/date_time.h"
 #include "platform/engine/event.h"
 
@@ -89,6 +91,20 @@ public:
     virtual void AddMatches(std::vector<BetDefinition> bets, bool notify) = 0;
     virtual void AddTournaments(std::vector<TournamentModeData> tournaments, bool notify) = 0;
     virtual void AddBrackets(std::vector<TournamentModeData> configs, bool notify) = 0;
+
+    // ---- the turn state the tournament and bracket calls write
+    // The tournament or bracket being played ("" for a versus match) and its turn or match.
+    virtual void SetTournamentId(std::string id) = 0;
+    virtual void SetTurnId(std::string id) = 0;
+    virtual void SetErrorEndingTournament(bool error) = 0;
+    // The seed material of the competition being played; nothing without a tournament held as
+    // the current play data.
+    virtual void SetPlayDataSeed(std::string token, std::string tokenDate) = 0;
+    // The games page's stores; nothing without the games-history model.
+    virtual void SetTournamentsActiveTourns(TournamentEndDataList list) = 0;
+    virtual void SetTournamentHistoryData(TournamentEndDataList list) = 0;
+    virtual void SetActiveBrackets(PendingBracketDataList list) = 0;
+    virtual void SetFinishedBrackets(BracketEndDataList list) = 0;
 
     // ---- the player's records, as the reads store them (the hub's operations of these names)
     // Never missing: an empty record is made on first use.

@@ -141,6 +141,32 @@ public:
         if (m_hub.m_playFacade) m_hub.m_playFacade->AddBrackets(std::move(configs), notify);
     }
 
+    // ---- the turn state
+    void SetTournamentId(std::string id) override { m_hub.tournamentId = std::move(id); }
+    void SetTurnId(std::string id) override { m_hub.turnId = std::move(id); }
+    void SetErrorEndingTournament(bool error) override { m_hub.errorEndingTournament = error; }
+    void SetPlayDataSeed(std::string token, std::string tokenDate) override {
+        auto* tournament = dynamic_cast<TournamentModeData*>(m_hub.playData.Get());
+        if (!tournament) return;
+        tournament->token = std::move(token);
+        tournament->tokenDate = std::move(tokenDate);
+    }
+    void SetTournamentsActiveTourns(TournamentEndDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts)
+            m_hub.m_parts->SetTournamentsActiveTourns(*m_hub.m_gamesFacade, std::move(list));
+    }
+    void SetTournamentHistoryData(TournamentEndDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts)
+            m_hub.m_parts->SetTournamentHistoryData(*m_hub.m_gamesFacade, std::move(list));
+    }
+    void SetActiveBrackets(PendingBracketDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts) m_hub.m_parts->SetActiveBrackets(*m_hub.m_gamesFacade, std::move(list));
+    }
+    void SetFinishedBrackets(BracketEndDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts)
+            m_hub.m_parts->SetFinishedBrackets(*m_hub.m_gamesFacade, std::move(list));
+    }
+
     void SetRanking(RankingData ranking, bool real) override { m_hub.SetRanking(std::move(ranking), real); }
     void SetMatchHistory(MatchEndDataList history) override { m_hub.SetMatchHistory(std::move(history)); }
     Quinterra::NotificationManager* Notifications() override { return m_hub.m_notificationManager.get(); }
