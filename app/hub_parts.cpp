@@ -25,4 +25,6 @@ void AppHubParts::SetMatchHistory(GamesFacade& games, MatchEndDataList history) 
     games.SetMatchHistoryData(std::move(history));
 }
 
+void AppHubParts::SetChallengeData(GamesFacade& games, MatchEndDataList list) { games.SetChallengeData(std::move(list)); }
+
 }  // namespace Quinterra::App

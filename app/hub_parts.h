@@ -10,6 +10,7 @@ public:
     Owned<GamesFacade> MakeGamesFacade(ServerDataManager* serverDataManager) override;
     void SocialConnectivity(SocialFacade& social, bool on) override;
     void SetMatchHistory(GamesFacade& games, MatchEndDataList history) override;
+    void SetChallengeData(GamesFacade& games, MatchEndDataList list) override;
 };
 
 }  // namespace Quinterra::App

@@ -20,6 +20,7 @@ public:
     // Connectivity changes the hub passes on to the friends layer.
     virtual void SocialConnectivity(SocialFacade& social, bool on) = 0;
     virtual void SetMatchHistory(GamesFacade& games, MatchEndDataList history) = 0;
+    virtual void SetChallengeData(GamesFacade& games, MatchEndDataList list) = 0;
 };
 
 }  // namespace Quinterra

@@ -18,10 +18,14 @@ public:
 
     void SetMatchHistoryData(MatchEndDataList list) { m_matchHistory = std::move(list); }
     const MatchEndDataList& MatchHistory() const { return m_matchHistory; }
+    // The pending challenge turns; raises nothing.
+    void SetChallengeData(MatchEndDataList list) { m_challengeData = std::move(list); }
+    const MatchEndDataList& ChallengeData() const { return m_challengeData; }
 
 private:
     ServerDataManager* m_serverDataManager;
     MatchEndDataList m_matchHistory;
+    MatchEndDataList m_challengeData;
 };
 
 }  // namespace Quinterra
