@@ -14,6 +14,7 @@ public:
     void SetTournamentHistoryData(GamesFacade& games, TournamentEndDataList list) override;
     void SetActiveBrackets(GamesFacade& games, PendingBracketDataList list) override;
     void SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) override;
+    void SetChallengeData(GamesFacade& games, MatchEndDataList list) override;
 };
 
 }  // namespace Quinterra::App

@@ -127,6 +127,16 @@ public:
     virtual void SetMatchHistory(MatchEndDataList history) = 0;
     // None before the hub's Init.
     virtual NotificationManager* Notifications() = 0;
+
+    // ---- the match calls
+    // The stored match; nullptr when none.
+    virtual MatchBeginData* GetMatchData() = 0;
+    // None clears it. With notify, OrvelEvents::MatchAdquired (whether a match was given).
+    virtual void SetMatchData(std::optional<MatchBeginData> match, bool notify) = 0;
+    // The analytics summary of the held statistics.
+    virtual void SendMatchStats() = 0;
+    // The pending challenge turns, for the games history; nothing without its model.
+    virtual void SetChallengeData(MatchEndDataList list) = 0;
 };
 
 }  // namespace Quinterra

@@ -5,6 +5,7 @@
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_bank_calls.h"
 #include "backend/server_data_manager.h"
+#include "backend/server_match_calls.h"
 #include "backend/server_misc_calls.h"
 #include "backend/server_player_calls.h"
 #include "core/app_settings.h"
@@ -12,6 +13,7 @@
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
+#include "core/manager_parts.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "data/image_cache.h"
@@ -171,6 +173,13 @@ public:
     void SetMatchHistory(MatchEndDataList history) override { m_hub.SetMatchHistory(std::move(history)); }
     Quinterra::NotificationManager* Notifications() override { return m_hub.m_notificationManager.get(); }
 
+    MatchBeginData* GetMatchData() override { return m_hub.GetMatchData(); }
+    void SetMatchData(std::optional<MatchBeginData> match, bool notify) override {
+        m_hub.SetMatchData(std::move(match), notify);
+    }
+    void SendMatchStats() override { m_hub.SendMatchStats(); }
+    void SetChallengeData(MatchEndDataList list) override { m_hub.SetChallengeData(std::move(list)); }
+
 private:
     ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
 
@@ -318,6 +327,25 @@ void DataManager::SetRanking(RankingData ranking, bool real) {
 
 void DataManager::SetMatchHistory(MatchEndDataList history) {
     if (m_gamesFacade && m_parts) m_parts->SetMatchHistory(*m_gamesFacade, std::move(history));
+}
+
+void DataManager::SetChallengeData(MatchEndDataList list) {
+    if (m_gamesFacade && m_parts) m_parts->SetChallengeData(*m_gamesFacade, std::move(list));
+}
+
+void DataManager::SendMatchStats() {
+    const Stats* stats = PlayerStats();
+    ManagerParts* parts = m_manager ? m_manager->parts() : nullptr;
+    if (!stats || !parts || !m_manager->analytics) return;
+    auto count = [](std::int32_t n) { return AnalyticsValue(static_cast<std::int64_t>(n)); };
+    const AnalyticsProperties properties{
+        {"practicePlayed", count(stats->GetTotalZBMatches())},  {"practiceWin", count(stats->GetTotalZBMatchesWin())},
+        {"realPlayed", count(stats->GetTotalRealMatches())},    {"realWin", count(stats->GetTotalRealMatchesWin())},
+        {"totalPlayed", count(stats->GetTotalPlayed())},        {"totalWin", count(stats->GetTotalWin())},
+        {"realLost", count(stats->GetTotalRealMatchesLost())},  {"practiceLost", count(stats->GetTotalZBMatchesLost())},
+        {"totalLost", count(stats->GetTotalLost())},
+    };
+    parts->SendAnalyticsPropertiesEvent(*m_manager, "MatchesCount", properties);
 }
 
 void DataManager::SetRankingDirty() {
@@ -692,6 +720,8 @@ void DataManager::EndSession() {
     if (WebSockets::WebsocketsWrapper* wrapper = m_manager ? m_manager->WebsocketsWrapper() : nullptr)
         wrapper->Disconnect();
     m_matchData.Clear();
+    // Another session's match must not be ended from this one.
+    if (ServerMatchCalls* match = m_serverManager ? m_serverManager->matchCalls() : nullptr) match->matchIsOpen = false;
     m_withdrawData.Clear();
     m_friendCodeBonushCash.Clear();
     // Another player's notices must not show.

@@ -162,6 +162,10 @@ public:
     void SetRankingDirty();
     // Hands the history to the games facade; nothing without one.
     void SetMatchHistory(MatchEndDataList history);
+    // Hands the pending challenge turns to the games facade; nothing without one.
+    void SetChallengeData(MatchEndDataList list);
+    // With statistics held and an analytics front, "MatchesCount" with the nine counts.
+    void SendMatchStats();
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
     // The wallet's code popup keeps a redeemed friend code here; none drops it.
     void UpdateFriendCode(std::optional<RedeemCodeDataResult> result) { m_friendCodeBonushCash.Set(std::move(result)); }

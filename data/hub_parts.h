@@ -26,6 +26,7 @@ public:
     virtual void SetTournamentHistoryData(GamesFacade& games, TournamentEndDataList list) = 0;
     virtual void SetActiveBrackets(GamesFacade& games, PendingBracketDataList list) = 0;
     virtual void SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) = 0;
+    virtual void SetChallengeData(GamesFacade& games, MatchEndDataList list) = 0;
 };
 
 }  // namespace Quinterra

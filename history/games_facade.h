@@ -28,6 +28,9 @@ public:
     const PendingBracketDataList& ActiveBrackets() const { return m_activeBrackets; }
     void SetFinishedBrackets(BracketEndDataList list) { m_finishedBrackets = std::move(list); }
     const BracketEndDataList& FinishedBrackets() const { return m_finishedBrackets; }
+    // The pending challenge turns; raises nothing.
+    void SetChallengeData(MatchEndDataList list) { m_challengeData = std::move(list); }
+    const MatchEndDataList& ChallengeData() const { return m_challengeData; }
 
 private:
     ServerDataManager* m_serverDataManager;
@@ -36,6 +39,7 @@ private:
     TournamentEndDataList m_tournamentHistory;
     PendingBracketDataList m_activeBrackets;
     BracketEndDataList m_finishedBrackets;
+    MatchEndDataList m_challengeData;
 };
 
 }  // namespace Quinterra
