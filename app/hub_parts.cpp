@@ -40,6 +40,7 @@ void AppHubParts::SetActiveBrackets(GamesFacade& games, PendingBracketDataList l
 void AppHubParts::SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) {
     games.SetFinishedBrackets(std::move(list));
 }
+
 void AppHubParts::SetChallengeData(GamesFacade& games, MatchEndDataList list) { games.SetChallengeData(std::move(list)); }
 
 }  // namespace Quinterra::App

@@ -192,6 +192,7 @@ DataManager::DataManager(ORVELManager* manager) : m_manager(manager ? manager : 
 
 DataManager::~DataManager() {
     *m_alive = false;
+    UnsubscribeVideoSent();
     Unsubscribe();
 }
 
@@ -221,6 +222,12 @@ void DataManager::Init(PreferencesData* preferences, StorageData* storageData, s
     m_subscriptions.Add(EventsManager::OnVideoSent, EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this));
     m_subscriptions.Add(EventsManager::OnUserLogged, EventsManager::UserLogin::From<&Hub::OnUserLogged>(this));
     Player::SetLocalPlayerIdSource([this] { return m_playerData ? m_playerData->playerId : std::string(); });
+    // The manager outlives the hub: a seed asked for afterwards comes out empty.
+    if (m_manager)
+        m_manager->SetSeedDataAccessor([this, alive = std::weak_ptr<bool>(m_alive)] {
+            auto flag = alive.lock();
+            return flag && *flag ? GetSeedData() : SeedData{};
+        });
     LocalizationManager::SetPlayerLanguageAccessor(
         [this] { return m_playerData ? m_playerData->language : std::string(); });
 
@@ -964,18 +971,5 @@ void DataManager::ClearAllData() {
     userIsLogged = false;
     FirstTimeInGame = false;
 }
-
-// ---- handlers
-
-void DataManager::NewMatch(const std::string&) {}
-
-void DataManager::SendChallenge(const std::string&) {}
-
-void DataManager::ClearSendingVideo() {
-    videoSent = true;
-    isSendingVideo = false;
-}
-
-void DataManager::OnUserLogged() {}
 
 }  // namespace Quinterra
