@@ -3,6 +3,7 @@
 // each an HTTPS (or WSS) server on its own loopback port, answering from an in-memory state
 // that tests seed and inspect. Runs on its own threads, in-process or as orvel-sandbox.
 #include "sandbox/accounts.h"
+#include "sandbox/competitions.h"
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
@@ -133,6 +134,8 @@ public:
     sandbox::Wallets& Wallets();
     // Bots, friends, league tables, games history and notices, per player.
     sandbox::Social& Social();
+    // Tournaments and brackets, their turns, scores, rewards and notices.
+    sandbox::Competitions& Competitions();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process

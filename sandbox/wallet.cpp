@@ -6,6 +6,7 @@
 
 #include "platform/base/encoding.h"
 #include "sandbox/accounts.h"
+#include "sandbox/json_fields.h"
 #include "sandbox/sandbox.h"
 
 namespace sandbox {
@@ -13,28 +14,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Response Reply(const Json& json) { return Response::Json(200, Dump(json)); }
-
 Response BadParameter(std::string_view message) {
     return Response::Error(400, "InvalidParameterException", message);
-}
-
-std::optional<Json> ParseObject(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return json;
-}
-
-std::string TextOr(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-double NumberOr(const Json& object, const char* key, double fallback = 0) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
 // A positive finite amount written as the client writes numbers; nullopt otherwise.
@@ -234,6 +215,47 @@ std::vector<PayPalOrder> Wallets::PayPalOrders() const {
 void Wallets::SetOfferSeconds(std::int64_t seconds) {
     std::lock_guard lock(m_mutex);
     m_offerSeconds = seconds;
+}
+
+bool Wallets::LoadWorld(std::string_view json, const std::string& playerId, std::string& error) {
+    const Json world = Json::parse(json, nullptr, false);
+    if (world.is_discarded() || !world.is_object()) {
+        error = "the world file is not a JSON object";
+        return false;
+    }
+    if (world.contains("wallet") && !world["wallet"].is_object()) {
+        error = "\"wallet\" is not an object";
+        return false;
+    }
+    for (const char* key : {"packs", "codes"}) {
+        if (!world.contains(key)) continue;
+        if (!world[key].is_array()) {
+            error = std::string("\"") + key + "\" is not a list";
+            return false;
+        }
+        for (const Json& item : world[key])
+            if (!item.is_object() || TextOr(item, key == std::string_view("packs") ? "id" : "code").empty()) {
+                error = std::string("\"") + key + "\" holds objects with their id or code";
+                return false;
+            }
+    }
+    if (world.contains("packs"))
+        for (const Json& p : world["packs"]) AddPack(DepositPack{TextOr(p, "id"), NumberOr(p, "bonus"), NumberOr(p, "fake")});
+    if (world.contains("codes"))
+        for (const Json& c : world["codes"]) {
+            RedeemableCode code;
+            code.code = TextOr(c, "code");
+            code.amount = static_cast<std::int32_t>(NumberOr(c, "amount"));
+            if (!TextOr(c, "currency").empty()) code.currency = TextOr(c, "currency");
+            if (!TextOr(c, "currencyType").empty()) code.currencyType = TextOr(c, "currencyType");
+            if (!TextOr(c, "type").empty()) code.type = TextOr(c, "type");
+            AddCode(std::move(code));
+        }
+    if (!playerId.empty() && world.contains("wallet")) {
+        const Json& w = world["wallet"];
+        SetBalance(playerId, WalletBalance{NumberOr(w, "real"), NumberOr(w, "fake"), NumberOr(w, "bonus")});
+    }
+    return true;
 }
 
 bool Wallets::DepositLocked(std::string_view playerId, double amount, std::string_view packId, std::string_view method,

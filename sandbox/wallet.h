@@ -102,6 +102,10 @@ public:
     // "player/bonus"'s reply (a BonusData object); false for a text that is not an object.
     bool SetBonusData(std::string_view jsonObject);
     std::vector<PayPalOrder> PayPalOrders() const;
+    // A world file's "wallet" ({real, fake, bonus} of `playerId`), "packs" ({id, bonus, fake})
+    // and "codes" ({code, amount, currency, currencyType, type}). False with the reason when it
+    // does not read; then nothing is changed.
+    bool LoadWorld(std::string_view json, const std::string& playerId, std::string& error);
     // How long an offer started by "player/payment/{id}" lasts (24 h).
     void SetOfferSeconds(std::int64_t seconds);
 
