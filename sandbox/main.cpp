@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     if (const auto& seeded = sandbox.Accounts().Seeded(); !seeded.email.empty())
         std::cout << "seeded player: " << seeded.email << " (" << seeded.playerId << ")" << std::endl;
 
-    // The default world: bots, and the seeded player's friends, notices and history.
-    if (!sandbox.Social().LoadWorld(sandbox::DefaultWorld(), sandbox.Accounts().Seeded().playerId, error))
+    // The default world: bots, bets, and the seeded player's friends, notices and history.
+    const std::string world = sandbox::DefaultWorld();
+    if (!sandbox.Social().LoadWorld(world, sandbox.Accounts().Seeded().playerId, error) ||
+        !sandbox.Matches().LoadWorld(world, error))
         std::cerr << "orvel-sandbox: world.json: " << error << "\n";
 
     int signal = 0;

@@ -5,6 +5,7 @@
 #include "sandbox/accounts.h"
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
+#include "sandbox/matches.h"
 #include "sandbox/message.h"
 #include "sandbox/misc_calls.h"
 #include "sandbox/object_store.h"
@@ -133,6 +134,8 @@ public:
     sandbox::Wallets& Wallets();
     // Bots, friends, league tables, games history and notices, per player.
     sandbox::Social& Social();
+    // Bets, versus matches and challenges against the bots.
+    sandbox::Matches& Matches();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
