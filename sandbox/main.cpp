@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
         std::cerr << "orvel-sandbox: world.json: " << error << "\n";
     if (!sandbox.Competitions().LoadWorld(world, seededId, error))
         std::cerr << "orvel-sandbox: world.json: " << error << "\n";
+    if (!sandbox.Matches().LoadWorld(world, error))
+        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

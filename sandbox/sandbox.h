@@ -6,6 +6,7 @@
 #include "sandbox/competitions.h"
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
+#include "sandbox/matches.h"
 #include "sandbox/message.h"
 #include "sandbox/misc_calls.h"
 #include "sandbox/object_store.h"
@@ -136,6 +137,8 @@ public:
     sandbox::Social& Social();
     // Tournaments and brackets, their turns, scores, rewards and notices.
     sandbox::Competitions& Competitions();
+    // Bets, versus matches and challenges against the bots.
+    sandbox::Matches& Matches();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
