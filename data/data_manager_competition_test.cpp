@@ -201,6 +201,40 @@ TEST_F(CompetitionTest, VersusGameSendsScoreEndAndFileThenTheBlockResetsAndASeco
     EXPECT_FALSE(hub->IsScoreRetryWaiting());
 }
 
+TEST_F(CompetitionTest, OnTheSandboxsMatchesAGameSettlesOnceAndARestoredEndOfItIsRefused) {
+    ASSERT_TRUE(sandbox.Social().AddBot({.playerId = "bot-lucia-00001", .nickname = "Lucia21", .country = "ES"}));
+    sandbox.Matches().AddBet({"bet-zb-100", "ZB", "f", "ZB 100", 100, 180, 2100});
+    sandbox.Wallets().SetBalance(kPlayer, {0, 1000, 0});
+    hub->NewMatch("bet-zb-100");
+    ASSERT_TRUE(Until([&] { return hub->GetMatchData() != nullptr; }));
+    const std::string matchId = hub->GetMatchData()->id;
+    bool pushed = false;
+    hub->PushPartialScoreToServer(500, [&](bool ok) { pushed = ok; });
+    ASSERT_TRUE(Until([&] { return pushed; }));
+    EXPECT_THAT(sandbox.Matches().PartialScores(matchId), ElementsAre(500));
+    hub->LocalGameEnds(2500);
+    ASSERT_TRUE(Until([&] { return !matchEnds.empty() && hub->StoredScore()->Scores.empty() && Puts().size() == 1; }));
+    EXPECT_THAT(matchEnds, ElementsAre(true));
+    EXPECT_EQ((*sandbox.Matches().Match(matchId))["status"], "E");
+    // Every reply handled before this hub goes.
+    RunFor(1, 0.1);
+
+    // The same score found again at the next run's sign-in: the file goes, the end is refused.
+    StoreScore(10);
+    hub->StoredScore()->MatchId = matchId;
+    hub->OnAppPause(true);
+    Restart();
+    ASSERT_EQ(OnDisk().MatchId, matchId);
+    hub->OnUserLogged();
+    ASSERT_TRUE(Until([&] { return ApiRequests().size() == 1 && ApiRequests()[0].status != 0 && Puts().size() == 1; }));
+    EXPECT_EQ(ApiRequests()[0].status, 409);
+    ASSERT_TRUE(Until([&] { return hub->StoredScore()->Scores.empty(); }));
+    RunFor(2, 0.1);
+    EXPECT_FALSE(hub->IsScoreRetryWaiting());
+    EXPECT_EQ(ApiRequests().size(), 1u);
+    EXPECT_EQ((*sandbox.Matches().Match(matchId))["status"], "E");
+}
+
 TEST_F(CompetitionTest, ASecondEndLeavesABlockWhoseReportIsStillOutToThatReport) {
     StartMatch();
     SetOnline(false);
@@ -338,14 +372,17 @@ TEST_F(CompetitionTest, SignInUploadsARecentScoreWithItsEndAndResetsAnOldOneAtOn
         std::size_t puts;
         std::size_t ends;
         bool resetAtOnce;
+        std::string stamp = "";
     };
     for (const Case& c : {Case{"recent", 3599, kPlayer, 1, 1, false}, Case{"an hour old", 3600, kPlayer, 1, 0, true},
+                          Case{"stamped with no number", 10, kPlayer, 1, 0, true, "12x"},
                           Case{"another player's", 10, "eu-west-1:someone-else", 0, 0, true},
                           Case{"nobody's", 10, "", 0, 0, true}}) {
         SCOPED_TRACE(c.name);
         Restart();
         auto events = EventRoute();
         StoreScore(c.age, c.player);
+        if (!c.stamp.empty()) hub->StoredScore()->Scores[0].T = c.stamp;
         hub->OnUserLogged();
         EXPECT_EQ(hub->StoredScore()->Scores.empty(), c.resetAtOnce);
         ASSERT_TRUE(Until([&] { return hub->StoredScore()->Scores.empty(); }));
@@ -361,7 +398,7 @@ TEST_F(CompetitionTest, SignInUploadsARecentScoreWithItsEndAndResetsAnOldOneAtOn
         EXPECT_TRUE(OnDisk().Scores.empty());
 
         // Once an end was answered or a block dropped, a second sign-in in the run sends nothing.
-        if (c.age == 3600) continue;
+        if (c.ends == 0 && c.puts == 1) continue;
         sandbox.Journal().Clear();
         StoreScore(10);
         hub->OnUserLogged();
