@@ -202,6 +202,32 @@ TEST_F(TournamentCallsTest, SilentCallsOfflineAndWithoutASessionReleaseTheirErro
     }
 }
 
+// A server refusal is released once, whether the transport broadcast it (POST) or the call kept
+// it (GET).
+TEST_F(TournamentCallsTest, AServerRefusalIsReleasedOnce) {
+    struct Call {
+        const char* name;
+        const char* method;
+        const char* pattern;
+        std::function<void()> call;
+    };
+    for (const Call& c : {Call{"GetTurn", "POST", "game/tourns/{id}/turn", [&] { calls->GetTurn("t-1"); }},
+                          Call{"GetResults", "GET", "game/tourns/{id}/players", [&] { calls->GetResults("t-1"); }},
+                          Call{"GetTournament", "GET", "game/tourns/{id}", [&] { calls->GetTournament("t-1"); }}}) {
+        SCOPED_TRACE(c.name);
+        sandbox.ClearFaults();
+        sandbox.SetFault(HostKind::Api, c.method, c.pattern, sandbox::Fault::Status(500));
+        broadcasts.clear();
+        const int hidden = loadingHidden;
+        c.call();
+        ASSERT_TRUE(Until([&] { return loadingHidden == hidden + 1; }));
+        Settle();
+        EXPECT_THAT(broadcasts, SizeIs(1));
+        EXPECT_EQ(loadingShown, loadingHidden);
+        EXPECT_THAT(heard, IsEmpty());
+    }
+}
+
 TEST_F(TournamentCallsTest, MalformedBodiesTakeTheFailureBranchOnce) {
     // A tournament read: the error made from the body is released once; nothing is raised.
     sandbox.Reply("GET", "game/tourns/{id}", "not json");

@@ -1,10 +1,13 @@
 #include "sandbox/wallet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <utility>
 
 #include "platform/base/encoding.h"
+#include "platform/crypto/bytes.h"
+#include "platform/crypto/random.h"
 #include "sandbox/accounts.h"
 #include "sandbox/json_fields.h"
 #include "sandbox/sandbox.h"
@@ -28,6 +31,20 @@ std::optional<double> ParseAmount(std::string_view text) {
     return value;
 }
 
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
 // The value as the service reads a form-encoded text: "+" is a space, then %XX.
 std::string FormDecode(std::string_view text) {
     std::string spaced(text);
@@ -47,6 +64,10 @@ void Wallets::Install(Sandbox& sandbox) {
                          Signing::Signed);
     };
     route("GET", "player/payments/paypal/", &Wallets::PayPalPage);
+    // Reached from the page without the app's signature, as a payment service's return address
+    // is: the order's unguessable id is what it trusts.
+    sandbox.AddRoute("GET", "player/payments/paypal/confirm/{order}",
+                     [this](const Request& r) { return PayPalConfirm(r); });
     route("GET", "player/pays/bbva/", &Wallets::CardDeposit);
     route("GET", "payments/braintree/client-token", &Wallets::ClientToken);
     route("GET", "player/bonus", &Wallets::Bonus);
@@ -304,14 +325,38 @@ Response Wallets::PayPalPage(const Request& request) {
     auto currency = request.QueryParameter("currency");
     auto id = request.QueryParameter("id");
     if (!amount || !ParseAmount(*amount) || !currency || !id) return BadParameter("a PayPal page needs amount, currency and id");
-    PayPalOrder order{request.playerId, *amount, *currency, *id, request.QueryParameter("friendShareCode")};
+    auto random = crypto::RandomBytes(16);
+    if (!random) return Response::Error(500, "InternalError", "no random bytes for an order");
+    PayPalOrder order{request.playerId, *amount, *currency, *id, request.QueryParameter("friendShareCode"),
+                      "pp-" + crypto::ToHex(*random)};
     {
         std::lock_guard lock(m_mutex);
         m_paypalOrders.push_back(order);
     }
-    return Response::Text(200, "<html><body><h1>PayPal sandbox checkout</h1><p>" + *amount + " " + *currency +
-                                   "</p></body></html>",
+    const std::string confirm = (m_sandbox ? m_sandbox->BaseUrl(HostKind::Api) : std::string()) +
+                                "v1/player/payments/paypal/confirm/" + order.order;
+    return Response::Text(200, "<html><body><h1>PayPal sandbox checkout</h1><p>" + HtmlEscape(*amount) + " " +
+                                   HtmlEscape(*currency) + "</p><a id=\"confirm\" href=\"" + confirm +
+                                   "\">Pay</a></body></html>",
                           "text/html");
+}
+
+Response Wallets::PayPalConfirm(const Request& request) {
+    const std::string orderId = base::PercentDecode(request.params.at("order"));
+    std::string push;
+    std::string playerId;
+    {
+        std::lock_guard lock(m_mutex);
+        auto order = std::find_if(m_paypalOrders.begin(), m_paypalOrders.end(),
+                                  [&](const PayPalOrder& o) { return o.order == orderId; });
+        if (order == m_paypalOrders.end()) return Response::Error(404, "OrderNotFound", "no such PayPal order");
+        if (order->confirmed) return Response::Error(409, "OrderPaid", "the order has been paid");
+        order->confirmed = true;
+        playerId = order->playerId;
+        DepositLocked(playerId, *ParseAmount(order->amount), order->id, "paypal", push);
+    }
+    Publish(playerId, push);
+    return Response::Text(200, "<html><body><h1>Payment done</h1></body></html>", "text/html");
 }
 
 Response Wallets::CardDeposit(const Request& request) {

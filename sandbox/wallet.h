@@ -60,13 +60,16 @@ struct RedeemableCode {
     std::string type = "bonusCode";  // or "friendShareCode"
 };
 
-// What one PayPal page request asked for.
+// What one PayPal page request asked for. The page links to its confirmation,
+// "player/payments/paypal/confirm/{order}", which credits the deposit once.
 struct PayPalOrder {
     std::string playerId;
     std::string amount;
     std::string currency;
     std::string id;
     std::optional<std::string> friendShareCode;
+    std::string order{};
+    bool confirmed = false;
 };
 
 class Wallets {
@@ -119,6 +122,7 @@ private:
     };
 
     Response PayPalPage(const Request& request);
+    Response PayPalConfirm(const Request& request);
     Response CardDeposit(const Request& request);
     Response ClientToken(const Request& request);
     Response Bonus(const Request& request);
