@@ -217,9 +217,7 @@ engine::Routine ServerMatchCalls::SendGameEnds(std::string matchId, MatchScoreSe
 void ServerMatchCalls::SendFullScore(const PlayerMatchScore& playerMatchScore, ResultCallback callback) {
     const std::string gameId = GameId();
     std::optional<std::string> url =
-        playerMatchScore.PlayerId.empty() || gameId.empty()
-            ? std::nullopt
-            : MatchFileUrl(gameId, playerMatchScore.MatchId, playerMatchScore.PlayerId, "score.json");
+        MatchFileUrl(gameId, playerMatchScore.MatchId, playerMatchScore.PlayerId, "score.json");
     if (!url) {
         Log::Show("No score file key for player \"" + playerMatchScore.PlayerId + "\" and game \"" + gameId + "\"",
                   Log::LogType::ERROR);

@@ -78,9 +78,9 @@ protected:
     bool Until(const std::function<bool()>& done, double seconds = 10) { return runtime.RunUntil(done, seconds); }
     double Zb() { return sandbox.Wallets().Balance(session.playerId).fake; }
     // A match of the seeded bet, stored in the hub.
-    std::string StartMatch() {
+    std::string StartMatch(const char* bet = kBet) {
         const std::size_t before = matchReady.size();
-        calls->GetMatch(kBet);
+        calls->GetMatch(bet);
         EXPECT_TRUE(Until([&] { return matchReady.size() > before; }));
         return data->GetMatchData() ? data->GetMatchData()->id : std::string();
     }
@@ -258,6 +258,15 @@ TEST_F(MatchCallsTest, ChallengesStartAnswerAndListTheTurns) {
     EXPECT_EQ(Requests().back().body, R"({"matchId":")" + *received + R"(","action":"R"})");
     EXPECT_EQ(sandbox.Matches().Match(*received)->at("status"), "C");
 
+    // An accepted challenge takes the fee.
+    const std::optional<std::string> accepted = sandbox.Matches().BotChallenges(kBot, session.playerId, kBet);
+    ASSERT_TRUE(accepted);
+    calls->SendChallengeResponse(*accepted, true);
+    ASSERT_TRUE(Until([&] { return responses.size() == 2; }));
+    EXPECT_THAT(responses, ElementsAre(false, true));
+    EXPECT_DOUBLE_EQ(Zb(), 800);
+    EXPECT_EQ(sandbox.Matches().Match(*accepted)->at("status"), "W");
+
     // A refused start clears the stored match.
     calls->ChallengeStart(kBot, "no-such-bet");
     ASSERT_TRUE(Until([&] { return matchReady.size() == 2; }));
@@ -415,16 +424,49 @@ TEST_F(MatchCallsTest, SilentCallsReleaseOneErrorOfferingNoneTwice) {
 }
 
 TEST_F(MatchCallsTest, AFailedEndAnswersNoneOnceAndHidesWhatItShowed) {
-    StartMatch();
-    sandbox.SetFault(HostKind::Api, "POST", "player/matches/{id}/event", sandbox::Fault::Status(500));
-    EXPECT_THAT(End(2400), ElementsAre(false));
-    ASSERT_THAT(ends, SizeIs(1));
-    EXPECT_FALSE(ends[0]);
-    EXPECT_EQ(loadingShown, 1);
-    EXPECT_EQ(loadingHidden, 1);
-    EXPECT_THAT(broadcasts, SizeIs(1));
-    EXPECT_THAT(LogLines("ERROR ENDING MATCH!!!"), SizeIs(1));
-    EXPECT_FALSE(calls->matchIsOpen);
+    // The POST's failures are the transport's broadcast; a reply that does not read is the
+    // callback's alone.
+    struct Row {
+        const char* name;
+        sandbox::Fault fault;
+        std::size_t broadcast;
+    };
+    for (const Row& row : {Row{"500", sandbox::Fault::Status(500), 1}, Row{"malformed", sandbox::Fault::Malformed(), 0},
+                           Row{"dropped", sandbox::Fault::Drop(), 1}}) {
+        SCOPED_TRACE(row.name);
+        ends.clear();
+        broadcasts.clear();
+        loadingShown = loadingHidden = 0;
+        StartMatch();
+        sandbox.SetFault(HostKind::Api, "POST", "player/matches/{id}/event", row.fault);
+        const double balance = Zb();
+        EXPECT_THAT(End(2400), ElementsAre(false));
+        Advance(1);
+        ASSERT_THAT(ends, SizeIs(1));
+        EXPECT_FALSE(ends[0]);
+        EXPECT_EQ(loadingShown, 1);
+        EXPECT_EQ(loadingHidden, 1);
+        EXPECT_THAT(broadcasts, SizeIs(row.broadcast));
+        EXPECT_FALSE(calls->matchIsOpen);
+        EXPECT_DOUBLE_EQ(Zb(), balance);
+        sandbox.ClearFaults();
+    }
+    EXPECT_THAT(LogLines("ERROR ENDING MATCH!!!"), SizeIs(3));
+}
+
+TEST_F(MatchCallsTest, ABetTheLobbyListsCanBePlayed) {
+    sandbox.Accounts().AddQuickAccount({.playerId = session.playerId, .nickname = "Me"});
+    ASSERT_TRUE(sandbox.Accounts().MergeUserGame(
+        session.playerId,
+        R"({"fake":1000,"fakeBets":[{"id":"lobby-zb-50","currency":"ZB","type":"f","name":"ZB 50","amount":50,"total":90}]})"));
+    sandbox.Wallets().SetBalance(session.playerId, {0, 1000, 0});
+    ASSERT_FALSE(StartMatch("lobby-zb-50").empty());
+    EXPECT_THAT(matchReady, ElementsAre(true));
+    EXPECT_EQ(data->GetMatchData()->players[0].nickname, "Me");
+    EXPECT_DOUBLE_EQ(Zb(), 950);
+    calls->GetMatch("not-listed");
+    ASSERT_TRUE(Until([&] { return !broadcasts.empty(); }));
+    EXPECT_THAT(matchReady, SizeIs(1));
 }
 
 TEST_F(MatchCallsTest, IdsAreOnePathSegmentEach) {

@@ -412,14 +412,30 @@ std::optional<std::string> Matches::BotChallenges(std::string_view botId, std::s
 
 // ---- routes
 
+std::optional<SandboxBet> Matches::FindBetLocked(std::string_view betId, const std::string& playerId) const {
+    if (auto bet = m_bets.find(betId); bet != m_bets.end()) return bet->second;
+    // The bets the player's lobby lists can be played too.
+    std::optional<AccountView> account = m_sandbox ? m_sandbox->Accounts().FindByPlayer(playerId) : std::nullopt;
+    if (!account) return std::nullopt;
+    for (const char* key : {"realBets", "fakeBets"}) {
+        auto list = account->userGame.find(key);
+        if (list == account->userGame.end() || !list->is_array()) continue;
+        for (const Json& b : *list)
+            if (b.is_object() && TextOr(b, "id") == betId)
+                return SandboxBet{TextOr(b, "id"), b.value("currency", std::string(key[0] == 'r' ? "EUR" : "ZB")),
+                                  TextOr(b, "type"), TextOr(b, "name"), NumberOr(b, "amount"), NumberOr(b, "total"), 0};
+    }
+    return std::nullopt;
+}
+
 Response Matches::BetMatch(const Request& request) {
     const std::string betId = Param(request, "bet");
     std::lock_guard lock(m_mutex);
-    auto bet = m_bets.find(betId);
-    if (bet == m_bets.end()) return Response::Error(404, "NotFound", "no such bet");
+    std::optional<SandboxBet> bet = FindBetLocked(betId, request.playerId);
+    if (!bet) return Response::Error(404, "NotFound", "no such bet");
     std::optional<std::string> bot = PickBotLocked();
     if (!bot) return Response::Error(503, "NoOpponent", "no bot to play against");
-    return OpenLocked(bet->second, request.playerId, *bot, false);
+    return OpenLocked(*bet, request.playerId, *bot, false);
 }
 
 Response Matches::OpenLocked(const SandboxBet& bet, const std::string& playerId, const std::string& botId, bool chl) {
@@ -485,10 +501,10 @@ Response Matches::Challenge(const Request& request) {
     const std::string betId = body ? TextOr(*body, "betId") : "";
     if (rival.empty() || betId.empty()) return Response::Error(400, "BadRequest", "a challenge needs \"playerId\" and \"betId\"");
     std::lock_guard lock(m_mutex);
-    auto bet = m_bets.find(betId);
-    if (bet == m_bets.end()) return Response::Error(404, "NotFound", "no such bet");
+    std::optional<SandboxBet> bet = FindBetLocked(betId, request.playerId);
+    if (!bet) return Response::Error(404, "NotFound", "no such bet");
     if (!m_sandbox || !m_sandbox->Social().FindBot(rival)) return Response::Error(404, "NotFound", "no such player");
-    return OpenLocked(bet->second, request.playerId, rival, true);
+    return OpenLocked(*bet, request.playerId, rival, true);
 }
 
 Response Matches::ChallengeAnswer(const Request& request) {

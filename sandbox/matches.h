@@ -118,6 +118,8 @@ private:
     Response OpenLocked(const SandboxBet& bet, const std::string& playerId, const std::string& botId, bool chl);
     MatchState& NewMatchLocked(const SandboxBet& bet, const std::string& playerId, const std::string& botId, bool chl);
     std::optional<std::string> PickBotLocked() const;
+    // A seeded bet, else one of the player's listed bets ("realBets", "fakeBets").
+    std::optional<SandboxBet> FindBetLocked(std::string_view betId, const std::string& playerId) const;
     Settled SettleLocked(MatchState& match);
     nlohmann::ordered_json BeginJsonLocked(const MatchState& match) const;
     nlohmann::ordered_json EndJsonLocked(const MatchState& match) const;

@@ -58,7 +58,8 @@ struct SandboxOptions {
     std::string region = "eu-west-1";
     std::string apiService = "execute-api";
     std::string objectStoreService = "s3";
-    // Whether the object store's own PUT / GET / HEAD need a signature.
+    // Whether the object store's own PUT / GET / HEAD need a signature; a GET or HEAD of a
+    // "public-read" object never does.
     bool signedObjectStore = false;
     // How far "X-Amz-Date" may be from the sandbox's clock.
     std::int64_t dateToleranceSeconds = 15 * 60;
@@ -145,6 +146,7 @@ public:
     // is the engine's clock.
     void SetClock(std::function<std::int64_t()> utcTicks);
     std::int64_t NowUnixSeconds() const;
+    // Signed PUTs, GETs and HEADs from now on, but for GETs and HEADs of "public-read" objects.
     void SetObjectStoreSigned(bool required);
 
 private:
