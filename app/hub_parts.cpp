@@ -30,4 +30,22 @@ void AppHubParts::SetMatchHistory(GamesFacade& games, MatchEndDataList history) 
     games.SetMatchHistoryData(std::move(history));
 }
 
+void AppHubParts::SetTournamentsActiveTourns(GamesFacade& games, TournamentEndDataList list) {
+    games.SetTournamentsActiveTourns(std::move(list));
+}
+
+void AppHubParts::SetTournamentHistoryData(GamesFacade& games, TournamentEndDataList list) {
+    games.SetTournamentHistoryData(std::move(list));
+}
+
+void AppHubParts::SetActiveBrackets(GamesFacade& games, PendingBracketDataList list) {
+    games.SetActiveBrackets(std::move(list));
+}
+
+void AppHubParts::SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) {
+    games.SetFinishedBrackets(std::move(list));
+}
+
+void AppHubParts::SetChallengeData(GamesFacade& games, MatchEndDataList list) { games.SetChallengeData(std::move(list)); }
+
 }  // namespace Quinterra::App

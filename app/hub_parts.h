@@ -12,6 +12,11 @@ public:
     std::unique_ptr<PlayModesFactory> MakePlayModesFactory() override;
     void SocialConnectivity(SocialFacade& social, bool on) override;
     void SetMatchHistory(GamesFacade& games, MatchEndDataList history) override;
+    void SetTournamentsActiveTourns(GamesFacade& games, TournamentEndDataList list) override;
+    void SetTournamentHistoryData(GamesFacade& games, TournamentEndDataList list) override;
+    void SetActiveBrackets(GamesFacade& games, PendingBracketDataList list) override;
+    void SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) override;
+    void SetChallengeData(GamesFacade& games, MatchEndDataList list) override;
 };
 
 }  // namespace Quinterra::App

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "data/bank_records.h"
+#include "data/bracket_records.h"
 #include "data/config_records.h"
 #include "data/notification_manager.h"
 #include "data/play_records.h"
 #include "data/player_records.h"
 #include "data/ranking_records.h"
 #include "data/session_records.h"
+#include "data/tournament_records.h"
 #include "platform/base/date_time.h"
 #include "platform/engine/event.h"
 
@@ -90,6 +92,20 @@ public:
     virtual void AddTournaments(std::vector<TournamentModeData> tournaments, bool notify) = 0;
     virtual void AddBrackets(std::vector<TournamentModeData> configs, bool notify) = 0;
 
+    // ---- the turn state the tournament and bracket calls write
+    // The tournament or bracket being played ("" for a versus match) and its turn or match.
+    virtual void SetTournamentId(std::string id) = 0;
+    virtual void SetTurnId(std::string id) = 0;
+    virtual void SetErrorEndingTournament(bool error) = 0;
+    // The seed material of the competition being played; nothing without a tournament held as
+    // the current play data.
+    virtual void SetPlayDataSeed(std::string token, std::string tokenDate) = 0;
+    // The games page's stores; nothing without the games-history model.
+    virtual void SetTournamentsActiveTourns(TournamentEndDataList list) = 0;
+    virtual void SetTournamentHistoryData(TournamentEndDataList list) = 0;
+    virtual void SetActiveBrackets(PendingBracketDataList list) = 0;
+    virtual void SetFinishedBrackets(BracketEndDataList list) = 0;
+
     // ---- the player's records, as the reads store them (the hub's operations of these names)
     // Never missing: an empty record is made on first use.
     virtual PlayerData& GetPlayerData() = 0;
@@ -111,6 +127,16 @@ public:
     virtual void SetMatchHistory(MatchEndDataList history) = 0;
     // None before the hub's Init.
     virtual NotificationManager* Notifications() = 0;
+
+    // ---- the match calls
+    // The stored match; nullptr when none.
+    virtual MatchBeginData* GetMatchData() = 0;
+    // None clears it. With notify, OrvelEvents::MatchAdquired (whether a match was given).
+    virtual void SetMatchData(std::optional<MatchBeginData> match, bool notify) = 0;
+    // The analytics summary of the held statistics.
+    virtual void SendMatchStats() = 0;
+    // The pending challenge turns, for the games history; nothing without its model.
+    virtual void SetChallengeData(MatchEndDataList list) = 0;
 };
 
 }  // namespace Quinterra

@@ -95,6 +95,20 @@ TEST_F(BankCallsTest, APayPalPageReplayedCarriesTheHeldFriendCodeAndTheAmount) {
     EXPECT_EQ(orders.back().friendShareCode, "ab&c");
     EXPECT_EQ(orders.back().amount, "4.99");
     EXPECT_EQ(orders.back().playerId, session.playerId);
+
+    // Paying on the page credits the pack once.
+    const double before = Real();
+    const std::size_t at = page.body.find("href=\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string confirm = page.body.substr(at + 6, page.body.find('"', at + 6) - at - 6);
+    std::vector<int> statuses;
+    for (int i = 0; i < 2; ++i) {
+        TransportReply paid;
+        ASSERT_TRUE(RunToEnd(transport->transport().Send(TransportRequest{"GET", confirm, {}, std::nullopt, 20}, paid)));
+        statuses.push_back(paid.status);
+    }
+    EXPECT_THAT(statuses, ::testing::ElementsAre(200, 409));
+    EXPECT_DOUBLE_EQ(Real(), before + 4.99 + 2);
 }
 
 TEST_F(BankCallsTest, WithoutAFriendCodeThePayPalQueryEndsWithThePack) {

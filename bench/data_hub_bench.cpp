@@ -1,12 +1,26 @@
 // The data hub's hot paths.
-#include <benchmark/benchmark.h>
 
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/orvel_manager.h"
+#include "data/data_manager.h"
+#include "data/local_data_manager.h"
 #include "data/play_records.h"
+#include "data/score_records.h"
+#include "data/storage_utilities.h"
 #include "lobby/matches_and_tournaments_factory.h"
+#include "platform/crypto/bytes.h"
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/testing/temp_dir.h"
 
 namespace {
 
@@ -55,6 +69,57 @@ void BM_FilingBetsAndTournaments(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FilingBetsAndTournaments)->Unit(benchmark::kMillisecond);
+
+
+using namespace Quinterra;
+
+template <class T>
+T ReadScoreBenchAsset(const std::string& name) {
+    std::ifstream in(std::string(ORVEL_ASSETS_DIR) + "/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return *engine::ParseRecord<T>(text.str());
+}
+
+// What a partial score costs the game's frame before anything is sent: the score into the block
+// "PlayerScore" and the block written to its file (enciphered, replaced atomically), on a
+// signed-in hub during a versus match.
+void BM_PartialScoreSavedToItsBlock(benchmark::State& state) {
+    engine::Runtime runtime;
+    engine::Debug::SetConsole(false);
+    orvel::testing::TempDir dir;
+    if (dir.path().empty()) std::abort();
+    engine::Application::SetPersistentDataPath(dir.path().string());
+    std::string error;
+    // Benchmark values only.
+    if (!StorageUtilities::Configure(*crypto::FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"),
+                                     *crypto::FromHex("0123456789abcdeffedcba9876543210"),
+                                     *crypto::FromHex("000102030405060708090a0b0c0d0e0f"), error))
+        std::abort();
+    PreferencesData table = ReadScoreBenchAsset<PreferencesData>("preference_data");
+    StorageData blocks = ReadScoreBenchAsset<StorageData>("storage_data");
+    auto* manager = engine::GameObject::Create("ORVELManager")->AddComponent<ORVELManager>();
+    manager->Settings().GetValue().GameID = "zb21";
+    manager->CurrentSeed = 123456789;
+    {
+        DataManager hub(manager);
+        hub.Init(&table, &blocks);
+        PlayerData player;
+        player.playerId = "eu-west-1:0f0e0d0c-0b0a-0908-0706-050403020100";
+        hub.SetPlayerData(player);
+        MatchBeginData match;
+        match.id = "match-0123456789";
+        hub.SetMatchData(match, false);
+        float score = 0;
+        for (auto _ : state) {
+            hub.SaveScore(score += 25.5f);
+            benchmark::DoNotOptimize(hub.localDataManager->storage().SaveStorageItemByID(DataManager::PLAYER_SCORE));
+        }
+        if (hub.StoredScore()->Scores.size() != 1) state.SkipWithError("the block holds more than one entry");
+    }
+    engine::Object::DestroyImmediate(manager->gameObject());
+}
+BENCHMARK(BM_PartialScoreSavedToItsBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "backend/realtime/websockets_wrapper.h"
 #include "backend/server_bank_calls.h"
 #include "backend/server_data_manager.h"
+#include "backend/server_match_calls.h"
 #include "backend/server_misc_calls.h"
 #include "backend/server_player_calls.h"
 #include "core/app_settings.h"
@@ -12,6 +13,7 @@
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/log.h"
+#include "core/manager_parts.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "data/image_cache.h"
@@ -141,9 +143,42 @@ public:
         if (m_hub.m_playFacade) m_hub.m_playFacade->AddBrackets(std::move(configs), notify);
     }
 
+    // ---- the turn state
+    void SetTournamentId(std::string id) override { m_hub.tournamentId = std::move(id); }
+    void SetTurnId(std::string id) override { m_hub.turnId = std::move(id); }
+    void SetErrorEndingTournament(bool error) override { m_hub.errorEndingTournament = error; }
+    void SetPlayDataSeed(std::string token, std::string tokenDate) override {
+        auto* tournament = dynamic_cast<TournamentModeData*>(m_hub.playData.Get());
+        if (!tournament) return;
+        tournament->token = std::move(token);
+        tournament->tokenDate = std::move(tokenDate);
+    }
+    void SetTournamentsActiveTourns(TournamentEndDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts)
+            m_hub.m_parts->SetTournamentsActiveTourns(*m_hub.m_gamesFacade, std::move(list));
+    }
+    void SetTournamentHistoryData(TournamentEndDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts)
+            m_hub.m_parts->SetTournamentHistoryData(*m_hub.m_gamesFacade, std::move(list));
+    }
+    void SetActiveBrackets(PendingBracketDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts) m_hub.m_parts->SetActiveBrackets(*m_hub.m_gamesFacade, std::move(list));
+    }
+    void SetFinishedBrackets(BracketEndDataList list) override {
+        if (m_hub.m_gamesFacade && m_hub.m_parts)
+            m_hub.m_parts->SetFinishedBrackets(*m_hub.m_gamesFacade, std::move(list));
+    }
+
     void SetRanking(RankingData ranking, bool real) override { m_hub.SetRanking(std::move(ranking), real); }
     void SetMatchHistory(MatchEndDataList history) override { m_hub.SetMatchHistory(std::move(history)); }
     Quinterra::NotificationManager* Notifications() override { return m_hub.m_notificationManager.get(); }
+
+    MatchBeginData* GetMatchData() override { return m_hub.GetMatchData(); }
+    void SetMatchData(std::optional<MatchBeginData> match, bool notify) override {
+        m_hub.SetMatchData(std::move(match), notify);
+    }
+    void SendMatchStats() override { m_hub.SendMatchStats(); }
+    void SetChallengeData(MatchEndDataList list) override { m_hub.SetChallengeData(std::move(list)); }
 
 private:
     ManagerParts* Parts() const { return m_hub.m_manager ? m_hub.m_manager->parts() : nullptr; }
@@ -157,6 +192,7 @@ DataManager::DataManager(ORVELManager* manager) : m_manager(manager ? manager : 
 
 DataManager::~DataManager() {
     *m_alive = false;
+    UnsubscribeVideoSent();
     Unsubscribe();
 }
 
@@ -187,6 +223,12 @@ void DataManager::Init(PreferencesData* preferences, StorageData* storageData, s
     m_subscriptions.Add(EventsManager::OnVideoSent, EventsManager::VideoSent::From<&Hub::ClearSendingVideo>(this));
     m_subscriptions.Add(EventsManager::OnUserLogged, EventsManager::UserLogin::From<&Hub::OnUserLogged>(this));
     Player::SetLocalPlayerIdSource([this] { return m_playerData ? m_playerData->playerId : std::string(); });
+    // The manager outlives the hub: a seed asked for afterwards comes out empty.
+    if (m_manager)
+        m_manager->SetSeedDataAccessor([this, alive = std::weak_ptr<bool>(m_alive)] {
+            auto flag = alive.lock();
+            return flag && *flag ? GetSeedData() : SeedData{};
+        });
     LocalizationManager::SetPlayerLanguageAccessor(
         [this] { return m_playerData ? m_playerData->language : std::string(); });
 
@@ -293,6 +335,25 @@ void DataManager::SetRanking(RankingData ranking, bool real) {
 
 void DataManager::SetMatchHistory(MatchEndDataList history) {
     if (m_gamesFacade && m_parts) m_parts->SetMatchHistory(*m_gamesFacade, std::move(history));
+}
+
+void DataManager::SetChallengeData(MatchEndDataList list) {
+    if (m_gamesFacade && m_parts) m_parts->SetChallengeData(*m_gamesFacade, std::move(list));
+}
+
+void DataManager::SendMatchStats() {
+    const Stats* stats = PlayerStats();
+    ManagerParts* parts = m_manager ? m_manager->parts() : nullptr;
+    if (!stats || !parts || !m_manager->analytics) return;
+    auto count = [](std::int32_t n) { return AnalyticsValue(static_cast<std::int64_t>(n)); };
+    const AnalyticsProperties properties{
+        {"practicePlayed", count(stats->GetTotalZBMatches())},  {"practiceWin", count(stats->GetTotalZBMatchesWin())},
+        {"realPlayed", count(stats->GetTotalRealMatches())},    {"realWin", count(stats->GetTotalRealMatchesWin())},
+        {"totalPlayed", count(stats->GetTotalPlayed())},        {"totalWin", count(stats->GetTotalWin())},
+        {"realLost", count(stats->GetTotalRealMatchesLost())},  {"practiceLost", count(stats->GetTotalZBMatchesLost())},
+        {"totalLost", count(stats->GetTotalLost())},
+    };
+    parts->SendAnalyticsPropertiesEvent(*m_manager, "MatchesCount", properties);
 }
 
 void DataManager::SetRankingDirty() {
@@ -667,6 +728,8 @@ void DataManager::EndSession() {
     if (WebSockets::WebsocketsWrapper* wrapper = m_manager ? m_manager->WebsocketsWrapper() : nullptr)
         wrapper->Disconnect();
     m_matchData.Clear();
+    // Another session's match must not be ended from this one.
+    if (ServerMatchCalls* match = m_serverManager ? m_serverManager->matchCalls() : nullptr) match->matchIsOpen = false;
     m_withdrawData.Clear();
     m_friendCodeBonushCash.Clear();
     // Another player's notices must not show.
@@ -774,18 +837,5 @@ void DataManager::ClearAllData() {
     userIsLogged = false;
     FirstTimeInGame = false;
 }
-
-// ---- handlers
-
-void DataManager::NewMatch(const std::string&) {}
-
-void DataManager::SendChallenge(const std::string&) {}
-
-void DataManager::ClearSendingVideo() {
-    videoSent = true;
-    isSendingVideo = false;
-}
-
-void DataManager::OnUserLogged() {}
 
 }  // namespace Quinterra

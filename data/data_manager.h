@@ -21,6 +21,8 @@
 #include "backend/server_player_calls.h"
 #include "backend/server_ranking_calls.h"
 #include "core/events_manager.h"
+#include "core/full_localized_error.h"
+#include "core/orvel_manager.h"
 #include "core/owned.h"
 #include "core/orvel_events.h"
 #include "data/bank_records.h"
@@ -34,6 +36,7 @@
 #include "data/play_records.h"
 #include "data/player_records.h"
 #include "data/ranking_records.h"
+#include "data/score_records.h"
 #include "data/session_records.h"
 #include "data/social_login_result.h"
 #include "platform/base/date_time.h"
@@ -57,6 +60,8 @@ class NotificationManager;
 class ORVELManager;
 class PlayFacade;
 class ServerDataManager;
+class ServerMatchCalls;
+class ServerTournamentCalls;
 class SocialFacade;
 class Transport;
 
@@ -164,6 +169,10 @@ public:
     void SetRankingDirty();
     // Hands the history to the games facade; nothing without one.
     void SetMatchHistory(MatchEndDataList history);
+    // Hands the pending challenge turns to the games facade; nothing without one.
+    void SetChallengeData(MatchEndDataList list);
+    // With statistics held and an analytics front, "MatchesCount" with the nine counts.
+    void SendMatchStats();
     const std::optional<RedeemCodeDataResult>& friendCodeBonushCash() const { return m_friendCodeBonushCash.Held(); }
     // The wallet's code popup keeps a redeemed friend code here, until the next sign-in or
     // sign-out (DeletingUserFriendCode); none drops it.
@@ -421,14 +430,134 @@ public:
     // and the preferences stay. Raises nothing.
     void ClearAllData();
 
-    // ---- handlers subscribed in Init; their commands come with the match, video and realtime
-    // changes
+    // ---- versus matches and challenges (an empty tournamentId is a versus match)
 
+    // Subscribed to OnStartMatching. Online: the ids emptied, a match asked for on the bet.
+    // Offline: SetMatchData(none, true), so the waiting view hears no match.
     void NewMatch(const std::string& betId);
+    // Subscribed to OnStartChallenge: the same for a challenge to friendIdToChallenge.
     void SendChallenge(const std::string& betId);
+    // The ids emptied (no connectivity check), then the answer to the challenge.
+    void SendChallengeResponse(const std::string& matchId, bool accepted);
+    void GetChallengesTurns(std::function<void(bool, const std::string&)> callback, std::string callbackId);
+    // The result arrives as OnMatchFinished.
+    void GetMatchResults(const std::string& matchId);
+    // Remembers the challenger and that their challenge is being answered.
+    void StartResponseChallengeProcess(std::string otherPlayerId, std::string otherPlayerName);
+    bool IsRespondingChallenge() const { return respondingChallenge; }
+
+    // ---- tournaments
+
+    // OnTournamentLoaded.
+    void GetTournament(const std::string& tournamentId);
+    void GetTournamentHistory(std::function<void(bool, const std::string&)> callback, std::string callbackId);
+    // Registers a turn: OnTournamentRegistered, the turn id kept.
+    void GetTurn(const std::string& tournamentId);
+    void GetTournamentResults(const std::string& tournamentId);
+    void GetTournamentActiveTurns(std::function<void(bool, const std::string&)> callback, std::string callbackId);
+    // Online: the record becomes playData (its id the tournament's) and the turn starts
+    // (OnTournamentTurnBegin). Offline: "no_network_connection" is released.
+    void TournamentTurnStart(const TournamentModeData& data, const std::string& tournamentId,
+                             const std::string& turnId);
+    // The turn's end: see LocalGameEnds.
+    void TournamentTurnEnd(const std::string& tournamentId, const std::string& turnId, float score);
+    // playData's topic; "" without play data.
+    std::string GetTopicId() const;
+
+    // ---- brackets: each start's callback hears once (the entry, or none with the error)
+
+    using BracketEntryCallback = std::function<void(const std::optional<PlayBracketData>&,
+                                                    const std::optional<FullLocalizedError>&)>;
+    using BracketCallback = std::function<void(const std::optional<BracketData>&)>;
+    // The record becomes playData at once; online, a match of that configuration in the
+    // bracket. Offline: (none, "no_network_connection").
+    void PlayABracket(const TournamentModeData& data, const std::string& bracketId, const std::string& matchId,
+                      BracketEntryCallback callback);
+    // The same without a configuration id.
+    void PlayNextBracket(const TournamentModeData& data, const std::string& bracketId, const std::string& matchId,
+                         BracketEntryCallback callback);
+    // The same without a configuration or a match id.
+    void ReEngageBracket(const TournamentModeData& data, const std::string& bracketId, BracketEntryCallback callback);
+    // The bracket, or none.
+    void GetABracket(BracketCallback callback, const std::string& bracketId);
+    // The bracket match's end: see LocalGameEnds.
+    void FinishBracket(const std::string& bracketId, float score);
+    // A returned bracket becomes bracketData; a failure keeps the held one.
+    void OnFinishBracket(const std::optional<BracketData>& bracket, const std::optional<FullLocalizedError>& error);
+
+    // The seed material of the game being played: the match's for a versus match, else the
+    // tournament's. Empty (and logged) when that record is not held.
+    SeedData GetSeedData() const;
+
+    // ---- the stored score: the block "PlayerScore", one entry, saved before anything is sent
+    //
+    // A failed full upload writes the block and waits to try again (UploadScores): 1 s, then
+    // twice as long each time up to 60 s, the wait paused while the device is offline, back to
+    // 1 s once a score was accepted or reset. One retry waits at most; a sign-in's upload takes
+    // its place. A retry that finds nobody signed in ends there, the block kept for the next
+    // sign-in. A block without a key (no game id; a versus block whose player id has 10
+    // characters or fewer; a tournament block without player id) is never uploaded or retried.
+
+    // The score into the block, with the identity of the game (in memory).
+    void SaveScore(float score);
+    // The block saved and written, then the running score sent; callback(accepted).
+    void PushPartialScoreToServer(float score, std::function<void(bool)> callback);
+    void BracketPartialPushScore(const std::string& bracketId, const std::string& matchId, float score,
+                                 std::function<void(bool)> callback);
+    void TournamentPushScore(const std::string& tournamentId, const std::string& turnId, float score,
+                             std::function<void(bool)> callback);
+    // The game's end. The block is saved and written first. A versus end while the match calls
+    // hold no open match (its end went already, or none was opened) is not reported again:
+    // MatchEnd(none), and the block reset unless a report of it is still to answer. A turn or
+    // bracket end that cannot be reported sets errorEndingTournament and raises
+    // OnTournamentTurnFinished once; a reported one raises it from the call.
+    void LocalGameEnds(float score);
+    // Subscribed to OnUserLogged: the first sign-in of the run uploads the stored score.
+    void OnUserLogged();
+    // The stored score sent again: the file, and the end too while it is under an hour old;
+    // an older one is reset at once. Another player's block is dropped.
+    void UploadScores();
+    void OnFullScoreSent(bool success);
+    void OnEndScoreSent(bool success);
+    void OnUploadFinishBracket(const std::optional<BracketData>& bracket, const std::optional<FullLocalizedError>& error);
+    // Both empty the block and write it.
+    void ResetPlayerMatchData();
+    void ResetStoredData();
+    // The held block; nullptr when the storage table has none.
+    PlayerMatchScore* StoredScore();
+    // A retry of the upload is waiting, and how long the next one will wait.
+    bool IsScoreRetryWaiting() const { return m_scoreRetry.waiting; }
+    double NextScoreRetrySeconds() const { return m_scoreRetry.delay; }
+
+    // ---- game video: the replay next to the score, kept in "waitingVideo" until accepted
+
+    using VideoCompletion = std::function<void(bool)>;
+    // The replay of the game just played.
+    void SendVideoFile(std::vector<std::uint8_t> bytes);
+    // Remembers the pending upload of the file at videoPath (with the play data's type).
+    void StoreVideoInfo(const std::string& videoPath);
+    // None when nothing is stored or the stored text does not read.
+    std::optional<LocalDataManager::VideoInfo> GetVideoInfo() const;
+    // Forgets the pending upload and deletes the ".mp4" files directly in the data folder.
+    void DeleteVideoInfo();
+    // Signed in, with a pending upload and none running: uploads it again. A file that is
+    // gone or lies outside the data folder, or a record without a key, is dropped (logged); a
+    // tournament record whose kind cannot be told stays pending.
+    void RestoreVideoUpload();
+    // `done` hears once whether the upload was accepted.
+    void SendRestoredVideoFileMatch(std::vector<std::uint8_t> bytes, const std::string& matchId,
+                                    const std::string& playerId, VideoCompletion done = {});
+    // A bracket's path when `tournamentType` (else the play data's type) is "bracket".
+    void SendRestoredVideoFileTournament(std::vector<std::uint8_t> bytes, const std::string& tournamentId,
+                                         const std::string& turnId, VideoCompletion done = {},
+                                         const std::string& tournamentType = {});
+    // The restored upload was accepted: its file and record go.
+    void VideoSent();
     // An accepted upload: sent, no longer sending.
     void ClearSendingVideo();
-    void OnUserLogged();
+    // The object-store key prefix of a turn's or bracket match's video; none without a key.
+    std::optional<std::string> TournamentVideoKey(const std::string& tournamentId, const std::string& turnId,
+                                                  bool bracket) const;
 
     // ---- the realtime channel: the balance pushes, match ends and challenges while it is open
 
@@ -442,8 +571,6 @@ public:
     void OnChallengeReceived(WebSockets::IMessage& message);
     // The balance after a transaction: REAL sets real, FAKE sets fake; other types nothing.
     void UpdateBalance(const TransactionData& transaction);
-    // Starts the remembered replay upload again (comes with the video commands).
-    void RestoreVideoUpload() {}
     bool wasVideoSent() const { return videoSent; }
 
     // ---- fields the other parts read and write
@@ -534,6 +661,42 @@ private:
     // The renewal's social route: its own attempt, never the player's slot.
     void RenewSocialSession(LoginCallback done, std::string provider);
     engine::Routine RenewalRefresh(SocialLoginResult result, AttemptPtr attempt);
+
+    // Online with the match calls: the ids emptied and the calls. Otherwise the waiting view
+    // hears that no match came (SetMatchData(none, true)) and nullptr.
+    ServerMatchCalls* BeginVersusStart();
+    // ---- the stored score's reports and retry (data_manager_competition.cpp)
+    // The id of the player signed in now; "" without a session.
+    std::string SignedInPlayerId();
+    bool HasScoreKey(const PlayerMatchScore& score) const;
+    void WriteStoredScore();
+    // A completion for one report of the block: counted until it answers.
+    std::function<void(bool)> ScoreReport(void (DataManager::*handler)(bool));
+    void ScheduleScoreRetry();
+    void CancelScoreRetry();
+    engine::Routine WaitToRetryScores(double seconds, std::weak_ptr<bool> alive);
+    // Why a turn or bracket end could not be told: the flag, then the restorer hears the end.
+    void TournamentEndFailed();
+    // Online: the block's file sent and the calls. Offline the end has failed: nullptr.
+    ServerTournamentCalls* BeginTournamentEnd();
+    void EndTurnLive(const std::string& tournamentId, const std::string& turnId, float score);
+    void StartBracket(const TournamentModeData& data, std::string configId, std::string bracketId,
+                      std::string matchId, BracketEntryCallback callback);
+    FullLocalizedError NoNetworkError() const;
+    std::string GameId() const;
+    // A TournamentModeData of type "bracket".
+    static bool IsBracketPlay(const PlayBaseModeData* data);
+    struct ScoreRetry {
+        bool waiting = false;
+        double delay = 1;
+        engine::Coroutine routine;
+    };
+    ScoreRetry m_scoreRetry;
+    // Reports of the block sent and not answered yet.
+    int m_scoreReportsInFlight = 0;
+    // VideoSent is on OnVideoSent for the restored upload under way.
+    bool m_videoSentSubscribed = false;
+    void UnsubscribeVideoSent();
 
     ORVELManager* m_manager;
 

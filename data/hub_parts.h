@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "core/owned.h"
+#include "data/bracket_records.h"
 #include "data/play_modes_factory.h"
 #include "data/play_records.h"
+#include "data/tournament_records.h"
 
 namespace Quinterra {
 
@@ -26,6 +28,11 @@ public:
     // Connectivity changes the hub passes on to the friends layer.
     virtual void SocialConnectivity(SocialFacade& social, bool on) = 0;
     virtual void SetMatchHistory(GamesFacade& games, MatchEndDataList history) = 0;
+    virtual void SetTournamentsActiveTourns(GamesFacade& games, TournamentEndDataList list) = 0;
+    virtual void SetTournamentHistoryData(GamesFacade& games, TournamentEndDataList list) = 0;
+    virtual void SetActiveBrackets(GamesFacade& games, PendingBracketDataList list) = 0;
+    virtual void SetFinishedBrackets(GamesFacade& games, BracketEndDataList list) = 0;
+    virtual void SetChallengeData(GamesFacade& games, MatchEndDataList list) = 0;
 };
 
 }  // namespace Quinterra

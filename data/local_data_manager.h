@@ -22,6 +22,9 @@ public:
         std::string playerId;
         std::string tournamentId;
         std::string turnId;
+        // The play data's type when it was stored ("bracket" or a tournament's); "" in records
+        // stored before it was kept, and for versus matches.
+        std::string tournamentType;
     };
 
     // The keys, as the preference asset lists them.
@@ -160,6 +163,6 @@ private:
 
 using VideoInfo = LocalDataManager::VideoInfo;
 
-ORVEL_RECORD(LocalDataManager::VideoInfo, matchId, videoPath, playerId, tournamentId, turnId)
+ORVEL_RECORD(LocalDataManager::VideoInfo, matchId, videoPath, playerId, tournamentId, turnId, tournamentType)
 
 }  // namespace Quinterra

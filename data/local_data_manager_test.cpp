@@ -374,7 +374,7 @@ TEST_F(LocalDataManagerTest, VideoInfoRoundTripsThroughItsKey) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->videoPath, "/videos/m1.mp4");
     EXPECT_EQ(engine::DumpRecord(*back),
-              R"({"matchId":"m1","videoPath":"/videos/m1.mp4","playerId":"p1","tournamentId":"","turnId":""})");
+              R"({"matchId":"m1","videoPath":"/videos/m1.mp4","playerId":"p1","tournamentId":"","turnId":"","tournamentType":""})");
 }
 
 }  // namespace

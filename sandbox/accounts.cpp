@@ -5,6 +5,7 @@
 #include "platform/crypto/bytes.h"
 #include "platform/crypto/hash.h"
 #include "platform/crypto/random.h"
+#include "sandbox/json_fields.h"
 #include "sandbox/sandbox.h"
 
 #include <openssl/crypto.h>
@@ -46,24 +47,12 @@ constexpr const char* kPlayerDataKeys[] = {
     "victoriesInARow", "changes", "prizes", "multi", "created",   "cards",       "rank",
     "gender",   "cardId",    "depositDone", "geoCountryCode", "ad", "friendShareCode"};
 
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Response Reply(const Json& json) { return Response::Json(200, Dump(json)); }
-
-std::optional<Json> ParseObject(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return json;
-}
-
 // The text at `key`; nullopt when it is absent or not a text.
 std::optional<std::string> Text(const Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
 }
-
-std::string TextOr(const Json& object, const char* key) { return Text(object, key).value_or(std::string()); }
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -276,6 +265,16 @@ void Accounts::Install(Sandbox& sandbox, const SandboxOptions& options) {
     }, Signing::Signed);
     sandbox.AddRoute("POST", "players/", [this](const Request& r) { return PlayerWrite(r, true); }, Signing::Signed);
     sandbox.AddRoute("POST", "player/events", [this](const Request& r) { return Event(r, true); }, Signing::Signed);
+}
+
+nlohmann::ordered_json Accounts::Tournaments() const {
+    std::lock_guard lock(m_mutex);
+    return m_tournaments;
+}
+
+nlohmann::ordered_json Accounts::BracketConfigs() const {
+    std::lock_guard lock(m_mutex);
+    return m_bracketConfigs;
 }
 
 std::int64_t Accounts::Now() const { return m_sandbox ? m_sandbox->NowUnixSeconds() : std::time(nullptr); }

@@ -129,6 +129,9 @@ public:
     // False (nothing changed) when the text is not a JSON array.
     bool SetTournaments(std::string_view jsonList);
     bool SetBracketConfigs(std::string_view jsonList);
+    // The two lists as seeded.
+    nlohmann::ordered_json Tournaments() const;
+    nlohmann::ordered_json BracketConfigs() const;
     // Reply of "default": {"winAmount": amount}.
     void SetWinAmount(double amount);
     // What "player/prize" adds to the ZB balance for a code (50 unless seeded).

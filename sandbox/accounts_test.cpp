@@ -57,15 +57,8 @@ protected:
 
     HttpReply Signed(const Session& session, std::string method, std::string path, std::string query = {},
                      std::string body = {}) {
-        const std::string uri = "https://" + sandbox.Authority(HostKind::Api) + path;
-        const std::string hash = crypto::Sha256Hex(body);
-        net::SigV4Request request{uri, method, "execute-api", "eu-west-1", query, hash};
-        net::HeaderList headers{{"Content-Type", "application/json"}, {"X-Amz-Security-Token", session.sessionToken}};
-        net::SigV4Options options;
-        options.time = base::DateTime::FromUnixTimeSeconds(now.load());
-        auto signature = net::SignSigV4(request, headers, {session.accessKeyId, session.secretKey, session.sessionToken}, options);
-        headers.emplace_back("Authorization", signature.authorization);
-        return client->Send({method, uri + (query.empty() ? "" : "?" + query), Headers(headers.begin(), headers.end()), body});
+        return SandboxTest::Signed(session, now.load(), std::move(method), std::move(path), std::move(query),
+                                   std::move(body));
     }
 
     std::string AddPlayer(std::string email = "ana@example.com", std::string password = "pw-1", bool confirmed = true) {

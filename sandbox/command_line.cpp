@@ -26,7 +26,8 @@ Options:
   --store-dir DIR        seed the object store with every file under DIR
   --session KEY:SECRET:TOKEN:PLAYER[:EXPIRES]
                          accept signatures of this access key (EXPIRES in Unix seconds)
-  --signed-store         the object store's own PUT, GET and HEAD need a signature
+  --signed-store         the object store's own PUT, GET and HEAD need a signature (not a GET
+                         or HEAD of a public-read object)
   --seed TEXT            hold the confirmed e-mail account derived from TEXT: the same e-mail,
                          password, player id and refresh token on every run with this seed
   --account EMAIL:PASSWORD[:unconfirmed]

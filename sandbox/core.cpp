@@ -88,7 +88,7 @@ Response Core::Answer(Request& request) {
     if (!found) {
         switch (request.host) {
         case HostKind::ObjectStore:
-            if (signedObjectStore)
+            if (signedObjectStore && !IsPublicRead(store, request))
                 if (auto refusal = CheckSigned(request)) return std::move(*refusal);
             return AnswerObjectStore(store, request);
         case HostKind::ContentHost: return AnswerContentHost(content, request);

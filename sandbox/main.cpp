@@ -54,8 +54,17 @@ int main(int argc, char** argv) {
     if (const auto& seeded = sandbox.Accounts().Seeded(); !seeded.email.empty())
         std::cout << "seeded player: " << seeded.email << " (" << seeded.playerId << ")" << std::endl;
 
-    // The default world: bots, and the seeded player's friends, notices and history.
-    if (!sandbox.Social().LoadWorld(sandbox::DefaultWorld(), sandbox.Accounts().Seeded().playerId, error))
+    // The default world: bots, tournaments and brackets, and the seeded player's friends,
+    // notices, history, wallet and open bracket.
+    const std::string world = sandbox::DefaultWorld();
+    const std::string& seededId = sandbox.Accounts().Seeded().playerId;
+    if (!sandbox.Social().LoadWorld(world, seededId, error))
+        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
+    if (!sandbox.Wallets().LoadWorld(world, seededId, error))
+        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
+    if (!sandbox.Competitions().LoadWorld(world, seededId, error))
+        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
+    if (!sandbox.Matches().LoadWorld(world, error))
         std::cerr << "orvel-sandbox: world.json: " << error << "\n";
 
     int signal = 0;

@@ -44,5 +44,7 @@ struct Response;
 // serves it to GET and HEAD; the content host only serves.
 Response AnswerObjectStore(ObjectStore& store, const Request& request);
 Response AnswerContentHost(const ObjectStore& files, const Request& request);
+// A GET or HEAD of an object put "public-read": served without a signature (the replay players).
+bool IsPublicRead(const ObjectStore& store, const Request& request);
 
 }  // namespace sandbox

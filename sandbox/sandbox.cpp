@@ -68,6 +68,9 @@ struct Sandbox::Impl {
     sandbox::Accounts accounts;
     sandbox::Wallets wallets;
     sandbox::Social social;
+    sandbox::Competitions competitions;
+    // Goes first: its settling thread reaches the parts above.
+    sandbox::Matches matches;
     std::string stateFolder;
     bool ownsStateFolder = false;
     std::string caFile;
@@ -156,6 +159,8 @@ Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(opti
     m_impl->accounts.Install(*this, m_impl->core.options);
     m_impl->wallets.Install(*this);
     m_impl->social.Install(*this);
+    m_impl->competitions.Install(*this);
+    m_impl->matches.Install(*this);
     // The realtime channel knows the tokens the sign-in routes issue.
     m_impl->core.issuedRealtimePlayer = [impl = m_impl.get()](std::string_view auth) {
         return impl->accounts.PlayerOfAuth(auth);
@@ -251,7 +256,9 @@ RealtimeChannel& Sandbox::Realtime() { return m_impl->core.realtime; }
 MiscCalls& Sandbox::Misc() { return m_impl->misc; }
 sandbox::Accounts& Sandbox::Accounts() { return m_impl->accounts; }
 sandbox::Wallets& Sandbox::Wallets() { return m_impl->wallets; }
+sandbox::Competitions& Sandbox::Competitions() { return m_impl->competitions; }
 sandbox::Social& Sandbox::Social() { return m_impl->social; }
+sandbox::Matches& Sandbox::Matches() { return m_impl->matches; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

@@ -3,8 +3,10 @@
 // each an HTTPS (or WSS) server on its own loopback port, answering from an in-memory state
 // that tests seed and inspect. Runs on its own threads, in-process or as orvel-sandbox.
 #include "sandbox/accounts.h"
+#include "sandbox/competitions.h"
 #include "sandbox/faults.h"
 #include "sandbox/journal.h"
+#include "sandbox/matches.h"
 #include "sandbox/message.h"
 #include "sandbox/misc_calls.h"
 #include "sandbox/object_store.h"
@@ -56,7 +58,8 @@ struct SandboxOptions {
     std::string region = "eu-west-1";
     std::string apiService = "execute-api";
     std::string objectStoreService = "s3";
-    // Whether the object store's own PUT / GET / HEAD need a signature.
+    // Whether the object store's own PUT / GET / HEAD need a signature; a GET or HEAD of a
+    // "public-read" object never does.
     bool signedObjectStore = false;
     // How far "X-Amz-Date" may be from the sandbox's clock.
     std::int64_t dateToleranceSeconds = 15 * 60;
@@ -133,12 +136,17 @@ public:
     sandbox::Wallets& Wallets();
     // Bots, friends, league tables, games history and notices, per player.
     sandbox::Social& Social();
+    // Tournaments and brackets, their turns, scores, rewards and notices.
+    sandbox::Competitions& Competitions();
+    // Bets, versus matches and challenges against the bots.
+    sandbox::Matches& Matches();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
     // is the engine's clock.
     void SetClock(std::function<std::int64_t()> utcTicks);
     std::int64_t NowUnixSeconds() const;
+    // Signed PUTs, GETs and HEADs from now on, but for GETs and HEADs of "public-read" objects.
     void SetObjectStoreSigned(bool required);
 
 private:

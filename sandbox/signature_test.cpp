@@ -214,7 +214,15 @@ TEST_F(SignatureTest, SignedObjectStoreWantsTheS3Scope) {
 
     put.service = "execute-api";
     EXPECT_EQ(client->Send(Sign(put)).status, 403);
-    EXPECT_EQ(client->Get(Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4")).status, 403);
+    // The replay players read public objects unsigned; anything else needs the signature.
+    EXPECT_EQ(client->Get(Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4")).status, 200);
+    EXPECT_EQ(client->Send({"HEAD", Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4"), {}, {}}).status, 200);
+    sandbox.Store().Put("games/zb21/matches/m1/players/1/score.json", "{}", "application/json");
+    EXPECT_EQ(client->Get(Url(HostKind::ObjectStore, "games/zb21/matches/m1/players/1/score.json")).status, 403);
+    EXPECT_EQ(client->Send({"PUT", Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4"), {{"x-amz-acl", "public-read"}}, "x"})
+                  .status,
+              403);
+    EXPECT_EQ(sandbox.Store().Get("videos/p1/clip 1.mp4")->body, "video bytes");
 }
 
 TEST(AmzDate, ParsesOnlyTheBasicUtcForm) {

@@ -75,6 +75,11 @@ std::optional<BotPlayer> Social::FindBot(std::string_view playerId) const {
     return std::nullopt;
 }
 
+std::vector<BotPlayer> Social::Bots() const {
+    std::lock_guard lock(m_mutex);
+    return m_bots;
+}
+
 bool Social::SetBotOnline(std::string_view botId, bool online) {
     std::vector<Push> pushes;
     {

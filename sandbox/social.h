@@ -39,6 +39,8 @@ public:
     // False (nothing added) for an id of 10 characters or fewer, or one already known.
     bool AddBot(BotPlayer bot);
     std::optional<BotPlayer> FindBot(std::string_view playerId) const;
+    // In the order added.
+    std::vector<BotPlayer> Bots() const;
     // Pushes "connect" / "disconnect" to the bot's friends when the flag changes; false for an
     // unknown bot.
     bool SetBotOnline(std::string_view botId, bool online);

@@ -1,11 +1,15 @@
 #include "sandbox/wallet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <utility>
 
 #include "platform/base/encoding.h"
+#include "platform/crypto/bytes.h"
+#include "platform/crypto/random.h"
 #include "sandbox/accounts.h"
+#include "sandbox/json_fields.h"
 #include "sandbox/sandbox.h"
 
 namespace sandbox {
@@ -13,28 +17,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Response Reply(const Json& json) { return Response::Json(200, Dump(json)); }
-
 Response BadParameter(std::string_view message) {
     return Response::Error(400, "InvalidParameterException", message);
-}
-
-std::optional<Json> ParseObject(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return json;
-}
-
-std::string TextOr(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-double NumberOr(const Json& object, const char* key, double fallback = 0) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
 // A positive finite amount written as the client writes numbers; nullopt otherwise.
@@ -45,6 +29,20 @@ std::optional<double> ParseAmount(std::string_view text) {
     const double value = std::strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value <= 0) return std::nullopt;
     return value;
+}
+
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
 }
 
 // The value as the service reads a form-encoded text: "+" is a space, then %XX.
@@ -66,6 +64,10 @@ void Wallets::Install(Sandbox& sandbox) {
                          Signing::Signed);
     };
     route("GET", "player/payments/paypal/", &Wallets::PayPalPage);
+    // Reached from the page without the app's signature, as a payment service's return address
+    // is: the order's unguessable id is what it trusts.
+    sandbox.AddRoute("GET", "player/payments/paypal/confirm/{order}",
+                     [this](const Request& r) { return PayPalConfirm(r); });
     route("GET", "player/pays/bbva/", &Wallets::CardDeposit);
     route("GET", "payments/braintree/client-token", &Wallets::ClientToken);
     route("GET", "player/bonus", &Wallets::Bonus);
@@ -236,6 +238,47 @@ void Wallets::SetOfferSeconds(std::int64_t seconds) {
     m_offerSeconds = seconds;
 }
 
+bool Wallets::LoadWorld(std::string_view json, const std::string& playerId, std::string& error) {
+    const Json world = Json::parse(json, nullptr, false);
+    if (world.is_discarded() || !world.is_object()) {
+        error = "the world file is not a JSON object";
+        return false;
+    }
+    if (world.contains("wallet") && !world["wallet"].is_object()) {
+        error = "\"wallet\" is not an object";
+        return false;
+    }
+    for (const char* key : {"packs", "codes"}) {
+        if (!world.contains(key)) continue;
+        if (!world[key].is_array()) {
+            error = std::string("\"") + key + "\" is not a list";
+            return false;
+        }
+        for (const Json& item : world[key])
+            if (!item.is_object() || TextOr(item, key == std::string_view("packs") ? "id" : "code").empty()) {
+                error = std::string("\"") + key + "\" holds objects with their id or code";
+                return false;
+            }
+    }
+    if (world.contains("packs"))
+        for (const Json& p : world["packs"]) AddPack(DepositPack{TextOr(p, "id"), NumberOr(p, "bonus"), NumberOr(p, "fake")});
+    if (world.contains("codes"))
+        for (const Json& c : world["codes"]) {
+            RedeemableCode code;
+            code.code = TextOr(c, "code");
+            code.amount = static_cast<std::int32_t>(NumberOr(c, "amount"));
+            if (!TextOr(c, "currency").empty()) code.currency = TextOr(c, "currency");
+            if (!TextOr(c, "currencyType").empty()) code.currencyType = TextOr(c, "currencyType");
+            if (!TextOr(c, "type").empty()) code.type = TextOr(c, "type");
+            AddCode(std::move(code));
+        }
+    if (!playerId.empty() && world.contains("wallet")) {
+        const Json& w = world["wallet"];
+        SetBalance(playerId, WalletBalance{NumberOr(w, "real"), NumberOr(w, "fake"), NumberOr(w, "bonus")});
+    }
+    return true;
+}
+
 bool Wallets::DepositLocked(std::string_view playerId, double amount, std::string_view packId, std::string_view method,
                             std::string& push) {
     double bonus = 0;
@@ -282,14 +325,38 @@ Response Wallets::PayPalPage(const Request& request) {
     auto currency = request.QueryParameter("currency");
     auto id = request.QueryParameter("id");
     if (!amount || !ParseAmount(*amount) || !currency || !id) return BadParameter("a PayPal page needs amount, currency and id");
-    PayPalOrder order{request.playerId, *amount, *currency, *id, request.QueryParameter("friendShareCode")};
+    auto random = crypto::RandomBytes(16);
+    if (!random) return Response::Error(500, "InternalError", "no random bytes for an order");
+    PayPalOrder order{request.playerId, *amount, *currency, *id, request.QueryParameter("friendShareCode"),
+                      "pp-" + crypto::ToHex(*random)};
     {
         std::lock_guard lock(m_mutex);
         m_paypalOrders.push_back(order);
     }
-    return Response::Text(200, "<html><body><h1>PayPal sandbox checkout</h1><p>" + *amount + " " + *currency +
-                                   "</p></body></html>",
+    const std::string confirm = (m_sandbox ? m_sandbox->BaseUrl(HostKind::Api) : std::string()) +
+                                "v1/player/payments/paypal/confirm/" + order.order;
+    return Response::Text(200, "<html><body><h1>PayPal sandbox checkout</h1><p>" + HtmlEscape(*amount) + " " +
+                                   HtmlEscape(*currency) + "</p><a id=\"confirm\" href=\"" + confirm +
+                                   "\">Pay</a></body></html>",
                           "text/html");
+}
+
+Response Wallets::PayPalConfirm(const Request& request) {
+    const std::string orderId = base::PercentDecode(request.params.at("order"));
+    std::string push;
+    std::string playerId;
+    {
+        std::lock_guard lock(m_mutex);
+        auto order = std::find_if(m_paypalOrders.begin(), m_paypalOrders.end(),
+                                  [&](const PayPalOrder& o) { return o.order == orderId; });
+        if (order == m_paypalOrders.end()) return Response::Error(404, "OrderNotFound", "no such PayPal order");
+        if (order->confirmed) return Response::Error(409, "OrderPaid", "the order has been paid");
+        order->confirmed = true;
+        playerId = order->playerId;
+        DepositLocked(playerId, *ParseAmount(order->amount), order->id, "paypal", push);
+    }
+    Publish(playerId, push);
+    return Response::Text(200, "<html><body><h1>Payment done</h1></body></html>", "text/html");
 }
 
 Response Wallets::CardDeposit(const Request& request) {

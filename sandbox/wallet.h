@@ -60,13 +60,16 @@ struct RedeemableCode {
     std::string type = "bonusCode";  // or "friendShareCode"
 };
 
-// What one PayPal page request asked for.
+// What one PayPal page request asked for. The page links to its confirmation,
+// "player/payments/paypal/confirm/{order}", which credits the deposit once.
 struct PayPalOrder {
     std::string playerId;
     std::string amount;
     std::string currency;
     std::string id;
     std::optional<std::string> friendShareCode;
+    std::string order{};
+    bool confirmed = false;
 };
 
 class Wallets {
@@ -102,6 +105,10 @@ public:
     // "player/bonus"'s reply (a BonusData object); false for a text that is not an object.
     bool SetBonusData(std::string_view jsonObject);
     std::vector<PayPalOrder> PayPalOrders() const;
+    // A world file's "wallet" ({real, fake, bonus} of `playerId`), "packs" ({id, bonus, fake})
+    // and "codes" ({code, amount, currency, currencyType, type}). False with the reason when it
+    // does not read; then nothing is changed.
+    bool LoadWorld(std::string_view json, const std::string& playerId, std::string& error);
     // How long an offer started by "player/payment/{id}" lasts (24 h).
     void SetOfferSeconds(std::int64_t seconds);
 
@@ -115,6 +122,7 @@ private:
     };
 
     Response PayPalPage(const Request& request);
+    Response PayPalConfirm(const Request& request);
     Response CardDeposit(const Request& request);
     Response ClientToken(const Request& request);
     Response Bonus(const Request& request);

@@ -1,0 +1,163 @@
+#include "sandbox/competitions.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "sandbox/sandbox.h"
+#include "sandbox/testing/sandbox_fixture.h"
+#include "sandbox/testing/wss_client.h"
+
+namespace orvel::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kPlayer = "player-0001";
+constexpr std::int64_t kStart = 1'800'000'000;
+
+Json Parse(const HttpReply& reply) {
+    Json json = Json::parse(reply.body, nullptr, false);
+    return json.is_discarded() ? Json() : json;
+}
+
+// The competition routes for one signed-in player on a clock the test moves, with the player's
+// realtime channel open.
+class CompetitionsTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        sandbox.SetClock([this] { return base::DateTime::UnixEpochTicks + now.load() * base::TimeSpan::TicksPerSecond; });
+        session.realtimeToken = "rt-1";
+        sandbox.Sessions().Add(session);
+        ASSERT_TRUE(sandbox.Social().AddBot({.playerId = "bot-ana-000001", .nickname = "Ana"}));
+        sandbox.Wallets().SetBalance(kPlayer, {0, 1000, 0});
+        sandbox.Competitions().AddTournament({.id = "t-1", .fee = 10, .rewards = {100}, .start = kStart,
+                                              .end = kStart + 600, .botScores = {{"bot-ana-000001", 2000}}});
+        ws = std::make_unique<WssClient>(sandbox.caFile());
+        const auto failed = ws->Connect(sandbox.Port(HostKind::Realtime), "/sandbox", {{"Auth", "rt-1"}});
+        ASSERT_FALSE(failed) << failed.message();
+        ASSERT_TRUE(sandbox.Realtime().WaitForConnections(1, std::chrono::seconds(5)));
+    }
+    HttpReply Call(std::string method, std::string path, std::string body = {}) {
+        return Signed(session, now.load(), std::move(method), "/v1/" + path, {}, std::move(body));
+    }
+
+    std::atomic<std::int64_t> now{kStart + 60};
+    sandbox::Session session{"AKID1", "secret", "token", kPlayer};
+    std::unique_ptr<WssClient> ws;
+};
+
+TEST_F(CompetitionsTest, ATurnIsPlayedOnceAndTheEndDatePaysWithNoticesAndAPush) {
+    const Json turn = Parse(Call("POST", "game/tourns/t-1/turn", "{}"));
+    ASSERT_TRUE(turn.contains("id")) << turn.dump();
+    // The fee is a wallet move, pushed as such.
+    EXPECT_THAT(ws->Read().text, HasSubstr(R"("fake":990.0)"));
+    const std::string base = "player/tourns/t-1/turns/" + turn["id"].get<std::string>();
+    // Scores before the start, and a start without its date, are refused.
+    EXPECT_EQ(Call("POST", base + "/score/10", R"({"date":"x"})").status, 409);
+    EXPECT_EQ(Call("POST", base + "/start", "{}").status, 400);
+    EXPECT_EQ(Call("POST", base + "/start", R"({"date":"2027-01-15T08:00:00.0000000Z"})").status, 200);
+    EXPECT_EQ(Call("POST", base + "/score/abc", R"({"date":"x"})").status, 400);
+    EXPECT_EQ(Call("POST", base + "/end/2500", R"({"date":"x"})").status, 200);
+    EXPECT_EQ(Call("POST", base + "/end/2600", R"({"date":"x"})").status, 409);
+
+    const Json ranking = Parse(Call("GET", "game/tourns/t-1/players"));
+    ASSERT_EQ(ranking["items"].size(), 2u);
+    EXPECT_EQ(ranking["items"][0]["playerId"], kPlayer);
+    EXPECT_EQ(ranking["items"][1]["nickname"], "Ana");
+    EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 990);
+
+    now = kStart + 601;
+    EXPECT_TRUE(Parse(Call("GET", "game/tourns/actives"))["items"].empty());
+    EXPECT_TRUE(sandbox.Competitions().Settled("t-1"));
+    EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1090);
+    EXPECT_EQ(sandbox.Social().UnreadCount(kPlayer), 2u);
+    // The reward's balance change, then the end of the tournament.
+    EXPECT_THAT(ws->Read().text, HasSubstr("playerFakeBalanceChange"));
+    EXPECT_THAT(ws->Read().text, HasSubstr(R"("action":"tournEnd")"));
+    // Settled once; an ended tournament takes no new turn.
+    sandbox.Competitions().SettleEnded();
+    EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1090);
+    EXPECT_EQ(Call("POST", "game/tourns/t-1/turn", "{}").status, 409);
+}
+
+TEST_F(CompetitionsTest, ATiedBracketMatchIsPlayedAgainAtTheSameTable) {
+    sandbox.Competitions().AddBracketConfig({.id = "c-2", .numFees = 2, .rewards = {0, 50}, .botScores = {1000}});
+    const Json entry = Parse(Call("POST", "brackets", R"({"configId":"c-2","bracketId":"","matchId":""})"));
+    ASSERT_TRUE(entry.contains("matchId")) << entry.dump();
+    const std::string bracketId = entry["bracketId"], matchId = entry["matchId"];
+    auto report = [&](const std::string& match, double score) {
+        return Call("PUT", "brackets",
+                    Json{{"type", "f"}, {"matchId", match}, {"bracketId", bracketId}, {"score", score}}.dump());
+    };
+    const Json tied = Parse(report(matchId, 1000));
+    ASSERT_EQ(tied["matches"].size(), 2u);
+    EXPECT_EQ(tied["matches"][0]["players"][0]["state"], "T");
+    EXPECT_EQ(tied["matches"][1]["table"], 1);
+    EXPECT_EQ(tied["matches"][1]["players"][0]["state"], "PP");
+    // The finished match takes no second score.
+    EXPECT_EQ(report(matchId, 2000).status, 409);
+
+    const std::string replay = tied["matches"][1]["id"];
+    const Json again = Parse(Call("POST", "brackets", Json{{"configId", ""}, {"bracketId", bracketId}, {"matchId", ""}}.dump()));
+    EXPECT_EQ(again["matchId"], replay);
+    const Json won = Parse(report(replay, 1500));
+    EXPECT_EQ(won["state"], "E");
+    EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1050);
+}
+
+class CompetitionsWorldTest : public SandboxTest {};
+
+TEST_F(CompetitionsWorldTest, TheShippedWorldGivesTheSeededPlayerAWalletAndAnOpenBracket) {
+    const std::string world = sandbox::DefaultWorld();
+    std::string error;
+    ASSERT_TRUE(sandbox.Social().LoadWorld(world, kPlayer, error)) << error;
+    ASSERT_TRUE(sandbox.Wallets().LoadWorld(world, kPlayer, error)) << error;
+    ASSERT_TRUE(sandbox.Competitions().LoadWorld(world, kPlayer, error)) << error;
+    EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1500);
+    const nlohmann::ordered_json bracket = sandbox.Competitions().Bracket("bracket-open-1");
+    ASSERT_FALSE(bracket.is_null());
+    EXPECT_EQ(bracket["state"], "O");
+    EXPECT_EQ(bracket["config"]["numFees"], 4);
+    EXPECT_EQ(bracket["config"]["type"], "bracket");
+    EXPECT_FALSE(sandbox.Competitions().Settled("tourn-daily-zb"));
+}
+
+TEST_F(CompetitionsWorldTest, AWorldThatDoesNotReadAddsNothing) {
+    const std::string bracket = R"({"id":"b-1","configId":"c-1"})";
+    const std::string config = R"({"id":"c-1","numFees":4})";
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{"not an object", "[]", "not a JSON object"},
+             Case{"tournaments not a list", R"({"tournaments":{}})", "is not a list"},
+             Case{"a tournament without id", R"({"tournaments":[{"title":"x"}]})", "with a text \"id\""},
+             Case{"a size that is no power of two",
+                  R"({"bracketConfigs":[)" + config + R"(,{"id":"c-3","numFees":3}],"brackets":[)" + bracket + "]}",
+                  "power of two"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(sandbox.Competitions().LoadWorld(c.json, kPlayer, error));
+        EXPECT_THAT(error, HasSubstr(c.reason));
+        EXPECT_TRUE(sandbox.Competitions().Bracket("b-1").is_null());
+    }
+    std::string error;
+    ASSERT_TRUE(sandbox.Competitions().LoadWorld(
+        R"({"bracketConfigs":[)" + config + R"(],"brackets":[)" + bracket + "]}", kPlayer, error))
+        << error;
+    EXPECT_FALSE(sandbox.Competitions().Bracket("b-1").is_null());
+}
+
+}  // namespace
+}  // namespace orvel::testing
