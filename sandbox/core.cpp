@@ -88,7 +88,9 @@ Response Core::Answer(Request& request) {
     if (!found) {
         switch (request.host) {
         case HostKind::ObjectStore:
-            if (signedObjectStore)
+            // Public-read objects (the game videos) are read without a signature: the replay
+            // players fetch them so. Everything else needs one.
+            if (signedObjectStore && !IsPublicRead(store, request))
                 if (auto refusal = CheckSigned(request)) return std::move(*refusal);
             return AnswerObjectStore(store, request);
         case HostKind::ContentHost: return AnswerContentHost(content, request);

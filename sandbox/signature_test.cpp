@@ -195,7 +195,7 @@ TEST_F(SignatureTest, ExpiredCredentialsAreRefused) {
     EXPECT_THAT(reply.body, HasSubstr("ExpiredToken"));
 }
 
-TEST_F(SignatureTest, SignedObjectStoreWantsTheS3Scope) {
+TEST_F(SignatureTest, SignedObjectStoreWantsTheS3ScopeExceptForPublicReads) {
     sandbox.SetObjectStoreSigned(true);
     SignedRequest put;
     put.host = HostKind::ObjectStore;
@@ -214,7 +214,11 @@ TEST_F(SignatureTest, SignedObjectStoreWantsTheS3Scope) {
 
     put.service = "execute-api";
     EXPECT_EQ(client->Send(Sign(put)).status, 403);
-    EXPECT_EQ(client->Get(Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4")).status, 403);
+    // A public-read object is read unsigned, as the replay players read it; another one is not.
+    EXPECT_EQ(client->Get(Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4")).status, 200);
+    sandbox.Store().Put("games/1/private.json", {"{}", "application/json", ""});
+    EXPECT_EQ(client->Get(Url(HostKind::ObjectStore, "games/1/private.json")).status, 403);
+    EXPECT_EQ(client->Send({"PUT", Url(HostKind::ObjectStore, "videos/p1/clip%201.mp4"), {}, "other"}).status, 403);
 }
 
 TEST(AmzDate, ParsesOnlyTheBasicUtcForm) {
