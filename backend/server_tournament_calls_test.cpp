@@ -429,6 +429,11 @@ TEST_F(BracketCallsTest, AnOpenBracketIsReEnteredPlayedToTheEndAndPays) {
     ASSERT_TRUE(Until([&] { return one.has_value(); }));
     ASSERT_TRUE(*one);
     EXPECT_EQ((*one)->state, "E");
+    // The uploaded video is where the bracket points the replay players.
+    ASSERT_TRUE((*one)->matches);
+    EXPECT_EQ((*one)->matches->front().id, first);
+    EXPECT_EQ((*one)->matches->front().players[0].video, Bucket(VideoKey(first) + "/video.mp4"));
+    EXPECT_EQ((*one)->matches->back().players[0].video, "");
     EXPECT_THAT(LogLines("[BRACKET GET] : "), SizeIs(1));
     // Brackets show no indicator and broadcast nothing here.
     EXPECT_EQ(loadingShown + loadingHidden, 0);

@@ -375,8 +375,11 @@ Json Competitions::BracketJsonLocked(const Bracket_& b) const {
     for (const Match& m : b.matches) {
         Json seats = Json::array();
         for (const Match::Seat& s : m.seats)
-            seats.push_back(
-                Json{{"playerId", s.playerId}, {"score", s.score}, {"state", s.state}, {"video", ""}, {"expire", ""}});
+            seats.push_back(Json{{"playerId", s.playerId},
+                                 {"score", s.score},
+                                 {"state", s.state},
+                                 {"video", VideoLocked(b, m, s.playerId)},
+                                 {"expire", ""}});
         matches.push_back(Json{{"id", m.id}, {"round", m.round}, {"table", m.table}, {"players", std::move(seats)},
                                {"updated", m.updated}});
     }
@@ -384,6 +387,14 @@ Json Competitions::BracketJsonLocked(const Bracket_& b) const {
     for (const std::string& id : b.players) players.push_back(PlayerJsonLocked(id));
     return Json{{"id", b.id}, {"config", std::move(config)}, {"matches", std::move(matches)},
                 {"players", std::move(players)}, {"state", b.state}};
+}
+
+std::string Competitions::VideoLocked(const Bracket_& b, const Match& m, const std::string& playerId) const {
+    if (!m_sandbox || b.gameId.empty() || playerId.size() <= 10) return {};
+    const std::string key = "games/" + base::FormUrlEncode(b.gameId) + "/brackets/" + base::FormUrlEncode(b.id) + "/" +
+                            base::FormUrlEncode(m.id) + "/" + base::FormUrlEncode(playerId.substr(10)) + "/video.mp4";
+    auto video = m_sandbox->Store().Get(base::PercentDecode(key));
+    return video && video->acl == "public-read" ? m_sandbox->BaseUrl(HostKind::ObjectStore) + key : std::string();
 }
 
 double Competitions::BotScoreLocked(const Bracket_& bracket, int round) const {
@@ -694,6 +705,7 @@ Response Competitions::Enter(const Request& request) {
         bracket.playerId = request.playerId;
         bracket.players = {request.playerId};
         bracket.date = DateLocked();
+        bracket.gameId = std::string(request.Header("X-Zun-Game-Id").value_or(""));
         FillLocked(bracket);
         OpenRoundLocked(bracket, 1, bracket.players);
         Match& first = bracket.matches.front();
@@ -707,6 +719,7 @@ Response Competitions::Enter(const Request& request) {
                                 [&](const Bracket_& b) { return b.id == bracketId && b.playerId == request.playerId; });
     if (bracket == m_brackets.end()) return NotFound("no such bracket of the player");
     if (bracket->state == "E") return Conflict("the bracket has ended");
+    if (auto gameId = request.Header("X-Zun-Game-Id")) bracket->gameId = std::string(*gameId);
     if (bracket->state == "O") {
         FillLocked(*bracket);
         if (bracket->matches.empty()) OpenRoundLocked(*bracket, 1, bracket->players);

@@ -131,7 +131,8 @@ private:
         std::vector<std::string> players;
         std::vector<Match> matches;
         std::string date;
-        bool paid = false;
+        // The client's game id ("X-Zun-Game-Id"): where the player's videos lie.
+        std::string gameId;
     };
     struct Pay {
         std::string playerId;
@@ -172,6 +173,8 @@ private:
     nlohmann::ordered_json ConfigJsonLocked(const SandboxBracketConfig& c) const;
     nlohmann::ordered_json BracketJsonLocked(const Bracket_& b) const;
     nlohmann::ordered_json PlayerJsonLocked(const std::string& playerId) const;
+    // The address of the player's uploaded video of the match; "" while there is none.
+    std::string VideoLocked(const Bracket_& b, const Match& m, const std::string& playerId) const;
     // Ranked rows: bots and the players' ended turns, best score first.
     std::vector<std::pair<std::string, double>> RankedLocked(const SandboxTournament& t) const;
     void SettleLocked(std::vector<Pay>& pays, std::vector<Notice>& notices);

@@ -88,6 +88,8 @@ Response Core::Answer(Request& request) {
     if (!found) {
         switch (request.host) {
         case HostKind::ObjectStore:
+            // Public-read objects (the game videos) are read without a signature: the replay
+            // players fetch them so. Everything else needs one.
             if (signedObjectStore && !IsPublicRead(store, request))
                 if (auto refusal = CheckSigned(request)) return std::move(*refusal);
             return AnswerObjectStore(store, request);

@@ -106,6 +106,12 @@ Response Serve(const ObjectStore& store, const Request& request) {
 
 }  // namespace
 
+bool IsPublicRead(const ObjectStore& store, const Request& request) {
+    if (request.method != "GET" && request.method != "HEAD") return false;
+    auto object = store.Get(KeyOf(request));
+    return object && object->acl == "public-read";
+}
+
 Response AnswerObjectStore(ObjectStore& store, const Request& request) {
     if (request.method == "GET" || request.method == "HEAD") return Serve(store, request);
     if (request.method == "PUT") {

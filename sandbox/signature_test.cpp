@@ -195,7 +195,7 @@ TEST_F(SignatureTest, ExpiredCredentialsAreRefused) {
     EXPECT_THAT(reply.body, HasSubstr("ExpiredToken"));
 }
 
-TEST_F(SignatureTest, SignedObjectStoreWantsTheS3Scope) {
+TEST_F(SignatureTest, SignedObjectStoreWantsTheS3ScopeExceptForPublicReads) {
     sandbox.SetObjectStoreSigned(true);
     SignedRequest put;
     put.host = HostKind::ObjectStore;
