@@ -127,12 +127,6 @@ Response AnswerObjectStore(ObjectStore& store, const Request& request) {
     return StoreError(405, "MethodNotAllowed", "The specified method is not allowed.");
 }
 
-bool IsPublicRead(const ObjectStore& store, const Request& request) {
-    if (request.method != "GET" && request.method != "HEAD") return false;
-    auto object = store.Get(KeyOf(request));
-    return object && object->acl == "public-read";
-}
-
 Response AnswerContentHost(const ObjectStore& files, const Request& request) {
     if (request.method == "GET" || request.method == "HEAD") return Serve(files, request);
     return StoreError(405, "MethodNotAllowed", "The specified method is not allowed.");

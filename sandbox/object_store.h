@@ -43,8 +43,6 @@ struct Response;
 // The hosts' own answers for paths no route claims: the object store keeps what is PUT and
 // serves it to GET and HEAD; the content host only serves.
 Response AnswerObjectStore(ObjectStore& store, const Request& request);
-// A GET or HEAD of an object stored with the "public-read" acl.
-bool IsPublicRead(const ObjectStore& store, const Request& request);
 Response AnswerContentHost(const ObjectStore& files, const Request& request);
 // A GET or HEAD of an object put "public-read": served without a signature (the replay players).
 bool IsPublicRead(const ObjectStore& store, const Request& request);
