@@ -235,9 +235,10 @@ TEST_F(HubTest, InitSubscribesItsHandlersOnce) {
     EXPECT_EQ(EventsManager::OnStartMatching.size(), matching + 1);
     EXPECT_EQ(EventsManager::OnStartChallenge.size(), challenge + 1);
     EXPECT_EQ(EventsManager::OnVideoSent.size(), video + 1);
-    EXPECT_EQ(EventsManager::OnUserLogged.size(), logged + 1);
-    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 1u);
-    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 1u);
+    // The hub's own and its notification list's.
+    EXPECT_EQ(EventsManager::OnUserLogged.size(), logged + 2);
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 2u);
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 2u);
 
     data.isSendingVideo = true;
     EventsManager::VideoSentToServer();

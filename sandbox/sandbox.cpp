@@ -68,6 +68,7 @@ struct Sandbox::Impl {
     sandbox::Accounts accounts;
     sandbox::Wallets wallets;
     sandbox::Social social;
+    sandbox::Geocoding geocoding;
     std::string stateFolder;
     bool ownsStateFolder = false;
     std::string caFile;
@@ -156,6 +157,7 @@ Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(opti
     m_impl->accounts.Install(*this, m_impl->core.options);
     m_impl->wallets.Install(*this);
     m_impl->social.Install(*this);
+    m_impl->geocoding.Install(*this);
     // The realtime channel knows the tokens the sign-in routes issue.
     m_impl->core.issuedRealtimePlayer = [impl = m_impl.get()](std::string_view auth) {
         return impl->accounts.PlayerOfAuth(auth);
@@ -252,6 +254,7 @@ MiscCalls& Sandbox::Misc() { return m_impl->misc; }
 sandbox::Accounts& Sandbox::Accounts() { return m_impl->accounts; }
 sandbox::Wallets& Sandbox::Wallets() { return m_impl->wallets; }
 sandbox::Social& Sandbox::Social() { return m_impl->social; }
+sandbox::Geocoding& Sandbox::Geocoding() { return m_impl->geocoding; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

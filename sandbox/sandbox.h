@@ -4,6 +4,7 @@
 // that tests seed and inspect. Runs on its own threads, in-process or as orvel-sandbox.
 #include "sandbox/accounts.h"
 #include "sandbox/faults.h"
+#include "sandbox/geocoding.h"
 #include "sandbox/journal.h"
 #include "sandbox/message.h"
 #include "sandbox/misc_calls.h"
@@ -133,6 +134,8 @@ public:
     sandbox::Wallets& Wallets();
     // Bots, friends, league tables, games history and notices, per player.
     sandbox::Social& Social();
+    // The reverse-geocoding route on the content host and its seeded positions.
+    sandbox::Geocoding& Geocoding();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
