@@ -10,6 +10,7 @@
 
 #include "core/orvel_manager.h"
 #include "data/data_manager.h"
+#include "data/image_cache.h"
 #include "data/local_data_manager.h"
 #include "data/play_records.h"
 #include "data/score_records.h"
@@ -21,6 +22,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/uikit/graphic.h"
+#include "platform/uikit/texture.h"
 
 namespace {
 
@@ -69,7 +72,6 @@ void BM_FilingBetsAndTournaments(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FilingBetsAndTournaments)->Unit(benchmark::kMillisecond);
-
 
 using namespace Quinterra;
 
@@ -120,6 +122,31 @@ void BM_PartialScoreSavedToItsBlock(benchmark::State& state) {
     engine::Object::DestroyImmediate(manager->gameObject());
 }
 BENCHMARK(BM_PartialScoreSavedToItsBlock)->Unit(benchmark::kMicrosecond);
+
+// ---- image cache
+
+// A cached picture: LoadImage started on the platform manager, both callbacks answered in its
+// first step, among 500 cached addresses.
+void BM_ImageCacheHit(benchmark::State& state) {
+    using namespace Quinterra;
+    engine::Debug::SetConsole(false);
+    engine::Runtime runtime;
+    auto* manager = engine::GameObject::Create("ORVELManager")->AddComponent<ORVELManager>();
+    engine::Ref<uikit::Image> image(engine::GameObject::Create("Avatar")->AddComponent<uikit::Image>());
+    ImageCache cache;
+    const std::string base = "https://bucket.bench.test/avatars/small/";
+    for (int i = 0; i < 500; ++i) cache.Add(base + std::to_string(i) + ".png", std::make_shared<uikit::Texture2D>(64, 64));
+    const std::string url = base + "250.png";
+    int heard = 0;
+    const ImageCache::Callback callback = [&heard](std::shared_ptr<uikit::Sprite> sprite, engine::Ref<uikit::Image>) {
+        heard += sprite ? 1 : 0;
+    };
+    for (auto _ : state) {
+        manager->StartCoroutine(cache.LoadImage(url, image, callback, callback));
+    }
+    if (heard != 2 * static_cast<int>(state.iterations())) state.SkipWithError("not answered from the cache");
+}
+BENCHMARK(BM_ImageCacheHit);
 
 }  // namespace
 

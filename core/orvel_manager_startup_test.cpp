@@ -211,8 +211,9 @@ std::vector<std::string> InitEffects(ORVELManager& m, std::size_t signInBefore) 
     add(!ErrorManager::OnServerError.empty(), "error listener");
     add(m.versionUpdater() != nullptr, "updater");
     add(!::OrvelEvents::OnOrvelExit.empty() && !::OrvelEvents::OnStartGame.empty(), "exit and start listeners");
-    // The data hub adds its own sign-in listener; the manager adds two.
-    add(EventsManager::OnUserLogged.size() == signInBefore + 3, "sign-in listeners");
+    // The data hub adds its own sign-in listener and its notification list's; the manager adds
+    // two.
+    add(EventsManager::OnUserLogged.size() == signInBefore + 4, "sign-in listeners");
     add(engine::Object::FindObjectOfType<uikit::EventSystem>(true) != nullptr, "event system");
     add(static_cast<bool>(m.analytics), "analytics");
     add(m.dataManager && (!m.dataManager->OnInitialized.empty() || ORVELManager::IsInitialized()), "initialised listener");

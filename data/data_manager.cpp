@@ -209,7 +209,7 @@ void DataManager::Init(PreferencesData* preferences, StorageData* storageData, s
     localDataManager = std::make_unique<LocalDataManager>(preferences, storageData);
     if (!m_link) m_link = std::make_unique<Link>(*this);
     m_serverManager = std::make_unique<ServerDataManager>(m_link.get(), m_manager, std::move(transport));
-    m_imageCache = std::make_unique<Quinterra::ImageCache>();
+    m_imageCache = std::make_unique<Quinterra::ImageCache>(m_serverManager.get());
     m_bonusData.Set(Quinterra::BonusData{});
     m_socialFacade = m_parts ? m_parts->MakeSocialFacade(m_serverManager.get()) : nullptr;
     m_playFacade = std::make_unique<Quinterra::PlayFacade>(m_serverManager.get(),
@@ -361,7 +361,7 @@ void DataManager::SetRankingDirty() {
     for (auto& [type, ranking] : *m_ranking) ranking.isDirty = true;
 }
 
-std::shared_ptr<uikit::Texture2D> DataManager::GetImageFromCache(std::string_view name) const {
+std::shared_ptr<uikit::Sprite> DataManager::GetImageFromCache(std::string_view name) const {
     return m_imageCache ? m_imageCache->GetImage(name) : nullptr;
 }
 

@@ -45,6 +45,7 @@
 #include "platform/engine/subscriptions.h"
 
 namespace uikit {
+class Sprite;
 class Texture2D;
 }
 
@@ -193,7 +194,8 @@ public:
     Quinterra::GamesFacade* GamesFacade() const { return m_gamesFacade.get(); }
     Quinterra::NotificationManager* NotificationManager() const { return m_notificationManager.get(); }
     const Quinterra::DeviceIds& DeviceIds() const { return m_deviceIds; }
-    std::shared_ptr<uikit::Texture2D> GetImageFromCache(std::string_view name) const;
+    // The image cache's sprite of that name, or none; adding keeps the first picture per name.
+    std::shared_ptr<uikit::Sprite> GetImageFromCache(std::string_view name) const;
     void AddImageToCache(std::string name, std::shared_ptr<uikit::Texture2D> texture);
 
     // ---- device ids

@@ -20,9 +20,7 @@ class HubRealtimeTest : public SandboxHubTest {
 protected:
     void SetUp() override {
         SandboxHubTest::SetUp();
-        StartHub();
-        ASSERT_TRUE(UntilInitialized());
-        SignIn();
+        StartSignedIn();
         sandbox.Realtime().RequireSession(true);
         m_token = EventsManager::OnBalanceLoaded += [this] { ++balanceUpdates; };
         wrapper = manager->WebsocketsWrapper();

@@ -235,10 +235,11 @@ TEST_F(HubTest, InitSubscribesItsHandlersOnce) {
     EXPECT_EQ(EventsManager::OnStartMatching.size(), matching + 1);
     EXPECT_EQ(EventsManager::OnStartChallenge.size(), challenge + 1);
     EXPECT_EQ(EventsManager::OnVideoSent.size(), video + 1);
-    EXPECT_EQ(EventsManager::OnUserLogged.size(), logged + 1);
-    // The hub's and its play data's.
-    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 2u);
-    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 2u);
+    // The hub's own and its notification list's.
+    EXPECT_EQ(EventsManager::OnUserLogged.size(), logged + 2);
+    // The hub's, its play data's and its notification list's.
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketReconnected.size(), 3u);
+    EXPECT_EQ(manager->WebsocketsWrapper()->SocketConnected.size(), 3u);
 
     data.isSendingVideo = true;
     EventsManager::VideoSentToServer();

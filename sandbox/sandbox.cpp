@@ -68,6 +68,7 @@ struct Sandbox::Impl {
     sandbox::Accounts accounts;
     sandbox::Wallets wallets;
     sandbox::Social social;
+    sandbox::Geocoding geocoding;
     sandbox::Competitions competitions;
     // Goes first: its settling thread reaches the parts above.
     sandbox::Matches matches;
@@ -159,6 +160,7 @@ Sandbox::Sandbox(Options options) : m_impl(std::make_unique<Impl>(std::move(opti
     m_impl->accounts.Install(*this, m_impl->core.options);
     m_impl->wallets.Install(*this);
     m_impl->social.Install(*this);
+    m_impl->geocoding.Install(*this);
     m_impl->competitions.Install(*this);
     m_impl->matches.Install(*this);
     // The realtime channel knows the tokens the sign-in routes issue.
@@ -258,6 +260,7 @@ sandbox::Accounts& Sandbox::Accounts() { return m_impl->accounts; }
 sandbox::Wallets& Sandbox::Wallets() { return m_impl->wallets; }
 sandbox::Competitions& Sandbox::Competitions() { return m_impl->competitions; }
 sandbox::Social& Sandbox::Social() { return m_impl->social; }
+sandbox::Geocoding& Sandbox::Geocoding() { return m_impl->geocoding; }
 sandbox::Matches& Sandbox::Matches() { return m_impl->matches; }
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 

@@ -5,6 +5,7 @@
 #include "sandbox/accounts.h"
 #include "sandbox/competitions.h"
 #include "sandbox/faults.h"
+#include "sandbox/geocoding.h"
 #include "sandbox/journal.h"
 #include "sandbox/matches.h"
 #include "sandbox/message.h"
@@ -140,6 +141,8 @@ public:
     sandbox::Competitions& Competitions();
     // Bets, versus matches and challenges against the bots.
     sandbox::Matches& Matches();
+    // The reverse-geocoding route on the content host and its seeded positions.
+    sandbox::Geocoding& Geocoding();
 
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process

@@ -11,12 +11,14 @@
 #include "core/localization_manager.h"
 #include "core/ui_events.h"
 #include "data/data_manager.h"
+#include "data/image_cache.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/scroll_rect.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
+#include "ui/image_setter.h"
 #include "ui/side_menu_manager.h"
 #include "ui/ui_shell_root.h"
 #include "ui/ui_utilities.h"
@@ -267,10 +269,13 @@ void LayoutTopBar::PopulatePlayerData() {
     if (userNameText) userNameText->SetText(uikit::EscapeRichText(player.nickname));
     StopAvatarDownload();
     m_requestedAvatar.clear();
-    if (!player.avatarUrl.empty() && avatarAddress) {
+    ImageCache* images = dataManager->GetImageCache();
+    if (!player.avatarUrl.empty() && avatarAddress && images && orvelManager && avatarImage) {
         m_requestedAvatar = avatarAddress(player.repoAvatar.small, player.avatarUrl);
-        // The image cache's download stands in as the default picture until it comes.
+        // The default picture stands in until the download comes (or for good if it fails).
         ShowDefaultAvatar();
+        avatarLoader = orvelManager->StartCoroutine(
+            images->LoadImage(m_requestedAvatar, avatarImage, &ImageSetter::SetImageWithFadeIn));
     } else {
         if (!player.avatarUrl.empty()) Missing(*this, "LayoutTopBar: the avatar address");
         ShowDefaultAvatar();

@@ -16,6 +16,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/testing/event_recorder.h"
 #include "platform/uikit/scroll_rect.h"
+#include "platform/uikit/texture.h"
 #include "ui/side_menu_manager.h"
 #include "ui/testing/shell_root.h"
 #include "ui/widgets.h"
@@ -192,6 +193,12 @@ TEST_F(LayoutShellTest, TopBarShowsThePlayerAsPlainTextAndAsksTheAvatarByItsEnco
     EXPECT_EQ(bar->requestedAvatar(), "https://cdn.example/avatars/small/me%20and%2Fyou.png");
     EXPECT_EQ(bar->avatarImage->sprite(), shell->avatars.GetAvatar(0));
     EXPECT_EQ(bar->countryFlag->sprite(), manager->localizationManager()->GetCountryFlag("ES"));
+
+    // A picture the image cache holds goes in at once, fading in.
+    hub->AddImageToCache(bar->requestedAvatar(), std::make_shared<uikit::Texture2D>(3, 3));
+    hub->SetPlayerData(player, true);
+    ASSERT_NE(hub->GetImageFromCache(bar->requestedAvatar()), nullptr);
+    EXPECT_EQ(bar->avatarImage->sprite(), hub->GetImageFromCache(bar->requestedAvatar()));
 
     player.avatarUrl.clear();
     bar->avatarImage->SetSprite(nullptr);

@@ -170,6 +170,13 @@ protected:
         hub->SetWalletData(WalletData{}, false);
     }
 
+    // StartHub, its configuration answered, then SignIn.
+    void StartSignedIn(const SeededPlayer& player = {}) {
+        StartHub();
+        ASSERT_TRUE(UntilInitialized());
+        SignIn(player);
+    }
+
     // The shipped sandbox configuration, as text.
     static std::string ShippedConfiguration() { return sandbox::DefaultConfiguration(); }
     std::vector<sandbox::JournalEntry> ConfigRequests() {

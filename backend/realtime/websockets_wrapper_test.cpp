@@ -27,9 +27,7 @@ class ChannelTest : public SandboxHubTest {
 protected:
     void SetUp() override {
         SandboxHubTest::SetUp();
-        StartHub();
-        ASSERT_TRUE(UntilInitialized());
-        SignIn();
+        StartSignedIn();
         sandbox.Realtime().RequireSession(true);
         wrapper = manager->WebsocketsWrapper();
         Record(wrapper->SocketConnected, "connected");
