@@ -396,8 +396,11 @@ TEST_F(MatchCallsTest, SilentCallsReleaseOneErrorOfferingNoneTwice) {
         ASSERT_TRUE(Until([&] { return broadcasts.size() >= expected; }));
         Advance(1);
         EXPECT_THAT(broadcasts, SizeIs(expected));
-        if (row.released)
-            for (const FullLocalizedError& e : broadcasts) EXPECT_EQ(e.ExtraInfo, row.released->ExtraInfo);
+        if (row.released) {
+            for (const FullLocalizedError& e : broadcasts) {
+                EXPECT_EQ(e.ExtraInfo, row.released->ExtraInfo);
+            }
+        }
         EXPECT_EQ(data->GetMatchData()->id, stored.id);
         EXPECT_EQ(data->GetMatchData()->token, stored.token);
         EXPECT_THAT(matchReady, SizeIs(1));

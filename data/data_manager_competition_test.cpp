@@ -286,7 +286,9 @@ TEST_F(CompetitionTest, AFailedEndIsRetriedOnAGrowingPausedWaitUntilAccepted) {
     EXPECT_EQ(Puts().size(), before + 2);
     ASSERT_FALSE(after.empty());
     EXPECT_NEAR(after.back(), 16, 0.5);
-    if (after.size() == 2) EXPECT_LT(after[0], 0.3);
+    if (after.size() == 2) {
+        EXPECT_LT(after[0], 0.3);
+    }
     EXPECT_EQ(hub->NextScoreRetrySeconds(), 60);
 
     // Accepted: reset in memory and on disk, the next failure waits 1 s again.

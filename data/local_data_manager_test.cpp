@@ -368,7 +368,10 @@ TEST_F(LocalDataManagerTest, StorageBlocks) {
 
 TEST_F(LocalDataManagerTest, VideoInfoRoundTripsThroughItsKey) {
     auto local = Start();
-    VideoInfo info{"m1", "/videos/m1.mp4", "p1", "", ""};
+    VideoInfo info;
+    info.matchId = "m1";
+    info.videoPath = "/videos/m1.mp4";
+    info.playerId = "p1";
     local->SetWaitingVideo(engine::DumpRecord(info), true);
     const auto back = engine::ParseRecord<VideoInfo>(Start()->GetWaitingVideo());
     ASSERT_TRUE(back);
