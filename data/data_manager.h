@@ -428,6 +428,8 @@ public:
     // POST "player/support" with the message; EventsManager::OnMessageSent on success. `sent`
     // hears once whether it went, also before Init (false).
     void SendSupportMessage(std::string message, std::function<void(bool sent)> sent = {});
+    // POST "player/videos/ads/watched": a rewarded video was watched to its end.
+    void SetVideoAdAsWached();
     // result("OK") or result("ERROR").
     void UpdatePlayerProfileData(ServerPlayerCalls::TextCallback result);
     void UpdateUserSocialMedia(std::vector<PackedUserData::SocialMedia> socialMedia,

@@ -5,6 +5,7 @@
 #include "backend/server_data_manager.h"
 #include "backend/server_misc_calls.h"
 #include "backend/server_player_calls.h"
+#include "core/log.h"
 #include "data/data_manager.h"
 
 namespace Quinterra {
@@ -27,6 +28,14 @@ void DataManager::SendSupportMessage(std::string message, std::function<void(boo
         return;
     }
     m_serverManager->miscellaneusCalls()->SendSupport(std::move(message), std::move(sent));
+}
+
+void DataManager::SetVideoAdAsWached() {
+    if (!m_serverManager) {
+        Log::Show("DataManager: no server calls, the watched video is not reported", Log::LogType::WARNING);
+        return;
+    }
+    m_serverManager->miscellaneusCalls()->SetVideoAdAsWatched();
 }
 
 void DataManager::StartNewChallengeProcess(std::string otherPlayerId, std::string otherPlayerName) {

@@ -158,6 +158,12 @@ struct MatchEndData : GameEndData {
     static constexpr const char* MATCH_RESULT_DRAWN = "D";
     static constexpr const char* MATCH_RESULT_CANCELED = "C";
 
+    // Ended ("E" in any case) and not cancelled ("C" exactly).
+    bool IsFinished() const override;
+    // Settles a finished match of two players the server left open: the higher score wins,
+    // equal scores draw. False, changing nothing, for any other record.
+    bool ResolveMatch();
+
     std::string gameId;
     std::string date;
     std::optional<BetDefinition> bet;
@@ -176,6 +182,9 @@ struct MatchEndData : GameEndData {
     std::optional<Stats> playerStats;
     // `updated` as an instant, set by the history read; never on the wire.
     std::optional<base::DateTime> gameDate;
+
+    // A bet and players are present.
+    bool ValidateData() const { return bet.has_value() && players.has_value(); }
 };
 
 // Not an aggregate: its base has a virtual destructor. `gameDate` is run state.
