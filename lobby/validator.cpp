@@ -28,7 +28,7 @@ constexpr std::int32_t DEFAULT_AD_REWARD = 5;
 
 Validator::Validator(ORVELManager* manager) : orvelManager(manager) { TakeRefs(); }
 
-Validator::~Validator() = default;
+Validator::~Validator() { ClearPrompt(); }
 
 void Validator::TakeRefs() {
     dataManager = orvelManager ? orvelManager->dataManager.get() : nullptr;
@@ -208,7 +208,7 @@ void Validator::OpenGoToWalletPrompt() {
 void Validator::OpenPrompt(const std::string& title, const std::string& description, const std::string& button,
                            void (Validator::*confirmed)()) {
     // The pooled confirm serves one prompt at a time: an earlier one's handlers go first.
-    m_prompt.Clear();
+    ClearPrompt();
     if (!popupsManager || !popupsManager->OpenPopup(PType::CONFIRM, true)) return;
     auto* confirm = dynamic_cast<ConfirmPopup*>(popupsManager->current());
     if (!confirm) {
@@ -216,13 +216,25 @@ void Validator::OpenPrompt(const std::string& title, const std::string& descript
         return;
     }
     m_prompt.Add(UIEvents::OnConfirmSent, [this, confirmed] { (this->*confirmed)(); });
-    m_prompt.Add(confirm->backEvent, [this] { m_prompt.Clear(); });
-    m_prompt.Add(confirm->OnDropped, [this] { m_prompt.Clear(); });
+    // The popup's own events are left only while it exists: the UI root may go first.
+    m_promptPopup = confirm;
+    m_promptBack = confirm->backEvent += [this] { ClearPrompt(); };
+    m_promptDropped = confirm->OnDropped += [this] { ClearPrompt(); };
     popupsManager->Populate({std::any(title), std::any(description), std::any(button)});
 }
 
-void Validator::GoToRegister() {
+void Validator::ClearPrompt() {
     m_prompt.Clear();
+    if (ConfirmPopup* popup = m_promptPopup.Get()) {
+        popup->backEvent -= m_promptBack;
+        popup->OnDropped -= m_promptDropped;
+    }
+    m_promptPopup.Reset();
+    m_promptBack = m_promptDropped = 0;
+}
+
+void Validator::GoToRegister() {
+    ClearPrompt();
     TakeRefs();
     if (uiManager) uiManager->HideAllUI();
     if (!viewsManager) return;
@@ -237,7 +249,7 @@ void Validator::GoToWallet() {
     TakeRefs();
     if (orvelManager && orvelManager->analytics && orvelManager->TutorialStep() == ONBOARDING_DONE)
         orvelManager->analytics->SendCustomStringEvent("2_Pop_Up_Deposit_Now");
-    m_prompt.Clear();
+    ClearPrompt();
     GoToLayoutPage(uiManager, viewsManager, WALLET_PAGE);
 }
 

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "data/bank_records.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
 #include "platform/engine/subscriptions.h"
 
 namespace Quinterra {
 
+class ConfirmPopup;
 class DataManager;
 class LocalizationManager;
 class ORVELManager;
@@ -89,9 +92,14 @@ private:
                     void (Validator::*confirmed)());
     void GoToRegister();
     void GoToWallet();
+    // Removes the open prompt's handlers, all of them.
+    void ClearPrompt();
 
     UIManager* uiManager = nullptr;
     engine::Subscriptions m_prompt;
+    engine::Ref<ConfirmPopup> m_promptPopup;
+    engine::DelegateToken m_promptBack = 0;
+    engine::DelegateToken m_promptDropped = 0;
 };
 
 }  // namespace Quinterra

@@ -400,6 +400,21 @@ TEST_F(GateTest, TheGateGoesWithItsSubscriptions) {
     EXPECT_EQ(walletShown, 0);
 }
 
+TEST_F(GateTest, APromptOutlivedByTheGateOrItsPopupIsLeftSafely) {
+    Seed seed;
+    seed.real = 1;
+    Apply(seed);
+    gate->ValidatePlay(Currency::REAL, 5, play, again);
+    ASSERT_TRUE(gate->promptPending());
+    // The UI root goes first (the platform's clean-up), then the gate.
+    engine::Object::DestroyImmediate(root->gameObject());
+    root = nullptr;
+    views = nullptr;
+    pops = nullptr;
+    manager->validator.reset();
+    UIEvents::Trigger_ConfirmSent();
+}
+
 TEST_F(GateTest, NothingLoadedCountsAsEmpty) {
     // A fresh hub: no balance, wallet or payout data yet.
     StartHub();

@@ -10,6 +10,8 @@
 #include "analytics/mediador.h"
 #include "app/manager_parts.h"
 #include "app/testing/hub_fixture.h"
+#include "backend/realtime/testing/channel_wait.h"
+#include "backend/realtime/websockets_wrapper.h"
 #include "data/data_manager.h"
 #include "lobby/validator.h"
 #include "platform/engine/application.h"
@@ -90,6 +92,21 @@ TEST_F(WatchAdTest, AFinishedVideoIsReportedOnceAndCreditsTheReward) {
     // The sandbox credits the default 5 ZB to a player without ad settings.
     EXPECT_EQ(sandbox.Wallets().Balance(seeded.playerId).fake, before + 5.0);
     EXPECT_EQ(sandbox.Wallets().Transactions(seeded.playerId).front()["name"], "video_ad");
+}
+
+TEST_F(WatchAdTest, TheRealtimeBalanceRaisesTheHubsPracticeCoins) {
+    ASSERT_TRUE(UntilInitialized());
+    sandbox.Realtime().RequireSession(true);
+    WebSockets::WebsocketsWrapper* wrapper = manager->WebsocketsWrapper();
+    wrapper->Connect({{"Auth", seeded.realtimeToken}});
+    ASSERT_TRUE(RunFramesUntil(runtime, [&] { return ChannelOpen(*wrapper); }));
+    const double before = sandbox.Wallets().Balance(seeded.playerId).fake;
+    ASSERT_NE(Offer(), nullptr);
+    ASSERT_EQ(hub->GetBalance()->fake, 0);
+    ASSERT_TRUE(driver.Press(kWatch));
+    ASSERT_TRUE(RunFramesUntil(runtime, [&] { return hub->GetBalance()->fake > 0; }));
+    EXPECT_EQ(hub->GetBalance()->fake, static_cast<float>(before + 5));
+    EXPECT_EQ(Posts(), 1);
 }
 
 TEST_F(WatchAdTest, ThePlayersOwnRewardIsOfferedAndCredited) {
