@@ -14,6 +14,8 @@
 #include "backend/realtime/websockets_wrapper.h"
 #include "data/data_manager.h"
 #include "lobby/validator.h"
+#include "lobby/video_ad_settings.h"
+#include "core/app_settings.h"
 #include "platform/engine/application.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
@@ -232,6 +234,19 @@ TEST_F(WatchAdTest, FiveArgumentsThenFourKeepTheCloseButtonHidden) {
     popup->GoBack();
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(pops->current(), nullptr);
+}
+
+TEST_F(WatchAdTest, TheAdServiceIsStartedWithTheShippedSettings) {
+    const VideoAdSettings settings = VideoAdSettings::FromSettings(AppSettings::Shared());
+    EXPECT_EQ(settings.myPlacementId, "zbVideos");
+    EXPECT_TRUE(settings.testMode);
+    EXPECT_FALSE(settings.gameIdAndroid.empty());
+    const std::optional<services::Call> init = ads->LastCall("Initialize");
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->args, (std::vector<std::string>{settings.gameIdAndroid, "test"}));
+    EXPECT_TRUE(relay->HasAds());
+    EXPECT_EQ(VideoAdSettings{}.myPlacementId, "zbVideos");
+    EXPECT_TRUE(VideoAdSettings{}.testMode);
 }
 
 TEST_F(WatchAdTest, Picture) {
