@@ -12,6 +12,7 @@
 #include "data/local_data_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/system_info.h"
+#include "platform/uikit/animator.h"
 #include "platform/uikit/text.h"
 #include "ui/testing/screen_picture.h"
 #include "ui/testing/ui_root_fixture.h"
@@ -165,6 +166,19 @@ TEST_F(StarterPackTest, Picture) {
     Open("Pro");
     runtime.RunFrames(1);
     EXPECT_TRUE(SaveScreenPicture(m_folder, "starter_pack.png"));
+    // The longest labels, in Spanish.
+    hub->GetPlayerData().language = "es";
+    pops->ForceClose();
+    StarterPackPopUp* popup = Open("Rookie");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rookieCode->text(), "EN LA CASILLA DE CÓDIGO DE TORNEO");
+    popup->StartParticles();
+    EXPECT_TRUE(popup->particles->isPlaying());
+    EXPECT_EQ(popup->particles->time(), 0);
+    popup->StopParticles();
+    EXPECT_TRUE(popup->particles->isStopped());
+    runtime.RunFrames(1);
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "starter_pack_es.png"));
 }
 
 }  // namespace

@@ -253,6 +253,13 @@ TEST_F(WatchAdTest, Picture) {
     ASSERT_NE(Offer(), nullptr);
     runtime.RunFrames(1);
     EXPECT_TRUE(SaveScreenPicture(m_folder, "watch_ad.png"));
+    hub->GetPlayerData().language = "es";
+    pops->ForceClose();
+    WatchAdPopUp* popup = Offer();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textButton->text(), "VER VÍDEO");
+    runtime.RunFrames(1);
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "watch_ad_es.png"));
 }
 
 }  // namespace
