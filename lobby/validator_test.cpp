@@ -415,6 +415,28 @@ TEST_F(GateTest, APromptOutlivedByTheGateOrItsPopupIsLeftSafely) {
     UIEvents::Trigger_ConfirmSent();
 }
 
+TEST_F(GateTest, TheLobbyStandInsShowTheirTypeKeepTheirArgumentsAndGoBack) {
+    for (VType type : {VType::MATCHING, VType::RULES_AND_REWARDS}) {
+        SCOPED_TRACE(ViewTypeName(type));
+        views->OpenView(type, true, true);
+        auto* shown = dynamic_cast<PlaceholderView*>(views->current());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->nameLabel->text(), ViewTypeName(type));
+        shown->Populate({std::string("bet-1"), 7});
+        EXPECT_EQ(std::any_cast<int>(shown->populated.back()[1]), 7);
+        ASSERT_TRUE(driver.Press("UIRoot/DeployArea/Views/" + std::string(type == VType::MATCHING ? "MatchingView" : "RulesAndRewardsView") + "/BackButton"));
+        EXPECT_EQ(views->currentType(), VType::LAYOUT_PLAY);
+    }
+    ASSERT_TRUE(pops->OpenAndPopulate(PType::CANCEL_WITHDRAW, {std::string("A"), std::string("B"), std::string("C"),
+                                                                std::string("D"), true}));
+    auto* withdraw = dynamic_cast<PlaceholderPopup*>(pops->current());
+    ASSERT_NE(withdraw, nullptr);
+    EXPECT_EQ(withdraw->nameLabel->text(), "CANCEL_WITHDRAW");
+    EXPECT_EQ(withdraw->populated.back().size(), 5u);
+    ASSERT_TRUE(driver.Press("UIRoot/DeployArea/Popups/CancelWithdrawPopup/Panel/CloseButton"));
+    EXPECT_EQ(pops->current(), nullptr);
+}
+
 TEST_F(GateTest, NothingLoadedCountsAsEmpty) {
     // A fresh hub: no balance, wallet or payout data yet.
     StartHub();
