@@ -93,9 +93,10 @@ void WatchAdPopUp::OnVideoFinished() {
             break;
         case ShowAdResult::Finished: {
             if (dataManager) dataManager->SetVideoAdAsWached();
-            const PlayerData* player = dataManager ? &dataManager->GetPlayerData() : playerData;
+            // The hub may have replaced the record since the popup opened.
+            playerData = dataManager ? &dataManager->GetPlayerData() : nullptr;
             const float reward =
-                static_cast<float>(player && player->ad ? player->ad->rewardAmount : DEFAULT_REWARD);
+                static_cast<float>(playerData && playerData->ad ? playerData->ad->rewardAmount : DEFAULT_REWARD);
             const PlayerBalance* balance = dataManager ? dataManager->GetBalance() : nullptr;
             const float start = balance ? balance->fake : 0;
             AnimateCoins(start, start + reward);
