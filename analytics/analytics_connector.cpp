@@ -15,4 +15,9 @@ void AnalyticsConnector::SendCustomNameWithPropertiesEvent(const std::string& na
     m_sentPropertiesEvents.push_back({name, properties});
 }
 
+void AnalyticsConnector::PushProfileProperty(const std::string& key, const std::string& value) {
+    Log::Show("PROFILE PROPERTY PUSHED: " + key, Log::LogType::MESSAGE);
+    m_profileProperties.emplace_back(key, value);
+}
+
 }  // namespace Quinterra

@@ -4,6 +4,7 @@
 // named events, which are logged and kept in order (the outside senders come later).
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/server_player_calls.h"
@@ -36,12 +37,19 @@ public:
         AnalyticsProperties properties;
     };
     const std::vector<PropertiesEvent>& sentPropertiesEvents() const { return m_sentPropertiesEvents; }
+    // A property of the player's profile at the engagement service; kept in order, its value
+    // never logged.
+    void PushProfileProperty(const std::string& key, const std::string& value);
+    const std::vector<std::pair<std::string, std::string>>& pushedProfileProperties() const {
+        return m_profileProperties;
+    }
 
 private:
     std::string m_analyticsPlayerId;
     std::optional<ServerPlayerCalls::AttributionData> m_attribution;
     std::vector<std::string> m_sentEvents;
     std::vector<PropertiesEvent> m_sentPropertiesEvents;
+    std::vector<std::pair<std::string, std::string>> m_profileProperties;
 };
 
 }  // namespace Quinterra

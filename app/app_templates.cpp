@@ -1,11 +1,14 @@
 #include "app/app_templates.h"
 
+#include "account/confirm_birth_data_popup.h"
 #include "account/maintenance_popup.h"
 #include "app/debug_templates.h"
 #include "app/game_scene.h"
 #include "app/placeholders.h"
 #include "app/platform_templates.h"
 #include "app/shell_templates.h"
+#include "lobby/starter_pack_popup.h"
+#include "lobby/watch_ad_popup.h"
 #include "ui/common_popups.h"
 #include "ui/loading.h"
 #include "ui/no_network_view.h"
@@ -26,6 +29,12 @@ constexpr engine::TemplateEntry kTemplates[] = {
     PrePushNotificationPopupTemplate,
     EndSeasonRealPopupTemplate,
     EndSeasonFakePopupTemplate,
+    CancelWithdrawPopupTemplate,
+    BonusOfferPopupTemplate,
+    OneClickPopupTemplate,
+    WatchAdPopUpTemplate,
+    StarterPackPopUpTemplate,
+    ConfirmBirthDataPopupTemplate,
     LayoutGamesTemplate,
     LayoutPlayTemplate,
     LayoutWalletTemplate,
@@ -40,6 +49,8 @@ constexpr engine::TemplateEntry kTemplates[] = {
     MyProfileViewTemplate,
     OtherProfileViewTemplate,
     ChallengeViewTemplate,
+    MatchingViewTemplate,
+    RulesAndRewardsViewTemplate,
     App::LayoutBackgroundTemplate,
     App::LayoutTopBarTemplate,
     App::LayoutNavigatorTemplate,

@@ -2,7 +2,9 @@
 
 #include "account/maintenance_popup.h"
 #include "analytics/analytics_connector.h"
+#include "analytics/ad_relay_provider.h"
 #include "analytics/mediador.h"
+#include "core/app_settings.h"
 #include "app/hub_parts.h"
 #include "backend/realtime/websockets_wrapper.h"
 #include "core/orvel_manager.h"
@@ -10,6 +12,7 @@
 #include "data/geo_localization.h"
 #include "data/network_controller.h"
 #include "lobby/validator.h"
+#include "lobby/video_ad_settings.h"
 #include "platform/engine/game_object.h"
 
 namespace Quinterra::App {
@@ -36,7 +39,17 @@ void AppManagerParts::MakeLocation(ORVELManager& manager) {
     manager.geoLocalization = manager.gameObject()->AddComponent<GeoLocalization>();
 }
 
-Owned<Mediador> AppManagerParts::MakeMediador() { return std::make_unique<Mediador>(); }
+AppManagerParts::AppManagerParts() : m_adService(std::make_unique<services::AdServiceStand>()) {}
+
+AppManagerParts::~AppManagerParts() = default;
+
+Owned<Mediador> AppManagerParts::MakeMediador() {
+    auto relay = std::make_unique<Mediador>();
+    const VideoAdSettings settings = VideoAdSettings::FromSettings(AppSettings::Shared());
+    m_adProvider = std::make_unique<AdRelayProvider>(*relay, *m_adService, settings.myPlacementId);
+    m_adProvider->Start(settings.gameIdAndroid, settings.testMode);
+    return relay;
+}
 
 bool AppManagerParts::TakeAnalytics(ORVELManager& manager, engine::GameObject& front) {
     manager.analytics = front.GetComponent<AnalyticsConnector>();

@@ -6,11 +6,22 @@
 #include <memory>
 
 #include "core/manager_parts.h"
+#include "platform/services/ad_service.h"
+
+namespace Quinterra {
+class AdRelayProvider;
+}
 
 namespace Quinterra::App {
 
 class AppManagerParts : public ManagerParts {
 public:
+    AppManagerParts();
+    ~AppManagerParts() override;
+
+    // The ad service the relay's provider shows videos through; tests and orvel script it.
+    services::AdServiceStand& adService() { return *m_adService; }
+
     void MakeChecker(ORVELManager& manager) override;
     void MakeRealtime(ORVELManager& manager) override;
     void MakeDataHub(ORVELManager& manager) override;
@@ -50,6 +61,10 @@ public:
     void SetAnalyticsId(ORVELManager& manager, std::string id) override;
     engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
                                                         engine::Transform* parent) override;
+
+private:
+    std::unique_ptr<services::AdServiceStand> m_adService;
+    std::unique_ptr<AdRelayProvider> m_adProvider;
 };
 
 std::shared_ptr<ManagerParts> MakeManagerParts();

@@ -75,17 +75,50 @@ void PlaceholderPopup::GoBack() {
     if (self) Dismiss();
 }
 
-void PlaceholderPopup::Build(engine::GameObject& root, PopupOpener::Type type) {
+void PlaceholderPopup::Build(engine::GameObject& root, PopupOpener::Type type,
+                             PlaceholderPopup* (*make)(engine::GameObject&)) {
     auto* rect = root.AddComponent<uikit::RectTransform>();
     rect->SetAnchors(engine::Vector2::zero(), engine::Vector2::one());
     rect->SetSizeDelta(engine::Vector2::zero());
     uikit::RectTransform* panel = uikit::Band("Panel", root.transform(), {0.06f, 0.35f}, {0.94f, 0.65f});
     panel->gameObject()->AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
-    auto* popup = root.AddComponent<PlaceholderPopup>();
+    PlaceholderPopup* popup = make(root);
     popup->type = type;
     popup->nameLabel = uikit::AddLabel(uikit::Band("Name", panel, {0, 0.5f}, {1, 0.9f}, 24), uikit::TextStyle::Title);
     popup->nameLabel->SetText(PopupTypeName(type));
     popup->closeButton = uikit::AddButton(uikit::Band("CloseButton", panel, {0.2f, 0.08f}, {0.8f, 0.4f}, 8), "X").button;
+}
+
+void ActionPlaceholderPopup::Populate(PopulateArgs args) {
+    action = {};
+    if (!args.empty())
+        if (const auto* kept = std::any_cast<std::function<void()>>(&args.back())) action = *kept;
+    PlaceholderPopup::Populate(std::move(args));
+}
+
+void ActionPlaceholderPopup::RunAction() {
+    if (!action) return;
+    std::function<void()> run = action;
+    run();
+}
+
+// ---- the play page's stand-ins
+
+const PlayBaseModeData* PlaceholderPlaySection::GetPlayCellRecord(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= cells.size()) return nullptr;
+    return cells[static_cast<std::size_t>(index)].get();
+}
+
+engine::Routine PlaceholderPlaySection::AnimateTo(const PlayBaseModeData* record) {
+    animatedTo.push_back(record);
+    co_await engine::NextFrame{};
+    ++animationsEnded;
+}
+
+PlaySection* LayoutPlay::GetPlaySection(PlaySectionType sectionType) {
+    for (const auto& section : sections)
+        if (section->type == sectionType) return section.get();
+    return nullptr;
 }
 
 }  // namespace Quinterra

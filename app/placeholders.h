@@ -2,12 +2,18 @@
 // Stand-ins for the views and popups of subsystems not built yet, reused until each lands: a
 // stand-in shows its type's name, keeps every populate's arguments and its owner, and goes back
 // by its manager (views the views manager's back action, popups the dismissal convention).
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 
 #include "platform/engine/object.h"
 #include "platform/engine/template_registry.h"
+#include "data/play_records.h"
+#include "lobby/layout_play_page.h"
+#include "ui/entry_screens.h"
 #include "ui/pop_up.h"
 #include "ui/view.h"
 
@@ -53,9 +59,41 @@ private:
     static void Build(engine::GameObject& root, ViewsManagerType type, PlaceholderView* (*make)(engine::GameObject&));
 };
 
+// The play page's parts as the page's callers reach them: each records what it is asked.
+class PlaceholderPlaySection : public PlaySection {
+public:
+    explicit PlaceholderPlaySection(PlaySectionType sectionType) : type(sectionType) {}
+    const PlayBaseModeData* GetPlayCellRecord(int index) const override;
+    // Ends one frame after it is started.
+    engine::Routine AnimateTo(const PlayBaseModeData* record) override;
+
+    PlaySectionType type;
+    // The cells' records, in order.
+    std::vector<std::shared_ptr<PlayBaseModeData>> cells;
+    std::vector<const PlayBaseModeData*> animatedTo;
+    int animationsEnded = 0;
+};
+
+class PlaceholderPlayFooter : public LayoutPlayFooter {
+public:
+    void OpenCodeInputPopUp() override { ++codeInputsOpened; }
+    int codeInputsOpened = 0;
+};
+
 // The four home pages of the layout shell, each a stand-in until its own content lands.
 class LayoutGames : public PlaceholderView {};
-class LayoutPlay : public PlaceholderView {};
+// Records the page operations; its sections and footer are what a test gives it.
+class LayoutPlay : public PlaceholderView, public ILayoutPlay {
+public:
+    void ScrollToBottom() override { calls.push_back("scroll to bottom"); }
+    void SetCollapsedSections(bool collapsed) override { calls.push_back(collapsed ? "collapse" : "expand"); }
+    PlaySection* GetPlaySection(PlaySectionType sectionType) override;
+    LayoutPlayFooter* GetFooter() override { return footer.get(); }
+
+    std::vector<std::string> calls;
+    std::vector<std::unique_ptr<PlaceholderPlaySection>> sections;
+    std::unique_ptr<PlaceholderPlayFooter> footer;
+};
 class LayoutWallet : public PlaceholderView {};
 class LayoutLeague : public PlaceholderView {};
 
@@ -67,6 +105,11 @@ inline constexpr engine::TemplateHandle<LayoutWallet> LayoutWalletTemplate{
     "LayoutWallet", &PlaceholderView::BuildTemplateAs<LayoutWallet, ViewsManagerType::LAYOUT_WALLET>};
 inline constexpr engine::TemplateHandle<LayoutLeague> LayoutLeagueTemplate{
     "LayoutLeague", &PlaceholderView::BuildTemplateAs<LayoutLeague, ViewsManagerType::LAYOUT_LEAGUE>};
+
+class RegisterView : public PlaceholderView, public RegisterEntry {};
+
+inline constexpr engine::TemplateHandle<RegisterView> RegisterViewTemplate{
+    "RegisterView", &PlaceholderView::BuildTemplateAs<RegisterView, ViewsManagerType::REGISTER>};
 
 class PlaceholderPopup : public PopUp {
 public:
@@ -82,21 +125,43 @@ public:
         Build(root, T);
     }
 
+    // A popup class of its own that only stands in for now.
+    template <class P, PopupOpener::Type T>
+    static void BuildTemplateAs(engine::GameObject& root) {
+        Build(root, T, &Make<P>);
+    }
+
 private:
-    static void Build(engine::GameObject& root, PopupOpener::Type type);
+    template <class P>
+    static PlaceholderPopup* Make(engine::GameObject& root) {
+        return root.AddComponent<P>();
+    }
+    static void Build(engine::GameObject& root, PopupOpener::Type type,
+                      PlaceholderPopup* (*make)(engine::GameObject&) = &Make<PlaceholderPopup>);
+};
+
+// A stand-in that keeps the action its opener gave it as the last argument, so the deposit it
+// stands for can be run as one that went through.
+class ActionPlaceholderPopup : public PlaceholderPopup {
+public:
+    std::function<void()> action;
+    void Populate(PopulateArgs args) override;
+    // Runs the kept action once (nothing without one).
+    void RunAction();
 };
 
 #define ORVEL_PLACEHOLDER_VIEW(handle, name, type)                                              \
     inline constexpr engine::TemplateHandle<PlaceholderView> handle{                            \
         name, &PlaceholderView::BuildTemplate<ViewsManagerType::type>};
 ORVEL_PLACEHOLDER_VIEW(LoginViewTemplate, "LoginView", LOGIN)
-ORVEL_PLACEHOLDER_VIEW(RegisterViewTemplate, "RegisterView", REGISTER)
 ORVEL_PLACEHOLDER_VIEW(WalletViewTemplate, "WalletView", WALLET)
 ORVEL_PLACEHOLDER_VIEW(PaypalViewTemplate, "PaypalView", PAYPAL)
 ORVEL_PLACEHOLDER_VIEW(CreditCardViewTemplate, "CreditCardView", CREDITCARD)
 ORVEL_PLACEHOLDER_VIEW(MyProfileViewTemplate, "MyProfileView", MY_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(OtherProfileViewTemplate, "OtherProfileView", OTHER_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(ChallengeViewTemplate, "ChallengeView", CHALLENGE)
+ORVEL_PLACEHOLDER_VIEW(MatchingViewTemplate, "MatchingView", MATCHING)
+ORVEL_PLACEHOLDER_VIEW(RulesAndRewardsViewTemplate, "RulesAndRewardsView", RULES_AND_REWARDS)
 #undef ORVEL_PLACEHOLDER_VIEW
 
 #define ORVEL_PLACEHOLDER_POPUP(handle, name, type)                                             \
@@ -105,6 +170,15 @@ ORVEL_PLACEHOLDER_VIEW(ChallengeViewTemplate, "ChallengeView", CHALLENGE)
 ORVEL_PLACEHOLDER_POPUP(PrePushNotificationPopupTemplate, "PrePushNotificationPopup", PRE_PUSH_NOTIFICATIONS)
 ORVEL_PLACEHOLDER_POPUP(EndSeasonRealPopupTemplate, "EndSeasonRealPopup", END_SEASON_REAL)
 ORVEL_PLACEHOLDER_POPUP(EndSeasonFakePopupTemplate, "EndSeasonFakePopup", END_SEASON_FAKE)
+// [title, description, confirm, bottom text, hide the close button (optional)]
+ORVEL_PLACEHOLDER_POPUP(CancelWithdrawPopupTemplate, "CancelWithdrawPopup", CANCEL_WITHDRAW)
 #undef ORVEL_PLACEHOLDER_POPUP
+
+// [action]
+inline constexpr engine::TemplateHandle<ActionPlaceholderPopup> BonusOfferPopupTemplate{
+    "BonusOfferPopup", &PlaceholderPopup::BuildTemplateAs<ActionPlaceholderPopup, PopupOpener::Type::BONUS_OFFER>};
+// [deposit option, card, action]
+inline constexpr engine::TemplateHandle<ActionPlaceholderPopup> OneClickPopupTemplate{
+    "OneClickPopup", &PlaceholderPopup::BuildTemplateAs<ActionPlaceholderPopup, PopupOpener::Type::ONECLICK>};
 
 }  // namespace Quinterra

@@ -2,6 +2,9 @@
 
 #include "app/placeholders.h"
 #include "account/avatar_database.h"
+#include "account/confirm_birth_data_popup.h"
+#include "lobby/starter_pack_popup.h"
+#include "lobby/watch_ad_popup.h"
 #include "platform/uikit/sprite.h"
 #include "platform/uikit/texture.h"
 #include "ui/common_popups.h"
@@ -25,6 +28,8 @@ const ViewsDatabase& ViewsDatabaseAsset() {
         std::string(MyProfileViewTemplate.name),
         std::string(OtherProfileViewTemplate.name),
         std::string(ChallengeViewTemplate.name),
+        std::string(MatchingViewTemplate.name),
+        std::string(RulesAndRewardsViewTemplate.name),
         std::string(NoNetworkViewTemplate.name),
     }};
     return database;
@@ -39,6 +44,12 @@ const PopsupsDatabase& PopupsDatabaseAsset() {
         std::string(PrePushNotificationPopupTemplate.name),
         std::string(EndSeasonRealPopupTemplate.name),
         std::string(EndSeasonFakePopupTemplate.name),
+        std::string(CancelWithdrawPopupTemplate.name),
+        std::string(BonusOfferPopupTemplate.name),
+        std::string(OneClickPopupTemplate.name),
+        std::string(WatchAdPopUpTemplate.name),
+        std::string(StarterPackPopUpTemplate.name),
+        std::string(ConfirmBirthDataPopupTemplate.name),
     }};
     return database;
 }

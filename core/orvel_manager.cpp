@@ -98,6 +98,10 @@ ORVELManager::~ORVELManager() {
 
 ORVELManager* ORVELManager::Instance() { return s_instance; }
 
+void ORVELManager::MakeMediador() {
+    if (m_parts) m_mediador = m_parts->MakeMediador();
+}
+
 void ORVELManager::ResetForTests() {
     s_instance = nullptr;
     m_initialized = false;
@@ -164,7 +168,7 @@ void ORVELManager::Init() {
     m_subscriptions.Add(ErrorManager::OnServerError, ErrorManager::OnServerCallError::From<&ORVELManager::ShowError>(this));
     InitStepDone(10);
     m_versionUpdater = std::make_unique<Quinterra::VersionUpdater>(dataManager.get(), m_parts.get());
-    if (m_parts) m_mediador = m_parts->MakeMediador();
+    MakeMediador();
     InitStepDone(11);
 
     m_subscriptions.Add(::OrvelEvents::OnOrvelExit, ManagerAction::From<&ORVELManager::OrvelClosed>(this));

@@ -242,6 +242,8 @@ public:
 
     Quinterra::WebSockets::WebsocketsWrapper* WebsocketsWrapper() const { return websocketsWrapper.get(); }
     Quinterra::Mediador* mediador() const { return m_mediador.get(); }
+    // The video-ad relay from the parts (Init's step 11), replacing any earlier one.
+    void MakeMediador();
     Quinterra::VersionUpdater* versionUpdater() const { return m_versionUpdater.get(); }
     Quinterra::MaintenancePopup* maintenancePopup() const { return m_maintenancePopup.Get(); }
     bool isOrvelOpen() const { return orvelIsOpen; }

@@ -5,6 +5,7 @@
 #include "backend/server_data_manager.h"
 #include "backend/server_misc_calls.h"
 #include "backend/server_player_calls.h"
+#include "core/log.h"
 #include "data/data_manager.h"
 
 namespace Quinterra {

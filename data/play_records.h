@@ -170,6 +170,12 @@ struct MatchEndData : GameEndData {
     static constexpr const char* MATCH_RESULT_DRAWN = "D";
     static constexpr const char* MATCH_RESULT_CANCELED = "C";
 
+    // Ended ("E" in any case) and not cancelled ("C" exactly).
+    bool IsFinished() const override;
+    // Settles a finished match of two players the server left open: the higher score wins,
+    // equal scores draw. False, changing nothing, for any other record.
+    bool ResolveMatch();
+
     std::string gameId;
     std::string date;
     std::optional<BetDefinition> bet;

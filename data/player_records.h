@@ -3,6 +3,7 @@
 // are the JSON keys, in declaration order.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,8 @@ struct PlayerData {
     std::string cardId;
     bool depositDone = false;
     std::string geoCountryCode;
-    Ad ad;
+    // Absent when the server sends no ad settings (read as the default reward).
+    std::optional<Ad> ad;
     std::string friendShareCode;
 
     // avatarImage becomes the pictures made from the texture.

@@ -37,7 +37,8 @@ TEST(PlayerRecords, FreshPlayerDataWritesItsKeysInOrder) {
     const auto document = engine::Json::parse(json);
     EXPECT_EQ(document["level"], 1);
     EXPECT_EQ(document["changes"], 1);
-    EXPECT_EQ(document["ad"]["minMatches"], 15);
+    EXPECT_TRUE(document["ad"].is_null());
+    EXPECT_EQ(PlayerData::Ad{}.minMatches, 15);
     for (const char* text : {"playerId", "nickname", "email", "pass", "birthDate", "avatarUrl",
                              "repoEvents", "country", "language", "geoCountryCode",
                              "friendShareCode"}) {
@@ -237,7 +238,8 @@ TEST(PlayerRecords, UserGameGivesThreeDerivedRecords) {
     EXPECT_EQ(player.cards, std::vector<std::string>{"4242"});
     EXPECT_EQ(player.rank.fakeCrowns, 6);
     EXPECT_TRUE(player.depositDone);
-    EXPECT_EQ(player.ad.minMatches, 9);
+    ASSERT_TRUE(player.ad);
+    EXPECT_EQ(player.ad->minMatches, 9);
     EXPECT_EQ(player.friendShareCode, "FR1");
     EXPECT_EQ(player.multi, 2);
     EXPECT_EQ(player.geoCountryCode, "");  // not copied: stays at its default
@@ -306,6 +308,81 @@ TEST(PlayRecords, KeysInOrderAndNestedRecords) {
     EXPECT_EQ(bracket->matches->at(0).players.at(0).score, 7.5f);
     EXPECT_FALSE(engine::ParseRecord<BracketData>("{}")->matches);
 
+}
+
+
+// ---- match records
+
+MatchEndData Match(std::string status, std::string result, std::vector<float> scores) {
+    MatchEndData match;
+    match.status = std::move(status);
+    match.result = std::move(result);
+    std::vector<Player> players;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        Player player;
+        player.id = "p" + std::to_string(i + 1);
+        player.score = scores[i];
+        players.push_back(player);
+    }
+    match.players = std::move(players);
+    return match;
+}
+
+TEST(MatchRecords, FinishedAndResolved) {
+    struct Case {
+        const char* name;
+        MatchEndData match;
+        bool finished;
+        bool resolved;
+        std::string result, winner, first, second;
+    };
+    MatchEndData noPlayers = Match("E", "", {});
+    noPlayers.players.reset();
+    const std::vector<Case> cases = {
+        {"ended, open", Match("E", "", {12, 7}), true, true, "W", "p1", "W", "L"},
+        {"lower-case status", Match("e", "", {3, 9}), true, true, "W", "p2", "L", "W"},
+        {"cancelled", Match("e", "C", {12, 7}), false, false, "C", "", "", ""},
+        {"lower-case cancel is no cancel", Match("E", "c", {1, 1}), true, true, "D", "", "D", "D"},
+        {"zero draw", Match("E", "", {0, 0}), true, true, "D", "", "D", "D"},
+        {"close scores", Match("E", "", {10.5f, 10.4f}), true, true, "W", "p1", "W", "L"},
+        {"three players", Match("E", "", {1, 2, 3}), true, false, "", "", "", ""},
+        {"one player", Match("E", "", {4}), true, false, "", "", "", ""},
+        {"no players", noPlayers, true, false, "", "", "", ""},
+        {"still matched", Match("M", "", {5, 2}), false, false, "", "", "", ""},
+        {"waiting", Match("W", "", {5, 2}), false, false, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchEndData match = c.match;
+        EXPECT_EQ(match.IsFinished(), c.finished);
+        const GameEndData& asHead = match;
+        EXPECT_EQ(asHead.IsFinished(), c.finished);
+        EXPECT_EQ(match.ResolveMatch(), c.resolved);
+        EXPECT_EQ(match.result, c.resolved ? c.result : c.match.result);
+        EXPECT_EQ(match.winner, c.winner);
+        if (match.players && match.players->size() == 2) {
+            EXPECT_EQ((*match.players)[0].result, c.first);
+            EXPECT_EQ((*match.players)[1].result, c.second);
+        }
+    }
+}
+
+TEST(MatchRecords, FreshRecordAndItsValidity) {
+    MatchEndData fresh;
+    EXPECT_EQ(fresh.multi, 1);
+    EXPECT_EQ(fresh.status, "");
+    EXPECT_EQ(fresh.result, "");
+    EXPECT_EQ(fresh.gameId, "");
+    EXPECT_FALSE(fresh.chl);
+    EXPECT_FALSE(fresh.IsFinished());
+    EXPECT_FALSE(fresh.ValidateData());
+    fresh.players = std::vector<Player>{};
+    EXPECT_FALSE(fresh.ValidateData());  // no bet
+    fresh.bet = BetDefinition{};
+    EXPECT_TRUE(fresh.ValidateData());
+    fresh.players.reset();
+    EXPECT_FALSE(fresh.ValidateData());
+    EXPECT_TRUE(MatchEndDataList{}.items.empty());
 }
 
 }  // namespace

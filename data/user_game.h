@@ -57,7 +57,7 @@ struct UserGame {
     std::vector<std::string> cards;
     PlayerData::PlayerRank rank;
     Stats stats;
-    PlayerData::Ad ad;
+    std::optional<PlayerData::Ad> ad;
 
     // Three derived views, each a new record.
     PlayerData playerData() const;

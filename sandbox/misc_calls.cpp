@@ -2,7 +2,9 @@
 
 #include "platform/base/encoding.h"
 #include "platform/engine/files.h"
+#include "sandbox/accounts.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/wallet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,7 @@ namespace {
 Response Empty() { return Response::Json(200, "{}"); }
 
 constexpr const char* kEmptyPlaylist = R"({"items":[]})";
+constexpr double kDefaultAdReward = 5;
 
 // Served when the shipped file cannot be read: no maintenance, no store pages, no promos.
 constexpr const char* kEmptyConfiguration =
@@ -47,9 +50,23 @@ void MiscCalls::Install(Sandbox& sandbox) {
     // Added last, so it wins over the {id} route.
     sandbox.AddRoute(
         "POST", "player/videos/ads/watched",
-        [this](const Request&) {
-            std::lock_guard lock(m_mutex);
-            ++m_adsWatched;
+        [this, &sandbox](const Request& request) {
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_adsWatched;
+            }
+            // The player's ad reward in ZB (5 without ad settings), with its entry and push.
+            double reward = kDefaultAdReward;
+            if (const std::optional<AccountView> account = sandbox.Accounts().FindByPlayer(request.playerId)) {
+                const auto ad = account->userGame.find("ad");
+                if (ad != account->userGame.end() && ad->is_object()) {
+                    const auto amount = ad->find("rewardAmount");
+                    if (amount != ad->end() && amount->is_number()) reward = amount->get<double>();
+                }
+            }
+            if (!request.playerId.empty() && reward > 0)
+                sandbox.Wallets().Move(request.playerId,
+                                       WalletMove{.currency = "ZB", .amount = reward, .name = "video_ad"});
             return Empty();
         },
         Signing::Signed);

@@ -13,6 +13,7 @@
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
 #include "platform/uikit/view_kit.h"
+#include "ui/popup_kit.h"
 #include "ui/pops_manager.h"
 
 namespace Quinterra {
@@ -21,45 +22,13 @@ namespace {
 using Action = engine::Delegate<void()>;
 using uikit::TextStyle;
 
-void SetText(const engine::Ref<uikit::Text>& label, std::string text) {
-    if (label) label->SetText(std::move(text));
-}
-
-void Rewire(const engine::Ref<uikit::Button>& button, Action action) {
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
-}
-
-// The popup's root over the whole popup area and its panel in the middle.
-engine::Transform* Frame(engine::GameObject& root) {
-    auto* rect = root.AddComponent<uikit::RectTransform>();
-    rect->SetAnchors(engine::Vector2::zero(), engine::Vector2::one());
-    rect->SetSizeDelta(engine::Vector2::zero());
-    uikit::RectTransform* panel = uikit::Band("Panel", root.transform(), {0.06f, 0.28f}, {0.94f, 0.72f});
-    panel->gameObject()->AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
-    return panel;
-}
-
-uikit::Text* Title(engine::Transform* panel) {
-    // Below the close button's corner, so a long title never runs under it.
-    return uikit::AddLabel(uikit::Band("Header", panel, {0, 0.66f}, {1, 0.86f}, 24), TextStyle::Title);
-}
-
-uikit::Text* Body(engine::Transform* panel, const char* name, engine::Vector2 from, engine::Vector2 to) {
-    uikit::Text* label = uikit::AddLabel(uikit::Band(name, panel, from, to, 32), TextStyle::Body);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-uikit::ButtonParts MainButton(engine::Transform* panel, const char* name) {
-    return uikit::AddButton(uikit::Band(name, panel, {0.2f, 0.04f}, {0.8f, 0.2f}, 8), {});
-}
-
-engine::Ref<uikit::Button> CloseButton(engine::Transform* panel) {
-    return uikit::AddButton(uikit::Place("CloseButton", panel, {1, 1}, {1, 1}, {-16, -16}, {88, 88}, {1, 1}), "X")
-        .button;
-}
+using PopupKit::Body;
+using PopupKit::CloseButton;
+using PopupKit::Frame;
+using PopupKit::MainButton;
+using PopupKit::Rewire;
+using PopupKit::SetText;
+using PopupKit::Title;
 
 struct FieldParts {
     uikit::InputField* field = nullptr;

@@ -1,0 +1,185 @@
+#include "lobby/starter_pack_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/placeholders.h"
+#include "app/testing/hub_fixture.h"
+#include "core/ui_events.h"
+#include "data/data_manager.h"
+#include "data/local_data_manager.h"
+#include "platform/engine/application.h"
+#include "platform/engine/system_info.h"
+#include "platform/uikit/animator.h"
+#include "platform/uikit/text.h"
+#include "ui/testing/screen_picture.h"
+#include "ui/testing/ui_root_fixture.h"
+
+namespace orvel::testing {
+namespace {
+
+using PType = PopupOpener::Type;
+using VType = ViewsManagerType;
+constexpr const char* kGift = "UIRoot/DeployArea/Popups/StarterPackPopUp/Panel/ConfirmButton";
+
+class StarterPackTest : public WithUiRoot<HubTest> {
+protected:
+    void SetUp() override {
+        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        WithUiRoot<HubTest>::SetUp();
+        StartHub();
+        play = dynamic_cast<LayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
+        ASSERT_NE(play, nullptr);
+        auto section = std::make_unique<PlaceholderPlaySection>(PlaySectionType::OneVsOne);
+        section->cells.push_back(std::make_shared<PlayBaseModeData>());
+        versus = section.get();
+        play->sections.push_back(std::move(section));
+        play->footer = std::make_unique<PlaceholderPlayFooter>();
+        pages.Add(UIEvents::OnGoLayout, [this](int page) { goTo.push_back(page); });
+        pages.Add(UIEvents::OnLayoutItemShown, [this](int page) { shown.push_back(page); });
+    }
+
+    // The starter pack over an alert, as a result view leaves it.
+    StarterPackPopUp* Open(const std::string& milestone) {
+        hub->localDataManager->SetStarterPackMilestone(milestone, false);
+        EXPECT_TRUE(pops->OpenPopup(PType::ALERT, true));
+        pops->Populate({std::string("Result"), std::string("Below")});
+        vibrations = engine::Handheld::vibrateCount();
+        EXPECT_TRUE(pops->OpenPopup(PType::STARTER_PACK, true));
+        return dynamic_cast<StarterPackPopUp*>(pops->current());
+    }
+    int PartShown(StarterPackPopUp* popup) {
+        int shownPart = -1;
+        for (std::size_t i = 0; i < popup->parts.size(); ++i)
+            if (popup->parts[i]->activeSelf()) shownPart = static_cast<int>(i);
+        return shownPart;
+    }
+    bool Dimmed() { return pops->BackGroundFade()->activeSelf(); }
+
+    LayoutPlay* play = nullptr;
+    PlaceholderPlaySection* versus = nullptr;
+    std::vector<int> goTo, shown;
+    engine::Subscriptions pages;
+    int vibrations = 0;
+};
+
+TEST_F(StarterPackTest, EachMilestoneShowsItsPartAndTexts) {
+    struct Case {
+        const char* milestone;
+        int part;
+        std::string header, button, firstLabel;
+    };
+    const std::vector<Case> cases = {
+        {"Amateur", 0, "AMATEUR", "KEEP PLAYING", "YOU HAVE RECEIVED"},
+        {"Rookie", 1, "ROOKIE", "ENTER THE CODE", "ENTER THIS CODE"},
+        {"Rising Star", 2, "RISING STAR", "PLAY VERSUS", "YOU HAVE RECEIVED"},
+        {"Pro", 3, "PRO", "GO TO THE WALLET", "SPECIAL PROMOTION"},
+        {"rookie", -1, "", "", ""},
+        {"", -1, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.milestone);
+        pops->ForceClose();
+        StarterPackPopUp* popup = Open(c.milestone);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(PartShown(popup), c.part);
+        EXPECT_EQ(popup->headerTitleText->text(), c.header);
+        EXPECT_EQ(popup->textButton->text(), c.button);
+        EXPECT_EQ(engine::Handheld::vibrateCount(), vibrations + 1);
+        EXPECT_TRUE(Dimmed());
+        if (c.part == 1) EXPECT_EQ(popup->rookieIntroduce->text(), c.firstLabel);
+        if (c.part == 3) EXPECT_EQ(popup->proWin->text(), "GET A BONUS");
+    }
+}
+
+TEST_F(StarterPackTest, UnknownMilestonesChangeNothing) {
+    for (const char* milestone : {"rookie", "", "NONE"}) {
+        SCOPED_TRACE(milestone);
+        pops->ForceClose();
+        Open(milestone);
+        ASSERT_TRUE(driver.Press(kGift));
+        EXPECT_EQ(pops->currentType(), PType::STARTER_PACK);
+        EXPECT_TRUE(Dimmed());
+        EXPECT_TRUE(goTo.empty());
+    }
+}
+
+TEST_F(StarterPackTest, AmateurCloses) {
+    Open("Amateur");
+    ASSERT_TRUE(driver.Press(kGift));
+    EXPECT_EQ(pops->currentType(), PType::ALERT);
+    EXPECT_TRUE(goTo.empty());
+}
+
+TEST_F(StarterPackTest, RookieGoesToThePlayPageScrollsClosesThenOpensTheCodeEntry) {
+    views->OpenView(VType::LOGIN, true, true);
+    Open("Rookie");
+    ASSERT_TRUE(driver.Press(kGift));
+    EXPECT_EQ(goTo.back(), 1);
+    EXPECT_EQ(shown, std::vector<int>{1});
+    EXPECT_EQ(play->calls, std::vector<std::string>{"scroll to bottom"});
+    EXPECT_EQ(pops->currentType(), PType::ALERT);
+    EXPECT_EQ(play->footer->codeInputsOpened, 1);
+}
+
+TEST_F(StarterPackTest, RisingStarExpandsAnimatesThenStepsBack) {
+    Open("Rising Star");
+    ASSERT_TRUE(driver.Press(kGift));
+    EXPECT_EQ(goTo.back(), 1);
+    EXPECT_EQ(play->calls, std::vector<std::string>{"expand"});
+    ASSERT_EQ(versus->animatedTo.size(), 1u);
+    EXPECT_EQ(versus->animatedTo[0], versus->cells[0].get());
+    runtime.RunFrames(3);
+    EXPECT_EQ(versus->animationsEnded, 1);
+    // The close re-showed the alert; the routine's back step closed it.
+    EXPECT_EQ(pops->current(), nullptr);
+}
+
+TEST_F(StarterPackTest, RisingStarWithoutPaymentsOrWithoutTheSectionOnlyExpands) {
+    manager->Settings().GetValue().BuildType = BUILD_TYPE::NoPayments;
+    Open("Rising Star");
+    ASSERT_TRUE(driver.Press(kGift));
+    runtime.RunFrames(3);
+    EXPECT_EQ(play->calls, std::vector<std::string>{"expand"});
+    EXPECT_TRUE(versus->animatedTo.empty());
+    EXPECT_EQ(pops->current(), nullptr);
+
+    manager->Settings().GetValue().BuildType = BUILD_TYPE::Full;
+    play->sections.clear();
+    Open("Rising Star");
+    ASSERT_TRUE(driver.Press(kGift));
+    runtime.RunFrames(3);
+    EXPECT_EQ(pops->current(), nullptr);
+}
+
+TEST_F(StarterPackTest, ProShowsTheWallet) {
+    Open("Pro");
+    ASSERT_TRUE(driver.Press(kGift));
+    EXPECT_EQ(goTo.back(), 2);
+    EXPECT_EQ(shown, std::vector<int>{2});
+    EXPECT_EQ(pops->currentType(), PType::ALERT);
+}
+
+TEST_F(StarterPackTest, Picture) {
+    Open("Pro");
+    runtime.RunFrames(1);
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "starter_pack.png"));
+    // The longest labels, in Spanish.
+    hub->GetPlayerData().language = "es";
+    pops->ForceClose();
+    StarterPackPopUp* popup = Open("Rookie");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rookieCode->text(), "EN LA CASILLA DE CÓDIGO DE TORNEO");
+    popup->StartParticles();
+    EXPECT_TRUE(popup->particles->isPlaying());
+    EXPECT_EQ(popup->particles->time(), 0);
+    popup->StopParticles();
+    EXPECT_TRUE(popup->particles->isStopped());
+    runtime.RunFrames(1);
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "starter_pack_es.png"));
+}
+
+}  // namespace
+}  // namespace orvel::testing
