@@ -89,8 +89,12 @@ TEST_F(StarterPackTest, EachMilestoneShowsItsPartAndTexts) {
         EXPECT_EQ(popup->textButton->text(), c.button);
         EXPECT_EQ(engine::Handheld::vibrateCount(), vibrations + 1);
         EXPECT_TRUE(Dimmed());
-        if (c.part == 1) EXPECT_EQ(popup->rookieIntroduce->text(), c.firstLabel);
-        if (c.part == 3) EXPECT_EQ(popup->proWin->text(), "GET A BONUS");
+        if (c.part == 1) {
+            EXPECT_EQ(popup->rookieIntroduce->text(), c.firstLabel);
+        }
+        if (c.part == 3) {
+            EXPECT_EQ(popup->proWin->text(), "GET A BONUS");
+        }
     }
 }
 
