@@ -174,11 +174,12 @@ engine::Routine ServerTournamentCalls::PushScoreForTurn(std::string tournamentId
     Log::Show("Score pushed for tourname id = " + tournamentId + " for turn =" + turnId);
 }
 
-void ServerTournamentCalls::TurnEnd(std::string tournamentId, std::string turnId, float value) {
-    StartOnManager(EndTurn(std::move(tournamentId), std::move(turnId), value), "TurnEnd");
+void ServerTournamentCalls::TurnEnd(std::string tournamentId, std::string turnId, float value, OkCallback done) {
+    StartOnManager(EndTurnShown(std::move(tournamentId), std::move(turnId), value, std::move(done)), "TurnEnd");
 }
 
-engine::Routine ServerTournamentCalls::EndTurn(std::string tournamentId, std::string turnId, float value) {
+engine::Routine ServerTournamentCalls::EndTurnShown(std::string tournamentId, std::string turnId, float value,
+                                                    OkCallback done) {
     const CallDate date = CallDate::Now();
     const std::string score = ScoreText(value);
     ShowLoading();
@@ -194,6 +195,7 @@ engine::Routine ServerTournamentCalls::EndTurn(std::string tournamentId, std::st
         Log::Show("Game Ended for tourname id = " + tournamentId + " for turn =" + turnId);
         EventsManager::Trigger_TournamentTurnFinished();
     }
+    if (done) done(reply.ok());
     HideLoading();
 }
 

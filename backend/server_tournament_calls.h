@@ -67,8 +67,10 @@ public:
     // Both ids are kept before OnTournamentTurnBegin.
     void TurnStart(std::string tournamentId, std::string turnId);
     void PushScore(std::string tournamentId, std::string turnId, float value, OkCallback callback = nullptr);
-    // OnTournamentTurnFinished; a failure leaves errorEndingTournament set and raises nothing.
-    void TurnEnd(std::string tournamentId, std::string turnId, float value);
+    // OnTournamentTurnFinished; a failure leaves errorEndingTournament set, is released once
+    // and raises nothing. `done` hears once whether the end was taken, before the indicator
+    // goes.
+    void TurnEnd(std::string tournamentId, std::string turnId, float value, OkCallback done = nullptr);
     // The same end, resent: no indicator, no state, no event.
     void SendTournamentTurnEnd(std::string tournamentId, std::string turnId, float value, OkCallback _callback);
     // OnTournamentScore.
@@ -115,7 +117,7 @@ private:
     engine::Routine GetATurn(std::string tournamentId);
     engine::Routine BeginTurn(std::string tournamentId, std::string turnId);
     engine::Routine PushScoreForTurn(std::string tournamentId, std::string turnId, float value, OkCallback callback);
-    engine::Routine EndTurn(std::string tournamentId, std::string turnId, float value);
+    engine::Routine EndTurnShown(std::string tournamentId, std::string turnId, float value, OkCallback done);
     engine::Routine EndTurn(std::string tournamentId, std::string turnId, float value, OkCallback _callback);
     engine::Routine GetTournamentResults(std::string tournamentId);
     engine::Routine GetCurrentTurns(LoadCallback _callback, std::string _callbackID, bool skipCheckConnection);

@@ -83,10 +83,11 @@ T ReadScoreBenchAsset(const std::string& name) {
     return *engine::ParseRecord<T>(text.str());
 }
 
-// What a partial score costs the game's frame before anything is sent: the score into the block
+// What a score costs the game's frame before anything is sent: the score into the block
 // "PlayerScore" and the block written to its file (enciphered, replaced atomically), on a
-// signed-in hub during a versus match.
-void BM_PartialScoreSavedToItsBlock(benchmark::State& state) {
+// signed-in hub during a versus match. A partial score is only replaced atomically; the final
+// one is also flushed to the disk.
+void SaveScoresToTheBlock(benchmark::State& state, engine::Files::Durability durability) {
     engine::Runtime runtime;
     engine::Debug::SetConsole(false);
     orvel::testing::TempDir dir;
@@ -115,13 +116,23 @@ void BM_PartialScoreSavedToItsBlock(benchmark::State& state) {
         float score = 0;
         for (auto _ : state) {
             hub.SaveScore(score += 25.5f);
-            benchmark::DoNotOptimize(hub.localDataManager->storage().SaveStorageItemByID(DataManager::PLAYER_SCORE));
+            benchmark::DoNotOptimize(hub.localDataManager->storage().SaveStorageItemByID(DataManager::PLAYER_SCORE,
+                                                                                         durability));
         }
         if (hub.StoredScore()->Scores.size() != 1) state.SkipWithError("the block holds more than one entry");
     }
     engine::Object::DestroyImmediate(manager->gameObject());
 }
+
+void BM_PartialScoreSavedToItsBlock(benchmark::State& state) {
+    SaveScoresToTheBlock(state, engine::Files::Durability::Atomic);
+}
 BENCHMARK(BM_PartialScoreSavedToItsBlock)->Unit(benchmark::kMicrosecond);
+
+void BM_FinalScoreSavedToItsBlock(benchmark::State& state) {
+    SaveScoresToTheBlock(state, engine::Files::Durability::Flushed);
+}
+BENCHMARK(BM_FinalScoreSavedToItsBlock)->Unit(benchmark::kMicrosecond);
 
 // ---- image cache
 

@@ -80,9 +80,10 @@ struct PendingBracketData : GameEndData {
     std::optional<BracketMatchResult> bracketMatch;
 
     bool IsFinished() const override { return false; }
-    // bracketMatch becomes the player's current match of the bracket (the bracket model's);
-    // until it comes, nothing.
-    void CalculatePlayerMatchResult() {}
+    // bracketMatch becomes the player's current match of the bracket, found in the rounds the
+    // bracket model builds. None are built yet, so there is no such match: whatever a reply
+    // carried under that key is not the client's result and goes.
+    void CalculatePlayerMatchResult() { bracketMatch.reset(); }
 };
 
 // Not an aggregate: its base has a virtual destructor.

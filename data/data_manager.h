@@ -671,7 +671,9 @@ private:
     // The id of the player signed in now; "" without a session.
     std::string SignedInPlayerId();
     bool HasScoreKey(const PlayerMatchScore& score) const;
-    void WriteStoredScore();
+    // Flushed for a final score and a reset (neither may come back after a crash); a partial
+    // score, superseded by the next, is only replaced atomically.
+    void WriteStoredScore(engine::Files::Durability durability = engine::Files::Durability::Flushed);
     // A completion for one report of the block: counted until it answers.
     std::function<void(bool)> ScoreReport(void (DataManager::*handler)(bool));
     void ScheduleScoreRetry();

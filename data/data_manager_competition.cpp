@@ -12,7 +12,6 @@
 #include "core/log.h"
 #include "core/orvel_manager.h"
 #include "core/time_utils.h"
-#include "core/ui_events.h"
 #include "data/data_manager.h"
 #include "data/network_controller.h"
 #include "platform/engine/application.h"
@@ -215,8 +214,8 @@ PlayerMatchScore* DataManager::StoredScore() {
     return localDataManager ? localDataManager->storage().GetStorageItemByID<PlayerMatchScore>(PLAYER_SCORE) : nullptr;
 }
 
-void DataManager::WriteStoredScore() {
-    if (localDataManager) localDataManager->storage().SaveStorageItemByID(PLAYER_SCORE);
+void DataManager::WriteStoredScore(engine::Files::Durability durability) {
+    if (localDataManager) localDataManager->storage().SaveStorageItemByID(PLAYER_SCORE, durability);
 }
 
 std::string DataManager::SignedInPlayerId() {
@@ -248,7 +247,7 @@ void DataManager::SaveScore(float score) {
 
 void DataManager::PushPartialScoreToServer(float score, std::function<void(bool)> callback) {
     SaveScore(score);
-    WriteStoredScore();
+    WriteStoredScore(engine::Files::Durability::Atomic);
     if (tournamentId.empty()) {
         ServerMatchCalls* calls = m_serverManager ? m_serverManager->matchCalls() : nullptr;
         if (!calls) {
@@ -366,21 +365,12 @@ void DataManager::TournamentTurnEnd(const std::string& id, const std::string& tu
     if (BeginTournamentEnd()) EndTurnLive(id, turn, score);
 }
 
-// The turn end that tells the restorer either way: the end request with a completion, shown
-// under the loading layer as the call's own form is.
+// The call tells the restorer of an accepted end and releases a refusal; a failed end is told
+// here, so the restorer always hears once.
 void DataManager::EndTurnLive(const std::string& id, const std::string& turn, float score) {
-    ServerTournamentCalls* calls = m_serverManager->tournamentCalls();
-    UIEvents::Trigger_ShowLoading();
-    calls->SendTournamentTurnEnd(id, turn, score, [this, alive = std::weak_ptr<bool>(m_alive), id, turn](bool ok) {
-        UIEvents::Trigger_HideLoading(false);
+    m_serverManager->tournamentCalls()->TurnEnd(id, turn, score, [this, alive = std::weak_ptr<bool>(m_alive)](bool ok) {
         auto flag = alive.lock();
-        if (!flag || !*flag) return;
-        if (ok) {
-            EventsManager::Trigger_TournamentTurnFinished();
-            return;
-        }
-        Log::Show("ERROR ENDING FOR TOURNAMENT ID " + id + " TURN ID=" + turn, Log::LogType::ERROR);
-        TournamentEndFailed();
+        if (flag && *flag && !ok) TournamentEndFailed();
     });
 }
 

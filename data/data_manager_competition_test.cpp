@@ -190,6 +190,10 @@ TEST_F(CompetitionTest, VersusGameSendsScoreEndAndFileThenTheBlockResetsAndASeco
         {"realWin", std::int64_t{3}},         {"totalPlayed", std::int64_t{18}}, {"totalWin", std::int64_t{9}},
         {"realLost", std::int64_t{3}},        {"practiceLost", std::int64_t{4}}, {"totalLost", std::int64_t{7}}};
     EXPECT_EQ(analytics->sentPropertiesEvents()[0].properties, counts);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : analytics->sentPropertiesEvents()[0].properties) keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("practicePlayed", "practiceWin", "realPlayed", "realWin", "totalPlayed", "totalWin",
+                                  "realLost", "practiceLost", "totalLost"));
 
     // The same game ended again: nothing goes, the result view is answered, nothing waits.
     sandbox.Journal().Clear();
@@ -561,9 +565,21 @@ TEST_F(CompetitionTest, EveryTurnAndBracketEndTellsTheRestorerOnce) {
             }
             if (way == Way::OfflineAtTheHub || way == Way::OfflineAtTheGate) SetOnline(false);
 
+            std::vector<std::string> released;
+            const auto errors = ErrorManager::OnServerError += [&](const FullLocalizedError& e) {
+                released.push_back(e.ExtraInfo);
+            };
             hub->LocalGameEnds(20);
             RunFor(2, 0.1);
+            ErrorManager::OnServerError -= errors;
             EXPECT_EQ(turnsFinished, 1);
+            // A turn end the gate or the server refused is released once; a bracket finish and
+            // the hub's own offline answer are not broadcast.
+            const bool releasedOnce = !bracket && (way == Way::OfflineAtTheGate || way == Way::Refused);
+            EXPECT_EQ(released.size(), releasedOnce ? 1u : 0u);
+            if (releasedOnce && !released.empty() && way == Way::OfflineAtTheGate) {
+                EXPECT_EQ(released[0], "no_network_connection");
+            }
             EXPECT_FALSE(manager->isOrvelGame);
             EXPECT_EQ(hub->errorEndingTournament, way != Way::Accepted);
             ASSERT_NE(hub->bracketData.Get(), nullptr);

@@ -156,9 +156,22 @@ void PlayFacade::OnGetAllPlayData(std::uint64_t generation, bool success, const 
 // ---- a tournament by its entry code
 
 void PlayFacade::AddTournamentCode(std::string code, CodeCallback callback) {
-    // The tournament calls have no read by code yet: answered as a refused code.
-    Log::Show("No tournament read by code to ask for " + code, Log::LogType::WARNING);
-    OnTournamentCodeAnswer(code, false, ServerDataManager::ERROR_REPLY, callback);
+    ServerTournamentCalls* tournaments = m_serverDataManager ? m_serverDataManager->tournamentCalls() : nullptr;
+    if (!tournaments) {
+        OnTournamentCodeAnswer(code, false, ServerDataManager::ERROR_REPLY, callback);
+        return;
+    }
+    tournaments->GetTournamentByCode(
+        code, [this, code, callback = std::move(callback), alive = std::weak_ptr<bool>(m_alive)](
+                  bool ok, const std::string& text) {
+            auto flag = alive.lock();
+            if (!flag || !*flag) {
+                // The facade is gone: the caller still hears once.
+                if (callback) callback(false, std::nullopt);
+                return;
+            }
+            OnTournamentCodeAnswer(code, ok, text, callback);
+        });
 }
 
 void PlayFacade::OnTournamentCodeAnswer(const std::string& code, bool ok, const std::string& text,

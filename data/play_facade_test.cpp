@@ -20,6 +20,7 @@
 #include "data/testing/signed_in_hub.h"
 #include "lobby/matches_and_tournaments_factory.h"
 #include "lobby/play_modes.h"
+#include "sandbox/competitions.h"
 
 namespace orvel::testing {
 using namespace ::Quinterra;
@@ -149,17 +150,53 @@ TEST_F(PlayFacadeTest, ATournamentByCodeIsFiledOrRefusedWithTheSectionsUnchanged
 
     facade->OnTournamentCodeAnswer("bad1", false, "ERROR", answer);
     facade->OnTournamentCodeAnswer("odd1", true, R"({"id":"odd","pot":{"type":"Q"}})", answer);
-    facade->AddTournamentCode("any1", answer);
     EXPECT_THAT(Ids(PlaySectionType::Tournaments), ElementsAre("c1", "t1"));
     EXPECT_THAT(updates, IsEmpty());
 
     facade->OnTournamentCodeAnswer("good1", true, R"({"id":"k1","type":"tournament","pot":{"type":"R","amount":100}})",
                                    answer);
     EXPECT_THAT(answers, ElementsAre(std::pair<bool, std::string>(false, "none"), std::pair<bool, std::string>(false, "none"),
-                                     std::pair<bool, std::string>(false, "none"),
                                      std::pair<bool, std::string>(true, "k1")));
     EXPECT_THAT(updates, ElementsAre(true));
     EXPECT_THAT(Ids(PlaySectionType::Tournaments), ElementsAre("c1", "k1", "t1"));
+}
+
+TEST_F(PlayFacadeTest, AnEntryCodeTheSandboxRefusesChangesNothingAndOneItKnowsIsFiled) {
+    Replies();
+    facade->GetPlayData();
+    ASSERT_TRUE(Until([&] { return !updates.empty(); }));
+    updates.clear();
+    sandbox::SandboxTournament hidden;
+    hidden.id = "k7";
+    hidden.type = "tournament";
+    hidden.fee = 20;
+    hidden.rewards = {100};
+    hidden.code = "live 7";
+    hidden.start = sandbox.NowUnixSeconds() - 60;
+    hidden.end = sandbox.NowUnixSeconds() + 3600;
+    sandbox.Competitions().AddTournament(hidden);
+    std::vector<std::pair<bool, std::string>> answers;
+    auto answer = [&](bool ok, const std::optional<TournamentModeData>& record) {
+        answers.emplace_back(ok, record ? record->id : "none");
+    };
+
+    facade->AddTournamentCode("nope", answer);
+    ASSERT_TRUE(Until([&] { return !answers.empty(); }));
+    EXPECT_THAT(answers, ElementsAre(std::pair<bool, std::string>(false, "none")));
+    EXPECT_THAT(updates, IsEmpty());
+    EXPECT_THAT(Ids(PlaySectionType::Tournaments), UnorderedElementsAre("c1", "t1"));
+    EXPECT_EQ(Sent("player/tourns/code/add/nope"), 1u);
+
+    facade->AddTournamentCode("live 7", answer);
+    ASSERT_TRUE(Until([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers[1], (std::pair<bool, std::string>(true, "k7")));
+    EXPECT_THAT(updates, ElementsAre(true));
+    EXPECT_THAT(Ids(PlaySectionType::Tournaments), UnorderedElementsAre("c1", "k7", "t1"));
+    // The code is one path segment.
+    EXPECT_EQ(Sent("player/tourns/code/add/live%207"), 1u);
+    // Filed by the answer itself: nothing else was asked for.
+    Settle(0.3);
+    EXPECT_EQ(Sent("game/tourns/actives"), 1u);
 }
 
 TEST_F(PlayFacadeTest, ARealtimeChangeOfThePlayersTournamentsRefreshes) {
@@ -173,11 +210,23 @@ TEST_F(PlayFacadeTest, ARealtimeChangeOfThePlayersTournamentsRefreshes) {
     EXPECT_THAT(updates, ElementsAre(true));
     EXPECT_EQ(Sent("game/tourns/actives"), 1u);
 
+    // A turn bought on the sandbox pushes the change itself.
+    sandbox::SandboxTournament free;
+    free.id = "t-free";
+    free.start = sandbox.NowUnixSeconds() - 60;
+    free.end = sandbox.NowUnixSeconds() + 3600;
+    sandbox.Competitions().AddTournament(free);
+    hub->GetTurn("t-free");
+    ASSERT_TRUE(Until([&] { return updates.size() == 2; }));
+    EXPECT_THAT(updates, ElementsAre(true, true));
+    EXPECT_EQ(Sent("game/tourns/t-free/turn"), 1u);
+    EXPECT_EQ(Sent("game/tourns/actives"), 2u);
+
     // Another message reaching the handler refreshes nothing.
     WebSockets::EndTournMessage other;
     facade->OnPlayerTournChange(other);
     Settle(0.2);
-    EXPECT_EQ(Sent("game/tourns/actives"), 1u);
+    EXPECT_EQ(Sent("game/tourns/actives"), 2u);
 
     // A facade that is gone listens no more: a push refreshes nothing.
     manager->dataManager.reset();
@@ -185,7 +234,7 @@ TEST_F(PlayFacadeTest, ARealtimeChangeOfThePlayersTournamentsRefreshes) {
     facade = nullptr;
     ASSERT_EQ(sandbox.Realtime().PushTo(seeded.playerId, R"({"action":"onPlayerTournChange"})"), 1u);
     Settle(0.5);
-    EXPECT_EQ(Sent("game/tourns/actives"), 1u);
+    EXPECT_EQ(Sent("game/tourns/actives"), 2u);
 }
 
 TEST_F(PlayFacadeTest, AGamesEndRefreshesOnceAndAMatchWithoutABetDoesNot) {

@@ -7,6 +7,7 @@
 #include "data/player_records.h"
 #include "data/ranking_records.h"
 #include "data/score_records.h"
+#include "data/tournament_records.h"
 #include "data/user_game.h"
 #include "platform/base/encoding.h"
 #include "platform/engine/debug.h"
@@ -383,6 +384,35 @@ TEST(MatchRecords, FreshRecordAndItsValidity) {
     fresh.players.reset();
     EXPECT_FALSE(fresh.ValidateData());
     EXPECT_TRUE(MatchEndDataList{}.items.empty());
+}
+
+TEST(CompetitionRecords, ATurnIsFinishedByItsTournamentsStateAndAPendingBracketNever) {
+    struct Case {
+        const char* state;
+        bool finished;
+    };
+    for (const Case& c : std::vector<Case>{{"E", true}, {"e", true}, {"P", false}, {"PF", false}, {"", false}}) {
+        SCOPED_TRACE(c.state);
+        TournamentEndData turn;
+        turn.state = "E";  // the turn's own state does not count
+        turn.tourn.state = c.state;
+        const GameEndData& head = turn;
+        EXPECT_EQ(head.IsFinished(), c.finished);
+    }
+
+    std::string error;
+    auto pending = engine::ParseRecord<PendingBracketData>(
+        R"({"id":"p-1","bracket":{"id":"b-1","state":"E","players":[]},"bracketMatch":{"round":2,"id":"m-4"}})", error);
+    ASSERT_TRUE(pending) << error;
+    const GameEndData& head = *pending;
+    EXPECT_FALSE(head.IsFinished());
+    pending->CalculatePlayerMatchResult();
+    EXPECT_FALSE(pending->bracketMatch.has_value());
+    ASSERT_TRUE(pending->bracket.has_value());
+    EXPECT_EQ(pending->bracket->id, "b-1");
+    PendingBracketData empty;
+    empty.CalculatePlayerMatchResult();
+    EXPECT_FALSE(empty.bracketMatch.has_value());
 }
 
 }  // namespace

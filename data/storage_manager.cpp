@@ -91,12 +91,12 @@ void StorageManager::ReportWrongClass(std::string_view id) {
               Log::LogType::ERROR);
 }
 
-bool StorageManager::SaveStorageItemByID(std::string_view id) {
+bool StorageManager::SaveStorageItemByID(std::string_view id, engine::Files::Durability durability) {
     if (!m_storageData) return false;
     const StorageBlock* block = m_storageData->FindBlock(id);
     StorageRecord* record = FindRecord(id);
     if (!block || !record || block->MemoryType != StorageBlock::Type::PERSISTENT) return false;
-    return record->Save(id, m_storagePath);
+    return record->Save(id, m_storagePath, durability);
 }
 
 bool StorageManager::SavePreferencesItemByID(std::string_view id) {
@@ -131,7 +131,7 @@ void StorageManager::WriteStorage() {
         if (block.MemoryType != StorageBlock::Type::PERSISTENT) continue;
         // The first block of an id is the one that counts.
         if (m_storageData->FindBlock(block.ID) != &block) continue;
-        if (StorageRecord* record = FindRecord(block.ID)) record->Save(block.ID, m_storagePath);
+        if (StorageRecord* record = FindRecord(block.ID)) record->Save(block.ID, m_storagePath, engine::Files::Durability::Flushed);
     }
 }
 

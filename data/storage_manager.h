@@ -42,7 +42,8 @@ ORVEL_RECORD(StorageData, StorageItems)
 class StorageRecord {
 public:
     virtual ~StorageRecord() = default;
-    virtual bool Save(std::string_view fileName, const StorageUtilities::StoragePath& path) const = 0;
+    virtual bool Save(std::string_view fileName, const StorageUtilities::StoragePath& path,
+                      engine::Files::Durability durability) const = 0;
     // Replaces the record by the stored one; false (record untouched) when none is usable.
     virtual bool Load(std::string_view fileName, const StorageUtilities::StoragePath& path) = 0;
 
@@ -56,8 +57,9 @@ class StorageRecordOf final : public StorageRecord {
 public:
     T value{};
 
-    bool Save(std::string_view fileName, const StorageUtilities::StoragePath& path) const override {
-        return StorageUtilities::SaveCacheFile(value, fileName, path);
+    bool Save(std::string_view fileName, const StorageUtilities::StoragePath& path,
+              engine::Files::Durability durability) const override {
+        return StorageUtilities::SaveCacheFile(value, fileName, path, durability);
     }
     bool Load(std::string_view fileName, const StorageUtilities::StoragePath& path) override {
         auto loaded = StorageUtilities::LoadCacheFile<T>(fileName, path);
@@ -93,8 +95,10 @@ public:
         return &typed->value;
     }
 
-    // Writes the block's record when the first block with that id is PERSISTENT.
-    bool SaveStorageItemByID(std::string_view id);
+    // Writes the block's record when the first block with that id is PERSISTENT; flushed to
+    // the disk unless `durability` lets a power cut lose it.
+    bool SaveStorageItemByID(std::string_view id,
+                             engine::Files::Durability durability = engine::Files::Durability::Flushed);
     // Writes the preference entry of that key, the key naming its file.
     bool SavePreferencesItemByID(std::string_view id);
 

@@ -190,7 +190,7 @@ std::optional<std::filesystem::path> StorageUtilities::FilePathForReading(
 }
 
 bool StorageUtilities::SaveJson(std::string_view json, std::string_view fileName,
-                                const StoragePath& path) {
+                                const StoragePath& path, engine::Files::Durability durability) {
     const auto file = FilePathForWriting(fileName, path);
     if (!file) {
         Log::Show("Storage path outside the data folder refused for " + std::string(fileName),
@@ -205,7 +205,7 @@ bool StorageUtilities::SaveJson(std::string_view json, std::string_view fileName
     }
     std::string error;
     if (!engine::Files::EnsurePrivateDirectory(file->parent_path(), &error) ||
-        !engine::Files::WriteAtomic(*file, crypto::ToText(*stream), &error)) {
+        !engine::Files::WriteAtomic(*file, crypto::ToText(*stream), &error, durability)) {
         Log::Show("Storage file for " + std::string(fileName) + " not written: " + error,
                   Log::LogType::ERROR);
         return false;

@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "data/storage_format.h"
 #include "platform/crypto/bytes.h"
+#include "platform/engine/files.h"
 #include "platform/engine/record.h"
 
 namespace Quinterra {
@@ -73,8 +74,10 @@ public:
                                                                    const StoragePath& path);
 
     // Replaces the file atomically with the enciphered JSON of the text; false (logged) when
-    // it cannot be written. The folder is made owner-only, the file 0600.
-    static bool SaveJson(std::string_view json, std::string_view fileName, const StoragePath& path);
+    // it cannot be written. The folder is made owner-only, the file 0600. Flushed to the disk
+    // unless `durability` says the write may be lost in a power cut.
+    static bool SaveJson(std::string_view json, std::string_view fileName, const StoragePath& path,
+                         engine::Files::Durability durability = engine::Files::Durability::Flushed);
     // Removes what interrupted saves left in the data folder (only temporaries of storage
     // files and of the device id file, only directly in that folder).
     static void RemoveStaleTemporaries();
@@ -84,8 +87,9 @@ public:
     static std::optional<std::string> LoadJson(std::string_view fileName, const StoragePath& path);
 
     template <class T>
-    static bool SaveCacheFile(const T& value, std::string_view fileName, const StoragePath& path = {}) {
-        return SaveJson(engine::DumpRecord(value), fileName, path);
+    static bool SaveCacheFile(const T& value, std::string_view fileName, const StoragePath& path = {},
+                              engine::Files::Durability durability = engine::Files::Durability::Flushed) {
+        return SaveJson(engine::DumpRecord(value), fileName, path, durability);
     }
 
     // Fills the existing object from the stored JSON (members the JSON lacks keep their values)

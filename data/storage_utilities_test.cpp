@@ -248,11 +248,15 @@ TEST_F(StorageUtilitiesTest, FolderAndFilesAreOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(FileOf("abc").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    // Replacing tightens a file that was loosened meanwhile and leaves no temporary behind.
-    ASSERT_EQ(::chmod(FileOf("abc").c_str(), 0644), 0);
-    ASSERT_TRUE(StorageUtilities::SaveCacheFile(Sample(), "abc"));
-    ASSERT_EQ(::stat(FileOf("abc").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // Replacing tightens a file that was loosened meanwhile and leaves no temporary behind,
+    // flushed or not.
+    for (auto durability : {engine::Files::Durability::Flushed, engine::Files::Durability::Atomic}) {
+        ASSERT_EQ(::chmod(FileOf("abc").c_str(), 0644), 0);
+        ASSERT_TRUE(StorageUtilities::SaveCacheFile(Sample(), "abc", {}, durability));
+        ASSERT_EQ(::stat(FileOf("abc").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_TRUE(StorageUtilities::LoadCacheFile<PlayerMatchScore>("abc"));
+    }
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_folder)) ++entries;
     EXPECT_EQ(entries, 1u);
@@ -275,7 +279,9 @@ TEST_F(StorageUtilitiesTest, KillDuringSaveLeavesOldOrNewValue) {
     RatingShowDate first;
     first.date = "round-0";
     ASSERT_TRUE(StorageUtilities::SaveCacheFile(first, "rating"));
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // Unflushed saves too: a killed process leaves the page cache to the system.
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const auto durability = attempt % 2 ? engine::Files::Durability::Atomic : engine::Files::Durability::Flushed;
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -285,7 +291,7 @@ TEST_F(StorageUtilitiesTest, KillDuringSaveLeavesOldOrNewValue) {
             for (int round = 1;; ++round) {
                 RatingShowDate value;
                 value.date = "round-" + std::to_string(round);
-                StorageUtilities::SaveCacheFile(value, "rating");
+                StorageUtilities::SaveCacheFile(value, "rating", {}, durability);
                 if (round == 3 + attempt) (void)!::write(ready[1], "x", 1);
             }
         }

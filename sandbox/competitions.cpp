@@ -502,10 +502,18 @@ void Competitions::Publish(const std::vector<Pay>& pays, const std::vector<Notic
                                                            .bracketId = pay.bracketId});
     for (const Notice& n : notices) {
         m_sandbox->Social().AddNotification(n.playerId, n.notice);
-        if (n.tournEnd)
+        if (n.tournEnd) {
             m_sandbox->Realtime().PushTo(
                 n.playerId, Json{{"action", "tournEnd"}, {"timeStamp", m_sandbox->NowUnixSeconds()}}.dump());
+            PushTournChange(n.playerId);
+        }
     }
+}
+
+void Competitions::PushTournChange(const std::string& playerId) {
+    if (m_sandbox)
+        m_sandbox->Realtime().PushTo(
+            playerId, Json{{"action", "onPlayerTournChange"}, {"timeStamp", m_sandbox->NowUnixSeconds()}}.dump());
 }
 
 // ---- tournament routes
@@ -609,15 +617,20 @@ Response Competitions::Dispatch(const Request& request) {
                                                                 .name = "tourn_fee",
                                                                 .tournId = tournament.id}))
         return Response::Error(402, "InsufficientFunds", "the balance does not cover the fee");
-    std::lock_guard lock(m_mutex);
-    Turn_ turn;
-    turn.id = m_nextTurnId.empty() ? "turn-" + std::to_string(++m_counter) : std::exchange(m_nextTurnId, {});
-    turn.tournId = tournament.id;
-    turn.playerId = request.playerId;
-    turn.start = Now();
-    turn.end = tournament.end;
-    m_turns.push_back(turn);
-    return Reply(TurnJsonLocked(turn));
+    Json reply;
+    {
+        std::lock_guard lock(m_mutex);
+        Turn_ turn;
+        turn.id = m_nextTurnId.empty() ? "turn-" + std::to_string(++m_counter) : std::exchange(m_nextTurnId, {});
+        turn.tournId = tournament.id;
+        turn.playerId = request.playerId;
+        turn.start = Now();
+        turn.end = tournament.end;
+        m_turns.push_back(turn);
+        reply = TurnJsonLocked(turn);
+    }
+    PushTournChange(request.playerId);
+    return Reply(std::move(reply));
 }
 
 Competitions::Turn_* Competitions::PlayersTurnLocked(const Request& request, std::string& why) {

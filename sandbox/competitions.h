@@ -2,7 +2,8 @@
 // Tournaments and brackets, per player. A tournament takes its fee as a wallet move when a turn
 // is dispatched, keeps the turn's partial and final scores beside the bots' seeded ones, ranks
 // them, and at its end date (on the sandbox's clock) pays its rewards with TOURN_REWARD notices,
-// leaves a TOURN_FINISHED notice with every player and pushes "tournEnd". A bracket is filled
+// leaves a TOURN_FINISHED notice with every player and pushes "tournEnd" and
+// "onPlayerTournChange" (also pushed when a turn is bought). A bracket is filled
 // with bots when the player enters it; the player meets a bot in each round, the winner
 // advances, and the player's last round pays its reward. Signed routes know the player from the
 // session. Built into every sandbox; thread-safe.
@@ -186,6 +187,9 @@ private:
     std::int64_t Now() const;
     // Outside the lock: the wallet moves, the notices and the pushes.
     void Publish(const std::vector<Pay>& pays, const std::vector<Notice>& notices);
+    // Realtime type 17: the player's tournaments changed (a turn bought, a tournament ended).
+    // A code add pushes none: the client files that tournament itself.
+    void PushTournChange(const std::string& playerId);
 
     mutable std::mutex m_mutex;
     Sandbox* m_sandbox = nullptr;

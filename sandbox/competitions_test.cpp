@@ -59,6 +59,8 @@ TEST_F(CompetitionsTest, ATurnIsPlayedOnceAndTheEndDatePaysWithNoticesAndAPush) 
     ASSERT_TRUE(turn.contains("id")) << turn.dump();
     // The fee is a wallet move, pushed as such.
     EXPECT_THAT(ws->Read().text, HasSubstr(R"("fake":990.0)"));
+    // The player's tournaments changed.
+    EXPECT_THAT(ws->Read().text, HasSubstr(R"("action":"onPlayerTournChange")"));
     const std::string base = "player/tourns/t-1/turns/" + turn["id"].get<std::string>();
     // Scores before the start, and a start without its date, are refused.
     EXPECT_EQ(Call("POST", base + "/score/10", R"({"date":"x"})").status, 409);
@@ -74,6 +76,11 @@ TEST_F(CompetitionsTest, ATurnIsPlayedOnceAndTheEndDatePaysWithNoticesAndAPush) 
     EXPECT_EQ(ranking["items"][1]["nickname"], "Ana");
     EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 990);
 
+    // A tournament added by its code is filed by the client itself: no push.
+    sandbox.Competitions().AddTournament(
+        {.id = "t-code", .start = kStart, .end = kStart + 6000, .code = "abc"});
+    EXPECT_EQ(Call("GET", "player/tourns/code/add/abc").status, 200);
+
     now = kStart + 601;
     EXPECT_TRUE(Parse(Call("GET", "game/tourns/actives"))["items"].empty());
     EXPECT_TRUE(sandbox.Competitions().Settled("t-1"));
@@ -82,6 +89,7 @@ TEST_F(CompetitionsTest, ATurnIsPlayedOnceAndTheEndDatePaysWithNoticesAndAPush) 
     // The reward's balance change, then the end of the tournament.
     EXPECT_THAT(ws->Read().text, HasSubstr("playerFakeBalanceChange"));
     EXPECT_THAT(ws->Read().text, HasSubstr(R"("action":"tournEnd")"));
+    EXPECT_THAT(ws->Read().text, HasSubstr(R"("action":"onPlayerTournChange")"));
     // Settled once; an ended tournament takes no new turn.
     sandbox.Competitions().SettleEnded();
     EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1090);

@@ -56,7 +56,9 @@ bool Files::EnsurePrivateDirectory(const std::filesystem::path& dir, std::string
     return true;
 }
 
-bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                        Durability durability) {
+    const bool flushed = durability == Durability::Flushed;
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     if (!EnsurePrivateDirectory(dir, error)) return false;
@@ -74,7 +76,7 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view cont
     };
     if (::fchmod(fd, 0600) != 0) return abandon("cannot restrict " + std::string(name.data()));
     if (!WriteAll(fd, contents)) return abandon("cannot write " + std::string(name.data()));
-    if (::fsync(fd) != 0) return abandon("cannot flush " + std::string(name.data()));
+    if (flushed && ::fsync(fd) != 0) return abandon("cannot flush " + std::string(name.data()));
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(name.data());
@@ -85,6 +87,7 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view cont
         ::unlink(name.data());
         return Fail(error, "cannot replace " + path.string(), err);
     }
+    if (!flushed) return true;
     // The rename is durable only once the folder itself is flushed.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
