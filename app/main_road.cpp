@@ -152,7 +152,12 @@ engine::Routine SignInRoad(std::ostream& out) {
         out << std::endl;
     };
     // The UI root's start choice signs in from what is stored once the onboarding is done: the
-    // road only hears its answer, as a second sign-in would replace it.
+    // road only hears its answer, as a second sign-in would replace it. The choice is made when
+    // the root's deploy ends, so the road waits for that first.
+    engine::Ref<UIManager> deploying(manager->uIManager<UIManager>());
+    const double deployDeadline = engine::Time::realtimeSinceStartupAsDouble() + SIGN_IN_TIME_OUT;
+    while (deploying && !deploying->allDeployed() && engine::Time::realtimeSinceStartupAsDouble() <= deployDeadline)
+        co_await engine::NextFrame();
     UIManager* root = manager->uIManager<UIManager>();
     engine::Subscriptions rootAnswer;
     if (stored && root && root->startLoginPending()) {
@@ -162,6 +167,9 @@ engine::Routine SignInRoad(std::ostream& out) {
             answered(ok);
             rootAnswer.Clear();
         });
+    } else if (stored && hub->userIsLogged) {
+        out << "sign-in route: LoginAuto, " << stored << std::endl;
+        answered(true);
     } else if (stored) {
         out << "sign-in route: LoginAuto, " << stored << std::endl;
         hub->LoginAuto(answered);

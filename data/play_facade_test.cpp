@@ -89,10 +89,15 @@ private:
 
 TEST_F(PlayFacadeTest, RepliesInAnyOrderAreFiledAndRaiseOneCompleteUpdate) {
     Replies();
-    // Brackets, then the player, then the tournaments.
-    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player", sandbox::Fault::Delay(milliseconds(200)));
-    sandbox.SetFault(sandbox::HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Delay(milliseconds(400)));
+    // Brackets, then the player, then the tournaments: each held until the one before is handled.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player", sandbox::Fault::Stall());
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Stall());
     facade->GetPlayData();
+    ASSERT_TRUE(Until([&] { return log.Count("BRACKETS CONFIGS = ") > 0; }));
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "player");
+    ASSERT_TRUE(Until([&] { return log.Count("Player Data = ") > 0; }));
+    EXPECT_THAT(updates, IsEmpty());
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "game/tourns/actives");
     ASSERT_TRUE(Until([&] { return !updates.empty(); }));
     Settle(0.2);
     EXPECT_THAT(updates, ElementsAre(true));
@@ -107,11 +112,13 @@ TEST_F(PlayFacadeTest, RepliesInAnyOrderAreFiledAndRaiseOneCompleteUpdate) {
 TEST_F(PlayFacadeTest, AFailureRaisesFalseAtOnceAndALaterReplyFilesSilently) {
     Replies();
     sandbox.Reply("GET", "game/tourns/actives", R"({"code":"x"})", 500);
-    sandbox.SetFault(sandbox::HostKind::Api, "GET", "brackets/configs", sandbox::Fault::Delay(milliseconds(400)));
+    // The brackets are held until the failure has been heard.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "brackets/configs", sandbox::Fault::Stall());
     facade->GetPlayData();
     ASSERT_TRUE(Until([&] { return !updates.empty(); }));
     EXPECT_THAT(updates, ElementsAre(false));
     EXPECT_THAT(Ids(PlaySectionType::Tournaments), IsEmpty());
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "brackets/configs");
     ASSERT_TRUE(Until([&] { return !Ids(PlaySectionType::Tournaments).empty(); }));
     Settle(0.2);
     EXPECT_THAT(updates, ElementsAre(false));
@@ -139,8 +146,11 @@ TEST_F(PlayFacadeTest, AnOvertakenRefreshsLateRepliesListNothingTwiceAndCountFor
 
 TEST_F(PlayFacadeTest, ATournamentByCodeIsFiledOrRefusedWithTheSectionsUnchanged) {
     Replies();
-    sandbox.SetFault(sandbox::HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Delay(milliseconds(300)));
+    // The tournaments after the brackets.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Stall());
     facade->GetPlayData();
+    ASSERT_TRUE(Until([&] { return log.Count("BRACKETS CONFIGS = ") > 0; }));
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "game/tourns/actives");
     ASSERT_TRUE(Until([&] { return !updates.empty(); }));
     updates.clear();
     std::vector<std::pair<bool, std::string>> answers;
