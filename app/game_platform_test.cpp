@@ -148,7 +148,9 @@ TEST_F(PlatformGameTest, AMatchGameDealsFromTheMatchSeedSendsEachScoreAndLeavesW
 
     // The seed comes from the hub's match record.
     const Quinterra::SeedData seedData = hub->GetSeedData();
+    EXPECT_EQ(seedData.token, "tok-9");
     EXPECT_EQ(manager->CurrentSeed, Quinterra::ORVELCrypto(seedData.token, seedData.tokenDate).GetSeed());
+    EXPECT_NE(manager->CurrentSeed, 0);  // derived from the key, not the fallback
     const std::vector<PokerCard> dealt = DealtOrder();
     EXPECT_THAT(dealt, ElementsAreArray(PlayOrder(static_cast<std::uint32_t>(manager->CurrentSeed))));
 
