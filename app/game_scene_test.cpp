@@ -14,6 +14,7 @@
 #include "app/game_players.h"
 #include "app/platform_templates.h"
 #include "app/testing/app_registry.h"
+#include "app/testing/game_helpers.h"
 #include "app/testing/manager_fixture.h"
 #include "core/orvel_events.h"
 #include "core/orvel_game_finishing_state.h"
@@ -61,16 +62,6 @@ using K = GameAction::Kind;
 
 constexpr const char* kGameScene = "ZB21Game";
 
-PokerCard Card(int number, PokerSuit suit = PokerSuit::DIAMONDS) { return PokerCard::CreateCard(suit, number); }
-
-// The order the seed's deal brings the cards into play: the last shuffled card first.
-std::vector<PokerCard> PlayOrder(std::uint32_t seed) {
-    Quinterra::OrvelRandom::InitState(seed);
-    std::vector<PokerCard> deck = PokerCard::CreateFullDeck();
-    for (int i = 0; i < 52; ++i) std::swap(deck[i], deck[Quinterra::OrvelRandom::Range(i, 52)]);
-    return {deck.rbegin(), deck.rend()};
-}
-
 // The game scene's name in the settings asset for one test (as the shipped settings give it),
 // and the asset as it was afterwards.
 class ShippedSettings {
@@ -104,34 +95,13 @@ protected:
         }
     }
 
-    static GameManager* game() { return GameManager::SharedManager(); }
     // A key's text in the loaded table.
     static std::string Text(const std::string& key) { return ::LocalizationManager::instance()->GetLocalizedValue(key); }
-    static Board* board() { return game()->GetBoard(); }
     static GameplayUI* ui() { return game()->m_gameplayUI; }
-    static CardView* current() { return board()->currentPlayableCard->GetCard(); }
-    static std::vector<PokerCard> CardsOf(const CardContainer* pile) {
-        std::vector<PokerCard> out;
-        for (const CardView* v : pile->GetAllCards()) out.push_back(v->GetCard());
-        return out;
-    }
 
-    // A column made of the given cards, taken from the drawing deck's bottom, without the rule.
     void FillColumn(int index, const std::vector<PokerCard>& cards) {
-        CardContainerGame* column = board()->cardContainers[static_cast<std::size_t>(index)];
-        for (const PokerCard& card : cards) {
-            CardView* view = board()->drawingDeck->GetAllCards().front();
-            board()->drawingDeck->OnCardHasChangedToOtherContainer(view);
-            view->SetCard(card);
-            view->SetShowReverse(false);
-            column->RollbackCard(view);
-        }
+        BuildColumn(index, cards);
         ASSERT_TRUE(player.WaitForInput());
-    }
-    // The cards the next draws bring, in order.
-    static void SetNextDraws(const std::vector<PokerCard>& cards) {
-        const auto& deck = board()->drawingDeck->GetAllCards();
-        for (std::size_t i = 0; i < cards.size(); ++i) deck[deck.size() - 1 - i]->SetCard(cards[i]);
     }
 
     bool Do(std::vector<GameAction> actions) { return player.Play(actions); }

@@ -111,10 +111,22 @@ void AppManagerParts::SetQTShown(ORVELManager& manager, bool shown) {
     if (manager.dataManager) manager.dataManager->SetQTShown(shown);
 }
 
-// The data hub's partial-score call comes with the game bridge; until then the score goes nowhere.
-void AppManagerParts::PushPartialScore(ORVELManager&, float) {}
+// The game does not wait for the answer: a failed send stays in the stored block.
+void AppManagerParts::PushPartialScore(ORVELManager& manager, float score) {
+    if (manager.dataManager) manager.dataManager->PushPartialScoreToServer(score, nullptr);
+}
 
-void AppManagerParts::ResetPlayerMatchData(ORVELManager&) {}
+void AppManagerParts::ResetPlayerMatchData(ORVELManager& manager) {
+    if (manager.dataManager) manager.dataManager->ResetPlayerMatchData();
+}
+
+void AppManagerParts::SaveScore(ORVELManager& manager, float score) {
+    if (manager.dataManager) manager.dataManager->SaveScore(score);
+}
+
+std::shared_ptr<PlayBaseModeData> AppManagerParts::PlayData(const ORVELManager& manager) const {
+    return manager.dataManager ? manager.dataManager->playData.Held() : nullptr;
+}
 
 void AppManagerParts::StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) {
     DataManager* hub = manager.dataManager.get();

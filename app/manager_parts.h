@@ -44,6 +44,8 @@ public:
     void SetQTShown(ORVELManager& manager, bool shown) override;
     void PushPartialScore(ORVELManager& manager, float score) override;
     void ResetPlayerMatchData(ORVELManager& manager) override;
+    void SaveScore(ORVELManager& manager, float score) override;
+    std::shared_ptr<PlayBaseModeData> PlayData(const ORVELManager& manager) const override;
     void StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) override;
     StorePages MarketsURL(const DataManager& hub) const override;
     std::string CurrentOnboardingId(const ORVELManager& manager) const override;

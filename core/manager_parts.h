@@ -4,6 +4,7 @@
 // gate and the maintenance notice. The manager's own template (app/) gives the real ones; a
 // manager without parts builds only what core holds and answers as if it had no data hub.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace Quinterra {
 
 class DataManager;
 class MaintenancePopup;
+struct PlayBaseModeData;
 class Mediador;
 class ORVELManager;
 
@@ -76,6 +78,11 @@ public:
     virtual void PushPartialScore(ORVELManager& manager, float score) = 0;
     // Empties the stored score block of the match.
     virtual void ResetPlayerMatchData(ORVELManager& manager) = 0;
+    // The score written into the stored score block; nothing is sent.
+    virtual void SaveScore(ORVELManager& manager, float score) = 0;
+    // The competition being played, shared with the data hub (which may drop its own); null
+    // without one.
+    virtual std::shared_ptr<PlayBaseModeData> PlayData(const ORVELManager& manager) const = 0;
     enum class TrackerId { IdFA, GpsAdid, Adid };
     virtual void StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) = 0;
     // `marketsURL` of the hub's configuration (its built-in default when the download failed).

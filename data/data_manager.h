@@ -596,8 +596,9 @@ public:
     void ResetChallenge();
     bool IsChallengingFriend() const { return !friendIdToChallenge.empty(); }
     bool errorEndingTournament = false;
-    // The competition being played: a TournamentModeData whenever tournamentId is set.
-    Cached<PlayBaseModeData, std::unique_ptr> playData{m_cached, OnClearAll::Drop};
+    // The competition being played: a TournamentModeData whenever tournamentId is set. Shared:
+    // the game-finishing state keeps the one a game was played for.
+    Cached<PlayBaseModeData, std::shared_ptr> playData{m_cached, OnClearAll::Drop};
     // The bracket as the last finished bracket match returned it.
     Cached<BracketData> bracketData{m_cached, OnClearAll::Drop};
     // The account is new to this game (a federated sign-in's reply).

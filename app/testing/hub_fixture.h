@@ -8,7 +8,7 @@
 // that it holds no configuration, a frame later.
 //
 // SandboxHubTest: HubTest on a started sandbox, its hosts in every environment's settings and
-// its date check on the engine clock, a connectivity checker, the hub on the real transport; SignIn gives the sandbox
+// its date check on the engine clock, a connectivity checker on the manager, the hub on the real transport; SignIn gives the sandbox
 // and the hub one session and the hub a seeded player, balance and wallet. The sandbox holds
 // the session (its requests are signed and checked); it keeps no player, balance or wallet of
 // its own yet, so those are the hub's records only.
@@ -145,7 +145,9 @@ protected:
         settings.Set("hosts.content", sandbox.Authority(sandbox::HostKind::ContentHost));
         // Requests other than the configuration download go out only after a connectivity check.
         engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        checker = engine::GameObject::Create("NetworkController")->AddComponent<Quinterra::NetworkController>();
+        // On the manager's object, as its start-up makes it: a scene load leaves it alone.
+        checker = engine::GameObject::Create("NetworkController", manager->transform())
+                      ->AddComponent<Quinterra::NetworkController>();
         checker->Initialize();
         checker->InjectDependencies(nullptr);
         manager->NetworkController = checker;
@@ -184,8 +186,9 @@ protected:
     }
 
     void TearDown() override {
-        // Ends the checker's routines before the manager and its hub go.
-        if (checker) engine::Object::DestroyImmediate(checker->gameObject());
+        // Ends the checker's routines before the manager and its hub go (a test that ended the
+        // manager ended its checker with it).
+        if (checker && manager) engine::Object::DestroyImmediate(checker->gameObject());
         HubTest::TearDown();
         net::SetCaFile("");
     }

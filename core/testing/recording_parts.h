@@ -1,6 +1,6 @@
 #pragma once
 // The app's own manager parts with what a test must see: Init's steps and the game's partial
-// scores are kept.
+// scores are kept, and then go to the data hub as the app's parts send them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,11 +18,15 @@ public:
     void InitStepDone(ORVELManager&, int step) override {
         if (onInitStep) onInitStep(step);
     }
-    void PushPartialScore(ORVELManager&, float score) override {
+    void PushPartialScore(ORVELManager& manager, float score) override {
         pushedPartialScores.push_back(score);
         trace.push_back("push");
+        App::AppManagerParts::PushPartialScore(manager, score);
     }
-    void ResetPlayerMatchData(ORVELManager&) override { trace.push_back("reset"); }
+    void ResetPlayerMatchData(ORVELManager& manager) override {
+        trace.push_back("reset");
+        App::AppManagerParts::ResetPlayerMatchData(manager);
+    }
 
     std::function<void(int step)> onInitStep;
     std::vector<float> pushedPartialScores;
