@@ -56,7 +56,13 @@ void AddPlayer(AnalyticsProperties& properties, ORVELManager& manager) {
     properties.emplace("nickname", player ? player->nickname : std::string());
 }
 
-UIManager* Ui(ORVELManager& manager) { return manager.uIManager<UIManager>(); }
+// The views manager of the UI root, or none (logged for `who`).
+ViewsManager* Views(ORVELManager* manager, const char* who) {
+    UIManager* ui = manager ? manager->uIManager<UIManager>() : nullptr;
+    ViewsManager* views = ui ? ui->viewManager() : nullptr;
+    if (!views) Log::Show(std::string(who) + ": no views to open", Log::LogType::WARNING);
+    return views;
+}
 
 }  // namespace
 
@@ -256,12 +262,8 @@ void MatchMode::PlayFromOneClickPayment() {
 void MatchMode::GoToMatching(const std::string& betId, float fee, float amountPrize, const std::string& currency,
                              const std::vector<Localization>& title) {
     ORVELManager* manager = ORVELManager::Instance();
-    UIManager* ui = manager ? Ui(*manager) : nullptr;
-    ViewsManager* views = ui ? ui->viewManager() : nullptr;
-    if (!views) {
-        Log::Show("MatchMode: no views to open matching", Log::LogType::WARNING);
-        return;
-    }
+    ViewsManager* views = Views(manager, "MatchMode");
+    if (!views) return;
     const bool challenging = manager->dataManager && manager->dataManager->IsChallengingFriend();
     // The record as the view keeps it: a copy, so the view does not depend on this mode.
     PopulateArgs args{std::any(betId),     std::any(fee),   std::any(amountPrize),
@@ -274,13 +276,8 @@ void MatchMode::GoToMatching(const std::string& betId, float fee, float amountPr
 
 void TournamentBaseMode::Play() {
     SendTournamentButton();
-    ORVELManager* manager = ORVELManager::Instance();
-    UIManager* ui = manager ? Ui(*manager) : nullptr;
-    ViewsManager* views = ui ? ui->viewManager() : nullptr;
-    if (!views) {
-        Log::Show("TournamentBaseMode: no views to open the rules", Log::LogType::WARNING);
-        return;
-    }
+    ViewsManager* views = Views(ORVELManager::Instance(), "TournamentBaseMode");
+    if (!views) return;
     std::shared_ptr<PlayBaseMode> self = shared_from_this();
     views->OpenView(ViewsManagerType::RULES_AND_REWARDS, true, true);
     if (View* view = views->current(); view && views->currentType() == ViewsManagerType::RULES_AND_REWARDS)
