@@ -1,6 +1,5 @@
 #include "backend/server_match_calls.h"
 
-#include <cctype>
 #include <utility>
 
 #include "core/events_manager.h"
@@ -10,6 +9,7 @@
 #include "data/preferences_data.h"
 #include "platform/base/date_time.h"
 #include "platform/base/encoding.h"
+#include "platform/base/strings.h"
 #include "platform/engine/scene_manager.h"
 
 namespace Quinterra {
@@ -34,8 +34,7 @@ MatchBeginData ServerMatchCalls::MatchFromReply(const MatchResponse& reply) {
     match.id = reply.id;
     match.chl = reply.chl;
     match.token = reply.token;
-    for (char c : reply.date)
-        if (std::isdigit(static_cast<unsigned char>(c))) match.tokenDate.push_back(c);
+    match.tokenDate = base::AsciiDigits(reply.date);
     match.players.reserve(reply.players.size());
     for (const PlayerFromMatch& from : reply.players) {
         PlayerData player;

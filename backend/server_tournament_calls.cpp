@@ -8,6 +8,7 @@
 #include "core/ui_events.h"
 #include "platform/base/date_time.h"
 #include "platform/base/encoding.h"
+#include "platform/base/strings.h"
 #include "platform/base/number_format.h"
 
 namespace Quinterra {
@@ -28,12 +29,7 @@ ServerTournamentCalls::CallDate ServerTournamentCalls::CallDate::Now() {
     return CallDate{base::DateTime::UtcNow().ToString("o")};
 }
 
-std::string ServerTournamentCalls::TokenDate(std::string_view date) {
-    std::string digits;
-    for (char c : date)
-        if (c >= '0' && c <= '9') digits.push_back(c);
-    return digits;
-}
+std::string ServerTournamentCalls::TokenDate(std::string_view date) { return base::AsciiDigits(date); }
 
 std::string ServerTournamentCalls::ScoreText(float value) { return base::ToStringInvariant(value); }
 

@@ -190,6 +190,13 @@ bool IsControl(char32_t c) { return InCategories(c, U_GC_CC_MASK); }
 bool IsUpper(char32_t c) { return InCategories(c, U_GC_LU_MASK); }
 bool IsLower(char32_t c) { return InCategories(c, U_GC_LL_MASK); }
 
+std::string AsciiDigits(std::string_view s) {
+    std::string digits;
+    for (char c : s)
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    return digits;
+}
+
 std::string AsciiLower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = AsciiToLower(c);

@@ -78,6 +78,8 @@ struct OrdinalIgnoreCaseLess {
 constexpr char AsciiToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char AsciiToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string AsciiLower(std::string_view s);
+// The ASCII digits of `s`, in order ("2024-03-01T09:15" → "202403010915").
+std::string AsciiDigits(std::string_view s);
 constexpr bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
