@@ -1,0 +1,215 @@
+#include "lobby/match_view.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/social_facade.h"
+#include "analytics/analytics_connector.h"
+#include "app/testing/hub_fixture.h"
+#include "core/localization.h"
+#include "core/onboarding_step.h"
+#include "core/orvel_events.h"
+#include "core/ui_events.h"
+#include "data/data_manager.h"
+#include "data/local_data_manager.h"
+#include "platform/engine/application.h"
+#include "platform/uikit/selectable.h"
+#include "platform/uikit/text.h"
+#include "sandbox/matches.h"
+#include "sandbox/social.h"
+#include "ui/testing/ui_root_fixture.h"
+
+namespace orvel::testing {
+namespace {
+
+using VType = ViewsManagerType;
+constexpr const char* kPlayNow = "UIRoot/DeployArea/Views/MatchingView/PlayNowButton";
+constexpr const char* kBack = "UIRoot/DeployArea/Views/MatchingView/BackButton";
+
+class MatchViewTest : public WithUiRoot<SandboxHubTest> {
+protected:
+    void SetUp() override {
+        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        WithUiRoot<SandboxHubTest>::SetUp();
+        StartHub();
+        SignIn();
+        checker->InjectDependencies(manager.get());
+        manager->SetNetworkConnectionStatus(3);  // as the checker's last check left it
+        sandbox.Social().AddBot({.playerId = "bot-player-0001", .nickname = "Rival<i>", .country = "FR"});
+        sandbox.Matches().AddBet({.id = "bet-zb", .currency = "ZB", .type = "f", .name = "Duel", .amount = 1, .total = 2});
+        frontObject = engine::GameObject::Create("Analytics");
+        manager->analytics = frontObject->AddComponent<AnalyticsConnector>();
+        hub->localDataManager->SetTutorialStep(ONBOARDING_DONE, false);
+        m_started.Add(::OrvelEvents::OnStartGame, [this] { ++gameStarts; });
+    }
+    void TearDown() override {
+        m_started.Clear();
+        WithUiRoot<SandboxHubTest>::TearDown();
+    }
+
+    MatchView* Open(const std::string& bet = "bet-zb", bool fromLobby = true) {
+        // A challenge keeps the friend chosen.
+        views->OpenView(VType::MATCHING, true, !hub->IsChallengingFriend());
+        auto* view = dynamic_cast<MatchView*>(views->current());
+        if (!view) return nullptr;
+        view->durationAnim = 1.0f;
+        std::vector<Localization> title{{"en", "Duel Room"}, {"es", "Sala de duelo"}};
+        view->Populate({std::any(bet), std::any(1.0f), std::any(2.0f), std::any(std::string("ZB")), std::any(fromLobby),
+                        std::any(title), std::any()});
+        return view;
+    }
+    std::vector<AnalyticsConnector::PropertiesEvent> MatchMaking() const {
+        std::vector<AnalyticsConnector::PropertiesEvent> found;
+        for (const auto& e : manager->analytics->sentPropertiesEvents())
+            if (e.name == "MatchMaking") found.push_back(e);
+        return found;
+    }
+    std::size_t BetRequests() {
+        std::size_t n = 0;
+        for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
+            n += e.method == "GET" && e.path.find("player/matches/bet/") != std::string::npos;
+        return n;
+    }
+    static std::string Kind(const AnalyticsConnector::PropertiesEvent& e) {
+        auto it = e.properties.find("matchMaking");
+        return it == e.properties.end() ? "" : std::get<std::string>(it->second);
+    }
+    static std::int64_t PlayNowValue(const AnalyticsConnector::PropertiesEvent& e) {
+        auto it = e.properties.find("playNow");
+        return it == e.properties.end() ? -1 : std::get<std::int64_t>(it->second);
+    }
+
+    engine::GameObject* frontObject = nullptr;
+    int gameStarts = 0;
+    engine::Subscriptions m_started;
+};
+
+TEST_F(MatchViewTest, AnUntouchedCountdownRunsTenToOneThenMatchesAndLaunches) {
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_header->text(), "Duel Room");
+    EXPECT_EQ(view->oponentName->text(), "Looking for an opponent...");
+    EXPECT_EQ(view->numPlayers->text(), "2 PLAYERS");
+    EXPECT_TRUE(view->backButton->gameObject()->activeSelf());
+    std::vector<std::string> shown;
+    ASSERT_TRUE(runtime.RunUntil(
+        [&] {
+            const std::string t = view->timerText->text();
+            if (shown.empty() || shown.back() != t) shown.push_back(t);
+            return view->timerEnded();
+        },
+        20));
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    EXPECT_EQ(BetRequests(), 1u);
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(Kind(events[0]), "Natural");
+    EXPECT_EQ(PlayNowValue(events[0]), 10);
+    EXPECT_EQ(std::get<std::string>(events[0].properties.at("matchName")), "duel room");
+    EXPECT_EQ(std::get<std::string>(events[0].properties.at("type")), "practice");
+    EXPECT_EQ(view->oponentName->text().empty(), false);
+    ASSERT_NE(hub->GetMatchData(), nullptr);
+}
+
+TEST_F(MatchViewTest, PlayNowAtSevenSendsThreeAndNoNatural) {
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->timerText->text() == "7"; }, 20));
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(Kind(events[0]), "playNow");
+    EXPECT_EQ(PlayNowValue(events[0]), 3);
+}
+
+TEST_F(MatchViewTest, TheAnalyticsRuleNeedsAFrontAndAFinishedOnboarding) {
+    hub->localDataManager->SetTutorialStep("FIRST_GAME", false);
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    EXPECT_TRUE(MatchMaking().empty());
+}
+
+TEST_F(MatchViewTest, BackDuringTheCountdownShowsTheLobbyAndSendsAbandon) {
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    manager->isOrvelGame = true;
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->currCountdownValue() == 8; }, 20));
+    ASSERT_TRUE(driver.Press(kBack));
+    runtime.RunFrames(5);
+    runtime.RunUntil([] { return false; }, 12);
+    EXPECT_EQ(BetRequests(), 0u);
+    EXPECT_EQ(gameStarts, 0);
+    EXPECT_FALSE(manager->isOrvelGame);
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(Kind(events[0]), "Abandon");
+    EXPECT_EQ(PlayNowValue(events[0]), 2);
+    EXPECT_TRUE(events[0].properties.contains("playerID"));
+}
+
+// The name shown once the match is stored, then the launch.
+class MatchOpponentTest : public MatchViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchOpponentTest, TheOpponentComesFromTheMatchOrStaysSearchingWhenAlone) {
+    const bool alone = GetParam();
+    sandbox.Matches().AddBet({.id = "bet-side", .currency = "ZB", .type = "f", .amount = 1, .total = 2, .alone = alone});
+    MatchView* view = Open("bet-side");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return !view->IsMatching(); }, 20));
+    EXPECT_EQ(view->oponentName->text(),
+              alone ? std::string("Looking for an opponent...") : uikit::EscapeRichText("Rival<i>"));
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 1u);
+    // The event went out at the press, before the match named its host.
+    EXPECT_EQ(std::get<std::string>(events[0].properties.at("host")), "host");
+}
+
+INSTANTIATE_TEST_SUITE_P(AloneOrBot, MatchOpponentTest, ::testing::Bool());
+
+TEST_F(MatchViewTest, AServerErrorOnTheBetAlertsAndItsOkGoesBack) {
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/matches/bet/{bet}",
+                     sandbox::Fault::Status(500, R"({"code":"MATCH_FAILED"})"));
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->matchError() && pops->current() != nullptr; }, 20));
+    EXPECT_EQ(gameStarts, 0);
+    UIEvents::Trigger_AlertOK();
+    runtime.RunFrames(5);
+    EXPECT_FALSE(manager->isOrvelGame);
+    EXPECT_EQ(gameStarts, 0);
+    const auto events = MatchMaking();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(Kind(events.back()), "Abandon");
+    EXPECT_FALSE(events.back().properties.contains("playerID"));
+}
+
+TEST_F(MatchViewTest, AFriendChallengeHasNoBackButtonAndNamesTheFriend) {
+    hub->SocialFacade()->friends.push_back(
+        FriendsData("f-1", "pl-friend", "Amiga<b>", 0, "", "ES", 1, 0, true));
+    hub->StartNewChallengeProcess("pl-friend", "Stored");
+    MatchView* view = Open("bet-zb", false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->backButton->gameObject()->activeSelf());
+    EXPECT_EQ(view->m_header->text(), "A challenge");
+    EXPECT_EQ(view->oponentName->text(), uikit::EscapeRichText("Amiga<b>"));
+    view->GoBack();
+    hub->StartNewChallengeProcess("pl-stranger", "Stored");
+    view = Open("bet-zb", false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->oponentName->text(), "Stored");
+    view->GoBack();
+}
+
+}  // namespace
+}  // namespace orvel::testing
