@@ -1,6 +1,7 @@
 #include "lobby/match_view.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <any>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "platform/engine/application.h"
+#include "platform/engine/time.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
 #include "sandbox/matches.h"
@@ -81,6 +83,13 @@ protected:
     static std::int64_t PlayNowValue(const AnalyticsConnector::PropertiesEvent& e) {
         auto it = e.properties.find("playNow");
         return it == e.properties.end() ? -1 : std::get<std::int64_t>(it->second);
+    }
+
+    std::vector<sandbox::JournalEntry> Calls(const std::string& method, const std::string& part) {
+        std::vector<sandbox::JournalEntry> found;
+        for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
+            if (e.method == method && e.path.find(part) != std::string::npos) found.push_back(e);
+        return found;
     }
 
     engine::GameObject* frontObject = nullptr;
@@ -209,6 +218,93 @@ TEST_F(MatchViewTest, AFriendChallengeHasNoBackButtonAndNamesTheFriend) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->oponentName->text(), "Stored");
     view->GoBack();
+}
+
+TEST_F(MatchViewTest, TheGameStartsWithTheSeedOfTheMatchAfterTheVersusAnimation) {
+    sandbox.Matches().SetNextMatchSeed("0123456789abcdef", "2026-12-29T10:00:00.000Z");
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->timerEnded(); }, 20));
+    EXPECT_FALSE(view->countdownPart->activeSelf());
+    EXPECT_TRUE(view->versusPart->activeSelf());
+    const double versusAt = engine::Time::time();
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    // The versus animation is shown for its whole length first.
+    EXPECT_GE(engine::Time::time() - versusAt, 1.0 - 1e-3);
+    const MatchBeginData* match = hub->GetMatchData();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->token, "0123456789abcdef");
+    EXPECT_EQ(match->tokenDate, "20261229100000000");  // the date's digits
+    EXPECT_TRUE(Calls("GET", "player/matches/bet/bet-zb").at(0).query.starts_with("tutorial=False"));
+}
+
+TEST_F(MatchViewTest, AcceptingAChallengeSendsTheAcceptanceAndStartsTheGame) {
+    const std::optional<std::string> matchId = sandbox.Matches().BotChallenges("bot-player-0001", seeded.playerId, "bet-zb");
+    ASSERT_TRUE(matchId);
+    MatchBeginData challenge;
+    challenge.id = *matchId;
+    hub->SetMatchData(challenge, false);
+    hub->StartResponseChallengeProcess("bot-player-0001", "Rival");
+    MatchView* view = Open("bet-zb", false);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    const auto answers = Calls("PUT", "player/challenges/response");
+    ASSERT_EQ(answers.size(), 1u);
+    const auto body = nlohmann::json::parse(answers[0].body);
+    EXPECT_EQ(body.at("matchId"), *matchId);
+    EXPECT_EQ(body.at("action"), "A");
+    EXPECT_TRUE(Calls("GET", "player/matches/bet/").empty());
+}
+
+TEST_F(MatchViewTest, AFailedAcceptanceAlertsAndItsOkGoesBack) {
+    const std::optional<std::string> matchId = sandbox.Matches().BotChallenges("bot-player-0001", seeded.playerId, "bet-zb");
+    ASSERT_TRUE(matchId);
+    sandbox.SetFault(sandbox::HostKind::Api, "PUT", "player/challenges/response", sandbox::Fault::Status(500, R"({"code":"X"})"));
+    MatchBeginData challenge;
+    challenge.id = *matchId;
+    hub->SetMatchData(challenge, false);
+    hub->StartResponseChallengeProcess("bot-player-0001", "Rival");
+    MatchView* view = Open("bet-zb", false);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return pops->current() != nullptr; }, 20));
+    EXPECT_EQ(views->currentType(), VType::MATCHING);
+    UIEvents::Trigger_AlertOK();
+    runtime.RunFrames(5);
+    EXPECT_NE(views->currentType(), VType::MATCHING);
+    EXPECT_EQ(gameStarts, 0);
+    EXPECT_FALSE(manager->isOrvelGame);
+}
+
+TEST_F(MatchViewTest, AFriendChallengeSendsTheChallengeAndGoesBackAtOnceOnFailure) {
+    // The launch ends the visit, so the failure goes first.
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/challenges",
+                         fails ? sandbox::Fault::Status(500, R"({"code":"X"})") : sandbox::Fault{});
+        hub->StartNewChallengeProcess("bot-player-0001", "Rival");
+        MatchView* view = Open("bet-zb", false);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(driver.Press(kPlayNow));
+        if (!fails) {
+            ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+            const auto sent = Calls("POST", "player/challenges");
+            ASSERT_EQ(sent.size(), 2u);
+            const auto body = nlohmann::json::parse(sent[1].body);
+            EXPECT_EQ(body.at("playerId"), "bot-player-0001");
+            EXPECT_EQ(body.at("betId"), "bet-zb");
+            return;
+        }
+        ASSERT_TRUE(runtime.RunUntil([&] { return views->currentType() != VType::MATCHING; }, 20));
+        EXPECT_EQ(gameStarts, 0);
+        EXPECT_FALSE(manager->isOrvelGame);
+        // The error stays shown, with nothing waiting on its confirmation.
+        ASSERT_NE(pops->current(), nullptr);
+        pops->ForceClose();
+        runtime.RunFrames(3);
+    }
 }
 
 }  // namespace
