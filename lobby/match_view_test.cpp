@@ -11,6 +11,8 @@
 #include "account/social_facade.h"
 #include "analytics/analytics_connector.h"
 #include "app/testing/hub_fixture.h"
+#include "core/error_manager.h"
+#include "core/full_localized_error.h"
 #include "core/localization.h"
 #include "core/onboarding_step.h"
 #include "core/orvel_events.h"
@@ -305,6 +307,56 @@ TEST_F(MatchViewTest, AFriendChallengeSendsTheChallengeAndGoesBackAtOnceOnFailur
         pops->ForceClose();
         runtime.RunFrames(3);
     }
+}
+
+TEST_F(MatchViewTest, LosingTheConnectionDuringTheCountdownStopsEverythingAndFreesTheBackKey) {
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    manager->isOrvelGame = true;
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->currCountdownValue() == 8; }, 20));
+    // What the checker's report of a lost connection reaches through the UI root.
+    manager->SetNetworkConnectionStatus(0);
+    root->OnNetworkConnectionTurnedOff();
+    runtime.RunUntil([] { return false; }, 12);
+    EXPECT_FALSE(view->timerEnded());
+    EXPECT_FALSE(view->versusRunning());
+    EXPECT_TRUE(Calls("GET", "player/matches/bet/").empty());
+    EXPECT_FALSE(manager->isOrvelGame);
+    EXPECT_EQ(gameStarts, 0);
+    // Its subscriptions are gone: a late server error opens nothing.
+    ErrorManager::OnServerError(FullLocalizedError{"late", ""});
+    EXPECT_EQ(pops->current(), nullptr);
+}
+
+TEST_F(MatchViewTest, NoConnectionAtTheLaunchCheckStartsNoGameAndClearsTheFlag) {
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return !view->IsMatching(); }, 20));
+    ASSERT_TRUE(manager->isOrvelGame);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    runtime.RunUntil([] { return false; }, 5);
+    EXPECT_EQ(gameStarts, 0);
+    EXPECT_FALSE(manager->isOrvelGame);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(MatchViewTest, AMalformedBetReplyOpensOneAlertAndGoesBackOnOk) {
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/matches/bet/{bet}", sandbox::Fault::Malformed());
+    int errors = 0;
+    engine::Subscriptions counted;
+    counted.Add(ErrorManager::OnServerError, [&](const FullLocalizedError&) { ++errors; });
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return pops->current() != nullptr; }, 25));
+    runtime.RunFrames(10);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(gameStarts, 0);
+    UIEvents::Trigger_AlertOK();
+    runtime.RunFrames(3);
+    EXPECT_NE(views->currentType(), VType::MATCHING);
+    EXPECT_FALSE(manager->isOrvelGame);
 }
 
 }  // namespace
