@@ -25,6 +25,7 @@
 #include "platform/uikit/text.h"
 #include "sandbox/matches.h"
 #include "sandbox/social.h"
+#include "ui/testing/screen_picture.h"
 #include "ui/testing/ui_root_fixture.h"
 
 namespace orvel::testing {
@@ -357,6 +358,23 @@ TEST_F(MatchViewTest, AMalformedBetReplyOpensOneAlertAndGoesBackOnOk) {
     runtime.RunFrames(3);
     EXPECT_NE(views->currentType(), VType::MATCHING);
     EXPECT_FALSE(manager->isOrvelGame);
+}
+
+TEST_F(MatchViewTest, Picture) {
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    runtime.RunFrames(2);
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "matching.png"));
+    view->GoBack();
+    hub->GetPlayerData().language = "es";
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->oponentName->text(), "Buscando rival...");
+    EXPECT_EQ(view->m_header->text(), "Sala de duelo");
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->timerEnded(); }, 20));
+    runtime.RunFrames(2);
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "matching_versus_es.png"));
 }
 
 }  // namespace
