@@ -49,7 +49,7 @@ constexpr engine::TemplateEntry kTemplates[] = {
     MyProfileViewTemplate,
     OtherProfileViewTemplate,
     ChallengeViewTemplate,
-    MatchingViewTemplate,
+    App::MatchingViewTemplate,
     RulesAndRewardsViewTemplate,
     App::LayoutBackgroundTemplate,
     App::LayoutTopBarTemplate,

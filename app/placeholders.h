@@ -160,7 +160,6 @@ ORVEL_PLACEHOLDER_VIEW(CreditCardViewTemplate, "CreditCardView", CREDITCARD)
 ORVEL_PLACEHOLDER_VIEW(MyProfileViewTemplate, "MyProfileView", MY_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(OtherProfileViewTemplate, "OtherProfileView", OTHER_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(ChallengeViewTemplate, "ChallengeView", CHALLENGE)
-ORVEL_PLACEHOLDER_VIEW(MatchingViewTemplate, "MatchingView", MATCHING)
 ORVEL_PLACEHOLDER_VIEW(RulesAndRewardsViewTemplate, "RulesAndRewardsView", RULES_AND_REWARDS)
 #undef ORVEL_PLACEHOLDER_VIEW
 

@@ -125,6 +125,12 @@ void BuildLayoutBackground(engine::GameObject& root) {
     background->transparencySideMenu = dimmer->gameObject();
 }
 
+void BuildMatchingView(engine::GameObject& root) {
+    MatchView::BuildTemplate(root);
+    if (auto* view = root.GetComponent<MatchView>())
+        view->avatarAddress = [](const std::string& repo, const std::string& file) { return AvatarAddress(repo, file); };
+}
+
 void BuildLayoutTopBar(engine::GameObject& root) {
     const uikit::Theme& theme = uikit::DefaultTheme();
     FullRect(root);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/template_registry.h"
+#include "lobby/match_view.h"
 #include "ui/layout_manager.h"
 #include "ui/side_menu_manager.h"
 
@@ -37,6 +38,8 @@ void BuildMainSideMenu(engine::GameObject& root);
 void BuildAccountSideMenu(engine::GameObject& root);
 void BuildLanguageSideMenu(engine::GameObject& root);
 void BuildSideMenuCatcher(engine::GameObject& root);
+// The matchmaking view with the app's avatar address.
+void BuildMatchingView(engine::GameObject& root);
 
 inline constexpr engine::TemplateHandle<LayoutBackground> LayoutBackgroundTemplate{"LayoutBackground",
                                                                                    &BuildLayoutBackground};
@@ -53,5 +56,7 @@ inline constexpr engine::TemplateHandle<SideMenu> SideMenuCatcherTemplate{"SideM
 // The app's layout and side-menu databases.
 const LayoutDatabase& ShellLayoutDatabase();
 const SideMenuDatabase& ShellSideMenuDatabase();
+
+inline constexpr engine::TemplateHandle<MatchView> MatchingViewTemplate{"MatchingView", &BuildMatchingView};
 
 }  // namespace Quinterra::App

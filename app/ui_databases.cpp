@@ -1,6 +1,7 @@
 #include "app/ui_databases.h"
 
 #include "app/placeholders.h"
+#include "app/shell_templates.h"
 #include "account/avatar_database.h"
 #include "account/confirm_birth_data_popup.h"
 #include "lobby/starter_pack_popup.h"
@@ -28,7 +29,7 @@ const ViewsDatabase& ViewsDatabaseAsset() {
         std::string(MyProfileViewTemplate.name),
         std::string(OtherProfileViewTemplate.name),
         std::string(ChallengeViewTemplate.name),
-        std::string(MatchingViewTemplate.name),
+        std::string(App::MatchingViewTemplate.name),
         std::string(RulesAndRewardsViewTemplate.name),
         std::string(NoNetworkViewTemplate.name),
     }};

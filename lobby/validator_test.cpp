@@ -416,7 +416,7 @@ TEST_F(GateTest, APromptOutlivedByTheGateOrItsPopupIsLeftSafely) {
 }
 
 TEST_F(GateTest, TheLobbyStandInsShowTheirTypeKeepTheirArgumentsAndGoBack) {
-    for (VType type : {VType::MATCHING, VType::RULES_AND_REWARDS}) {
+    for (VType type : {VType::RULES_AND_REWARDS}) {
         SCOPED_TRACE(ViewTypeName(type));
         views->OpenView(type, true, true);
         auto* shown = dynamic_cast<PlaceholderView*>(views->current());
@@ -424,7 +424,7 @@ TEST_F(GateTest, TheLobbyStandInsShowTheirTypeKeepTheirArgumentsAndGoBack) {
         EXPECT_EQ(shown->nameLabel->text(), ViewTypeName(type));
         shown->Populate({std::string("bet-1"), 7});
         EXPECT_EQ(std::any_cast<int>(shown->populated.back()[1]), 7);
-        ASSERT_TRUE(driver.Press("UIRoot/DeployArea/Views/" + std::string(type == VType::MATCHING ? "MatchingView" : "RulesAndRewardsView") + "/BackButton"));
+        ASSERT_TRUE(driver.Press("UIRoot/DeployArea/Views/" + std::string("RulesAndRewardsView") + "/BackButton"));
         EXPECT_EQ(views->currentType(), VType::LAYOUT_PLAY);
     }
     ASSERT_TRUE(pops->OpenAndPopulate(PType::CANCEL_WITHDRAW, {std::string("A"), std::string("B"), std::string("C"),

@@ -80,6 +80,11 @@ void Matches::SetNextBotScore(double score) {
     m_nextBotScore = score;
 }
 
+void Matches::SetNextMatchSeed(std::string token, std::string date) {
+    std::lock_guard lock(m_mutex);
+    m_nextSeed.emplace(std::move(token), std::move(date));
+}
+
 bool Matches::SetBotScore(std::string_view matchId, double score) {
     std::lock_guard lock(m_mutex);
     auto it = m_matches.find(matchId);
@@ -201,6 +206,11 @@ Matches::MatchState& Matches::NewMatchLocked(const SandboxBet& bet, const std::s
                   static_cast<unsigned long long>(m_counter * 2654435761ull) & 0xffffffffull);
     match.token = token;
     match.date = NowLocked();
+    if (m_nextSeed) {
+        match.token = m_nextSeed->first;
+        match.date = m_nextSeed->second;
+        m_nextSeed.reset();
+    }
     match.created = match.date;
     match.updated = match.date;
     match.status = "W";
@@ -275,6 +285,7 @@ Json Matches::BeginJsonLocked(const MatchState& match) const {
     reply["date"] = match.date;
     Json players = Json::array();
     for (const Side* side : {&match.player, &match.bot}) {
+        if (side == &match.bot && match.bet.alone && !match.chl) continue;
         Json entry = PlayerJsonLocked(match, *side, side == &match.bot);
         players.push_back(Json{{"id", entry["id"]},
                                {"nickname", entry["nickname"]},

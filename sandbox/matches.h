@@ -33,6 +33,8 @@ struct SandboxBet {
     double total = 0;
     // The bot's score in matches of this bet, unless a test sets one.
     double botScore = 0;
+    // No opponent found yet: the bet reply lists the player alone.
+    bool alone = false;
 };
 
 class Matches {
@@ -50,6 +52,8 @@ public:
     void AddBet(SandboxBet bet);
     // The bot's score in the next match made (any bet), then the bet's own again.
     void SetNextBotScore(double score);
+    // The `token` and `date` of the next match made (any bet), so its game seed is known.
+    void SetNextMatchSeed(std::string token, std::string date);
     // The bot's score in that match; false for an unknown match.
     bool SetBotScore(std::string_view matchId, double score);
     // Seconds of the sandbox's clock the bot takes to play after the player's end; 0: the bot
@@ -137,6 +141,7 @@ private:
     std::map<std::string, MatchState, std::less<>> m_matches;
     std::map<std::string, Counters, std::less<>> m_counters;
     std::optional<double> m_nextBotScore;
+    std::optional<std::pair<std::string, std::string>> m_nextSeed;
     std::int64_t m_botDelay = 0;
     std::uint64_t m_counter = 0;
     mutable std::size_t m_nextBot = 0;
