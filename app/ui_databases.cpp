@@ -1,6 +1,7 @@
 #include "app/ui_databases.h"
 
 #include "app/placeholders.h"
+#include "lobby/layout_play.h"
 #include "account/avatar_database.h"
 #include "account/confirm_birth_data_popup.h"
 #include "lobby/starter_pack_popup.h"
@@ -30,6 +31,7 @@ const ViewsDatabase& ViewsDatabaseAsset() {
         std::string(ChallengeViewTemplate.name),
         std::string(MatchingViewTemplate.name),
         std::string(RulesAndRewardsViewTemplate.name),
+        std::string(SocialViewTemplate.name),
         std::string(NoNetworkViewTemplate.name),
     }};
     return database;
