@@ -10,6 +10,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
+#include "platform/uikit/canvas.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/scroll_rect.h"
@@ -343,11 +344,15 @@ void LayoutPlay::BuildTemplate(engine::GameObject& root) {
     page->m_layoutPlaySetup = &PlaySetup::LoadAsset();
     // Room for the shell's top and bottom bars.
     uikit::RectTransform* area = uikit::Band("Scroll", root.transform(), {0, 0.1f}, {1, 0.9f});
-    uikit::ScrollList list("PlayScroll", area);
-    page->m_scrollRect = list.scroll();
-    uikit::RectTransform* content = list.content();
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
+    // The page places its items itself: a content without a layout group.
+    uikit::RectTransform* frame = uikit::Stretch("PlayScroll", area);
+    page->m_scrollRect = frame->gameObject()->AddComponent<uikit::ScrollRect>();
+    page->m_scrollRect->SetHorizontal(false);
+    uikit::RectTransform* viewport = uikit::Stretch("Viewport", frame);
+    viewport->gameObject()->AddComponent<uikit::RectMask2D>();
+    uikit::RectTransform* content = uikit::Place("Content", viewport, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    page->m_scrollRect->SetViewport(viewport);
+    page->m_scrollRect->SetContent(content);
 
     uikit::RectTransform* panel = uikit::Band("MessagePanel", root.transform(), {0.06f, 0.3f}, {0.94f, 0.6f});
     panel->gameObject()->AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);

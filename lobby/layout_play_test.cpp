@@ -277,6 +277,7 @@ TEST_F(LayoutPlayTest, FocusJumpsToTheSectionOrToZeroOnAShortPage) {
     page->DoFocusTo(record, false);
     EXPECT_FLOAT_EQ(page->m_scrollRect->verticalNormalizedPosition(), 0);
     page->AddGap(5000);
+    runtime.RunFrames(1);
     const float H = content()->sizeDelta().y;
     page->DoFocusTo(record, false);
     const float V = page->m_scrollRect->viewport()->rect().height;

@@ -390,6 +390,8 @@ void PlaySection::SetCollapseButtonActive(bool active) {
 }
 
 void PlaySection::ApplyArrow(float angle) {
+    // Kept as set: a half turn read back from the rotation may come as a flip of the other axes.
+    m_arrowZ = angle;
     if (m_arrowRectTransform) m_arrowRectTransform->SetLocalEulerAngles({0, 0, angle});
 }
 
@@ -405,9 +407,7 @@ uikit::Color PlaySection::buttonColor() const {
 }
 
 float PlaySection::arrowAngle() const {
-    if (!m_arrowRectTransform) return 0;
-    float z = m_arrowRectTransform->localEulerAngles().z;
-    z = std::fmod(z, 360.0f);
+    float z = std::fmod(m_arrowZ, 360.0f);
     if (z < 0) z += 360.0f;
     return z;
 }

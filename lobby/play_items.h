@@ -216,6 +216,7 @@ private:
     uikit::RectTransform* m_arrowRectTransform = nullptr;
     bool m_hasTopBanner = false;
     float totalSizeAcumulated = 0;
+    float m_arrowZ = EXPANDED_ROTATION;
     std::string m_titleLocalizationKey;
     std::string m_subtitleLocalizationKey;
 };
