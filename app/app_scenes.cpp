@@ -11,6 +11,7 @@
 #include "app/shell_templates.h"
 #include "app/ui_databases.h"
 #include "core/orvel_api_launcher.h"
+#include "lobby/play_modes.h"
 #include "core/orvel_manager.h"
 #include "core/play_orvel.h"
 #include "core/quinterra_settings.h"
@@ -172,12 +173,16 @@ void RegisterScenesAndTemplates() {
     if (const std::string& rules = SettingsAsset().GetValue().GameRulesScene; !rules.empty())
         AddScene(rules, &BuildRulesPlaceholder);
     RegisterPlatformTemplates();
+    TournamentBaseMode::avatarAddress = [](const std::string& repo, const std::string& file) {
+        return AvatarAddress(repo, file);
+    };
 }
 
 void UnregisterScenesAndTemplates() {
     for (const std::string& name : RegisteredScenes()) engine::SceneRegistry::Unregister(name);
     RegisteredScenes().clear();
     UnregisterPlatformTemplates();
+    TournamentBaseMode::avatarAddress = nullptr;
 }
 
 }  // namespace Quinterra::App
