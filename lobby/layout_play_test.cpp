@@ -9,6 +9,10 @@
 #include "data/data_manager.h"
 #include "data/play_facade.h"
 #include "lobby/layout_play_footer.h"
+#include "lobby/play_modes.h"
+#include "platform/base/date_time.h"
+#include "platform/uikit/graphic.h"
+#include "platform/uikit/text.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/scroll_rect.h"
 #include "ui/testing/ui_root_fixture.h"
@@ -288,6 +292,117 @@ TEST_F(LayoutPlayTest, FocusJumpsToTheSectionOrToZeroOnAShortPage) {
     page->m_scrollRect->SetVerticalNormalizedPosition(0.25f);
     page->DoFocusTo(&copy, false);
     EXPECT_FLOAT_EQ(page->m_scrollRect->verticalNormalizedPosition(), 0.25f);
+}
+
+std::string Iso(double secondsFromNow) {
+    return (base::DateTime::UtcNow() + base::TimeSpan::FromSeconds(secondsFromNow)).ToString("yyyy-MM-ddTHH:mm:ssZ");
+}
+
+TournamentModeData Tournament(std::string id, std::string potType, std::string type = "tournament") {
+    TournamentModeData record;
+    record.id = std::move(id);
+    record.type = std::move(type);
+    record.pot.type = std::move(potType);
+    record.title = {{"en", "Cup " + record.id}};
+    record.subtitle = {{"en", "Sub " + record.id}};
+    record.fee.amount = 2;
+    record.fee.currency = "EUR";
+    return record;
+}
+
+TEST_F(LayoutPlayTest, VersusCellsShowTheirModesTextsInTheirCurrencyColours) {
+    facade().AddMatches({Bet("v1", "r", "EUR"), Bet("t1", "f", "ZB")}, true);
+    struct Case {
+        PlaySectionType section;
+        uikit::Color pot;
+    };
+    for (const Case& c : {Case{PlaySectionType::OneVsOne, uikit::Color(1, 183 / 255.0f, 0, 1)},
+                          Case{PlaySectionType::Training, uikit::Color(64 / 255.0f, 195 / 255.0f, 247 / 255.0f, 1)}}) {
+        PlayCellItem* cell = page->GetPlaySectionOf(c.section)->GetPlayCellBy(0);
+        ASSERT_NE(cell, nullptr);
+        const PlayBaseMode& mode = *cell->PlayMode();
+        EXPECT_EQ(cell->m_title->text(), mode.Data().id == "v1" ? "BET V1" : "BET T1");
+        EXPECT_EQ(cell->m_amountValue->text(), mode.GetPot(true));
+        const std::string digits = c.section == PlaySectionType::OneVsOne ? "FFB700FF" : "40C3F7FF";
+        EXPECT_EQ(cell->m_prizesValue->text(), mode.GetPrizesTitle() + " <color=#" + digits + ">" + mode.GetPrizes() +
+                                                   "</color> + " + mode.GetCupsAmount() + "<color=#" + digits + ">" +
+                                                   mode.GetCupsAmountCurrency() + "</color>");
+        EXPECT_EQ(cell->m_numberPlayers->text(), mode.GetPlayers() + " " + mode.GetPlayersTitle());
+        EXPECT_EQ(cell->m_backgroundPot->color(), c.pot);
+        EXPECT_TRUE(cell->amountPanel->activeSelf());
+    }
+}
+
+TEST_F(LayoutPlayTest, TournamentCellsTakeTheirPotTypesLook) {
+    setup.playSectionSetup.push_back({PlaySectionType::Tournaments, "#SECTION_TOURNAMENTS_TITLE", "", {}});
+    TournamentModeData free = Tournament("free", "R");
+    free.fee.amount = 0;
+    TournamentModeData zbFee = Tournament("zbfee", "R");
+    zbFee.fee.currency = "ZB";
+    facade().AddTournaments({Tournament("bonus", "B"), free, zbFee, Tournament("fake", "F")}, true);
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::Tournaments);
+    ASSERT_NE(section, nullptr);
+    auto cell = [&](const std::string& id) -> PlayCellItem* {
+        for (int i = 0; PlayCellItem* c = section->GetPlayCellBy(i); ++i)
+            if (c->PlayMode()->Data().id == id) return c;
+        return nullptr;
+    };
+    ASSERT_NE(cell("bonus"), nullptr);
+    EXPECT_EQ(cell("bonus")->m_bonusValue->text(), "BONUS CASH");
+    EXPECT_EQ(cell("bonus")->m_prizesValue->text(), "");
+    EXPECT_EQ(cell("bonus")->m_subTitle->text(), "Sub bonus");
+    const PlayBaseMode& freeMode = *cell("free")->PlayMode();
+    EXPECT_EQ(cell("free")->m_entryFee->text(), [&] {
+        std::string t = freeMode.GetEntryFee(true);
+        for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return t;
+    }());
+    EXPECT_NE(cell("zbfee")->m_prizesValue->text().find("#40C3F7FF"), std::string::npos);
+    EXPECT_EQ(cell("zbfee")->m_backgroundPot->color(), cell("zbfee")->m_moneyColor);
+    EXPECT_EQ(cell("fake")->m_backgroundPot->color(), cell("fake")->m_zbColor);
+}
+
+TEST_F(LayoutPlayTest, CountdownLocksUntilTheStartAndFollowsThePhaseWhenShownAgain) {
+    setup.playSectionSetup.push_back({PlaySectionType::Tournaments, "#SECTION_TOURNAMENTS_TITLE", "", {}});
+    setup.playSectionSetup.push_back({PlaySectionType::Events, "#SECTION_EVENTS_TITLE", "", {}});
+    TournamentModeData soon = Tournament("soon", "R");
+    soon.start = Iso(120);
+    soon.end = Iso(3600);
+    TournamentModeData other = Tournament("other", "R");
+    TournamentModeData ended = Tournament("ended", "R", "event");
+    ended.start = Iso(-7200);
+    ended.end = Iso(-3600);
+    TournamentModeData fromTemplate = Tournament("template", "R");
+    fromTemplate.start = soon.start;
+    fromTemplate.end = soon.end;
+    fromTemplate.fastId = "fast";
+    facade().AddTournaments({soon, other, ended, fromTemplate}, true);
+    runtime.RunFrames(2);
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::Tournaments);
+    ASSERT_NE(section, nullptr);
+    PlayCellItem* cell = nullptr;
+    PlayCellItem* templated = nullptr;
+    for (int i = 0; PlayCellItem* c = section->GetPlayCellBy(i); ++i) {
+        if (c->PlayMode()->Data().id == "soon") cell = c;
+        if (c->PlayMode()->Data().id == "template") templated = c;
+    }
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(templated, nullptr);
+    EXPECT_FALSE(cell->interactable());
+    EXPECT_EQ(cell->m_subTitle->text().rfind("Starts in 0 h: 1 m : 5", 0), 0u) << cell->m_subTitle->text();
+    EXPECT_EQ(templated->m_subTitle->text(), "Sub template");
+    EXPECT_TRUE(templated->interactable());
+    PlayCellItem* finished = page->GetPlaySectionOf(PlaySectionType::Events)->GetPlayCellBy(0);
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->m_subTitle->text(), "FINISHED");
+    EXPECT_FALSE(finished->interactable());
+
+    // Hidden before the start, shown after it: open and counting to the end at once.
+    cell->SetIsVisible(false);
+    RunFor(130, 1);
+    cell->SetIsVisible(true);
+    EXPECT_TRUE(cell->interactable());
+    EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 5", 0), 0u) << cell->m_subTitle->text();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/localization.h"
+#include "core/so_variables.h"
+#include "platform/base/date_time.h"
+#include "platform/base/strings.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
 #include "data/play_records.h"
@@ -194,14 +197,47 @@ void BannerCellItem::BuildTemplate(engine::GameObject& root) {
 
 // ---- PlayCellItem
 
+namespace {
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+void Show(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Write(uikit::Text* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+}  // namespace
+
+std::string PlayCellItem::ColorText(const SO_ColorVariable* variable, uikit::Color fallback) {
+    return uikit::ColorUtility::ToHtmlStringRGBA(variable ? variable->GetValue() : fallback);
+}
+
+std::string PlayCellItem::ColoredPrizeLine(const PlayBaseMode& mode, const std::string& color) {
+    return mode.GetPrizesTitle() + " <color=#" + color + ">" + mode.GetPrizes() + "</color> + " + mode.GetCupsAmount() +
+           "<color=#" + color + ">" + mode.GetCupsAmountCurrency() + "</color>";
+}
+
 void PlayCellItem::Start() {
     if (m_bound || !m_playGameButton) return;
     m_playGameButton->onClick.AddListener(Action::From<&PlayCellItem::PlayGame>(this));
     m_bound = true;
 }
 
+void PlayCellItem::OnEnable() {
+    PlayItemBase::OnEnable();
+    Localize();
+    if (m_cronoOn) StartCrono();
+}
+
 void PlayCellItem::OnDestroy() {
     if (m_playGameButton) m_playGameButton->onClick.RemoveListener(Action::From<&PlayCellItem::PlayGame>(this));
+    StopCrono();
 }
 
 void PlayCellItem::Update() {
@@ -210,7 +246,14 @@ void PlayCellItem::Update() {
     m_playGameButton->transform()->SetLocalScale({s, s, 1});
 }
 
-void PlayCellItem::Localize() {}
+void PlayCellItem::Localize() {
+    m_startsOn = Localized("#TOURNAMENT_STARTS_ON");
+    m_finishOn = Localized("#TOURNAMENT_ENDS_ON");
+    m_days = Localized("#DAYS_WORD");
+    m_hourShort = Localized("#HOUR_SHORT");
+    m_minuteShort = Localized("#MINUTE_SHORT");
+    m_secondShort = Localized("#SECOND_SHORT");
+}
 
 void PlayCellItem::SetPlayMode(std::shared_ptr<PlayBaseMode> mode) {
     m_playMode = std::move(mode);
@@ -220,20 +263,181 @@ void PlayCellItem::SetPlayMode(std::shared_ptr<PlayBaseMode> mode) {
 
 void PlayCellItem::SetUpCell() {
     if (!m_playMode) return;
-    const PlayBaseModeData& data = m_playMode->Data();
-    gameObject()->SetName(data.id);
-    if (m_title) {
-        std::string title = uikit::EscapeRichText(Localization::GetText(data.title));
-        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
-        m_title->SetText(title);
+    gameObject()->SetName(m_playMode->Data().id);
+    Show(amountPanel, false);
+    Show(specialPanel, false);
+    Write(m_title, uikit::EscapeRichText(Upper(m_playMode->GetTitle())));
+    if (m_panelsBackground) m_panelsBackground->SetEnabled(false);
+    if (dynamic_cast<MatchMode*>(m_playMode.get()))
+        SetMatchCell();
+    else if (dynamic_cast<TournamentBaseMode*>(m_playMode.get()))
+        SetTournamentCell();
+}
+
+void PlayCellItem::SetMatchCell() {
+    const auto& mode = static_cast<const MatchMode&>(*m_playMode);
+    const bool real = mode.matchModeType == MatchModeType::r;
+    if (m_backgroundPot) m_backgroundPot->SetColor(real ? m_moneyColor : m_zbColor);
+    const std::string color = real ? ColorText(realCurrencyColor, m_moneyColor) : ColorText(fakeCurrencyColor, m_zbColor);
+    Show(amountPanel, true);
+    Write(m_subTitle, uikit::EscapeRichText(mode.GetSubTitle()));
+    Write(m_amountValue, mode.GetPot(true));
+    Write(m_prizesValue, ColoredPrizeLine(mode, color));
+    Write(m_numberPlayers, mode.GetPlayers() + " " + mode.GetPlayersTitle());
+    Write(m_entryFee, Upper(mode.GetEntryTitle()) + "\n" + Upper(mode.GetEntryFee(true)));
+}
+
+void PlayCellItem::CommonSetup() {
+    const PlayBaseMode& mode = *m_playMode;
+    if (m_backgroundPot) m_backgroundPot->SetColor(m_moneyColor);
+    Show(m_pricesLeftLineRenderer, false);
+    if (m_eventBackGround) m_eventBackGround->gameObject()->SetActive(false);
+    Write(m_entryFee, mode.IsFreeEntry() ? Upper(mode.GetEntryFee(true))
+                                         : Upper(mode.GetEntryTitle()) + "\n" + Upper(mode.GetEntryFee(true)));
+    Write(m_numberPlayers, mode.GetPlayers() + " " + mode.GetPlayersTitle());
+    Write(m_amountValue, mode.GetPot(true));
+    Write(m_prizesValue, "");
+    Write(m_specialRewardText, "");
+}
+
+void PlayCellItem::SetTournamentCell() {
+    CommonSetup();
+    if (auto* tournament = dynamic_cast<TournamentMode*>(m_playMode.get())) {
+        const bool dated = !tournament->GetStartDate().empty() && !tournament->GetEndDate().empty();
+        if (tournament->IsFromServerTemplate() || !dated) {
+            Write(m_subTitle, uikit::EscapeRichText(tournament->GetSubTitle()));
+        } else {
+            m_cronoOn = true;
+            if (isActiveAndEnabled()) StartCrono();
+        }
+        PotTypePart();
+        const TournamentModeData& record = tournament->Tournament();
+        if (base::AsciiLower(record.type) == "event" && !record.imgUrl.empty()) SetupEvent();
+        return;
     }
-    if (m_subTitle) m_subTitle->SetText(uikit::EscapeRichText(Localization::GetText(data.subtitle)));
+    Write(m_subTitle, uikit::EscapeRichText(m_playMode->GetSubTitle()));
+    PotTypePart();
+}
+
+void PlayCellItem::PotTypePart() {
+    PlayBaseMode* mode = m_playMode.get();
+    if (dynamic_cast<BonusCashTournament*>(mode) || dynamic_cast<BonusCashBracket*>(mode))
+        SetupBonushTournament();
+    else if (dynamic_cast<SpecialTournament*>(mode) || dynamic_cast<SpecialBracket*>(mode))
+        SetupSpecialTournament();
+    else if (dynamic_cast<MoneyTournament*>(mode) || dynamic_cast<MoneyBracket*>(mode))
+        SetupMoneyTournament(false);
+    else if (dynamic_cast<FakeTournament*>(mode) || dynamic_cast<FakeBracket*>(mode))
+        SetupMoneyTournament(true);
+}
+
+void PlayCellItem::SetupBonushTournament() {
+    Write(m_specialValue, uikit::EscapeRichText(Upper(m_playMode->GetPrizesTitle() + " " + m_playMode->GetPrizes())));
+    Show(amountPanel, true);
+    Write(m_bonusValue, Localized("#bonus_cash", true));
+    if (m_bonusValue) m_bonusValue->gameObject()->SetActive(true);
+}
+
+void PlayCellItem::SetupSpecialTournament() {
+    // The prize picture comes with the image loads, not built yet.
+    Write(m_specialValue, uikit::EscapeRichText(Upper(m_playMode->GetPrizesTitle() + " " + m_playMode->GetPrizes())));
+    Show(specialPanel, true);
+    Write(m_specialRewardText, uikit::EscapeRichText(Upper(m_playMode->GetPrizes())));
+}
+
+void PlayCellItem::SetupMoneyTournament(bool fake) {
+    const std::string color = m_playMode->IsFakeCurrency() ? ColorText(fakeCurrencyColor, m_zbColor)
+                                                           : ColorText(realCurrencyColor, m_moneyColor);
+    Write(m_prizesValue, ColoredPrizeLine(*m_playMode, color));
+    Show(amountPanel, true);
+    if (fake && m_backgroundPot) m_backgroundPot->SetColor(m_zbColor);
+}
+
+void PlayCellItem::SetupEvent() {
+    if (m_backgroundPot) m_backgroundPot->SetEnabled(false);
+    Show(m_amountVerticalLineRenderer, false);
+    Show(m_pricesLeftLineRenderer, true);
+    if (m_panelsBackground) m_panelsBackground->SetEnabled(true);
+    if (m_eventBackGround) m_eventBackGround->gameObject()->SetActive(true);
+    for (uikit::Text* label : {m_amountValue, m_bonusValue, m_prizesValue, m_specialValue, m_numberPlayers, m_entryFee})
+        if (label) label->SetColor(uikit::Color::black());
+    if (m_prizesValue && !m_prizesValue->text().empty())
+        m_prizesValue->SetText(m_playMode->GetPrizesTitle() + " + " + m_playMode->GetPrizes() + " + " +
+                               m_playMode->GetCupsAmount() + m_playMode->GetCupsAmountCurrency());
+    Write(m_specialRewardText, "");
+}
+
+std::string PlayCellItem::TimeLeft(double seconds) const {
+    const base::TimeSpan span = base::TimeSpan::FromSeconds(seconds);
+    if (span.Days() >= 1) return std::to_string(span.Days()) + " " + m_days;
+    return std::to_string(span.Hours()) + " " + m_hourShort + ": " + std::to_string(span.Minutes()) + " " +
+           m_minuteShort + " : " + std::to_string(span.Seconds()) + " " + m_secondShort;
+}
+
+void PlayCellItem::StopCrono() {
+    if (m_cronoRoutine && isActiveAndEnabled()) StopCoroutine(m_cronoRoutine);
+    m_cronoRoutine = {};
+}
+
+void PlayCellItem::StartCrono() {
+    Write(m_subTitle, "");
+    StopCrono();
+    auto* tournament = dynamic_cast<TournamentMode*>(m_playMode.get());
+    if (!tournament || !isActiveAndEnabled()) return;
+    m_cronoRoutine = StartCoroutine(Crono(tournament->GetStartDate(), tournament->GetEndDate()));
+}
+
+engine::Routine PlayCellItem::Crono(std::string start, std::string end) {
+    const std::optional<base::DateTime> S = base::DateTime::ParseIso8601Utc(start);
+    const std::optional<base::DateTime> E = base::DateTime::ParseIso8601Utc(end);
+    if (!S || !E) {
+        // An unreadable date counts nothing down: the subtitle stays.
+        m_cronoOn = false;
+        Write(m_subTitle, uikit::EscapeRichText(m_playMode->GetSubTitle()));
+        co_return;
+    }
+    // Every (re)start takes the lock from the phase, so a cell shown after the start is open.
+    if ((*E - base::DateTime::UtcNow()).TotalSeconds() <= 0) {
+        SetTournamentAsFinished();
+        co_return;
+    }
+    double left = (*S - base::DateTime::UtcNow()).TotalSeconds();
+    SetInteractable(left <= 0);
+    while (left > 0) {
+        Write(m_subTitle, m_startsOn + " " + TimeLeft(left));
+        co_await engine::WaitForSeconds(1);
+        left = (*S - base::DateTime::UtcNow()).TotalSeconds();
+    }
+    SetInteractable(true);
+    left = (*E - base::DateTime::UtcNow()).TotalSeconds();
+    while (left > 0) {
+        Write(m_subTitle, m_finishOn + " " + TimeLeft(left));
+        co_await engine::WaitForSeconds(1);
+        left = (*E - base::DateTime::UtcNow()).TotalSeconds();
+    }
+    SetTournamentAsFinished();
+}
+
+void PlayCellItem::SetTournamentAsFinished() {
+    // Not StopCrono: this may run inside the countdown itself.
+    m_cronoRoutine = {};
+    if (auto* tournament = dynamic_cast<TournamentBaseMode*>(m_playMode.get())) {
+        const std::string& type = tournament->Tournament().type;
+        if (type == "event")
+            Write(m_subTitle, Localized("#TOURNAMENT_FINISHED", true));
+        else if (type == "tournament")
+            Write(m_subTitle, uikit::EscapeRichText(tournament->GetSubTitle()));
+    }
+    SetInteractable(false);
+    m_cronoOn = false;
 }
 
 void PlayCellItem::SetInteractable(bool on) {
     if (m_playGameButton) m_playGameButton->SetInteractable(on);
     if (m_inactiveFade) m_inactiveFade->SetActive(!on);
 }
+
+bool PlayCellItem::interactable() const { return m_playGameButton && m_playGameButton->interactable(); }
 
 void PlayCellItem::PlayGame() {
     if (!m_playMode || m_animating) return;
@@ -242,15 +446,31 @@ void PlayCellItem::PlayGame() {
 }
 
 void PlayCellItem::BuildTemplate(engine::GameObject& root) {
-    ItemRoot(root, 1000, 220);
+    ItemRoot(root, 1000, 240);
     root.AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
     auto* cell = root.AddComponent<PlayCellItem>();
-    cell->m_title = uikit::AddLabel(uikit::Band("Title", root.transform(), {0, 0.55f}, {0.7f, 1}, 12), uikit::TextStyle::Body);
-    cell->m_subTitle = uikit::AddLabel(uikit::Band("SubTitle", root.transform(), {0, 0.1f}, {0.7f, 0.5f}, 12), uikit::TextStyle::Caption);
-    uikit::ButtonParts play = uikit::AddButton(uikit::Band("PlayButton", root.transform(), {0.72f, 0.15f}, {1, 0.85f}, 12), "#PLAY");
+    engine::Transform* at = root.transform();
+    cell->m_title = uikit::AddLabel(uikit::Band("Title", at, {0, 0.72f}, {0.62f, 1}, 10), uikit::TextStyle::Body);
+    cell->m_subTitle = uikit::AddLabel(uikit::Band("SubTitle", at, {0, 0.52f}, {0.62f, 0.72f}, 10), uikit::TextStyle::Caption);
+    uikit::RectTransform* amount = uikit::Band("AmountPanel", at, {0, 0}, {0.62f, 0.52f});
+    cell->amountPanel = amount->gameObject();
+    uikit::RectTransform* pot = uikit::Band("Pot", amount, {0, 0.5f}, {0.4f, 1}, 6);
+    cell->m_backgroundPot = pot->gameObject()->AddComponent<uikit::Image>();
+    cell->m_amountValue = uikit::AddLabel(pot, uikit::TextStyle::Button);
+    cell->m_prizesValue = uikit::AddLabel(uikit::Band("Prizes", amount, {0.42f, 0.5f}, {1, 1}, 6), uikit::TextStyle::Caption);
+    cell->m_bonusValue = uikit::AddLabel(uikit::Band("Bonus", amount, {0, 0}, {0.4f, 0.5f}, 6), uikit::TextStyle::Caption);
+    cell->m_bonusValue->gameObject()->SetActive(false);
+    cell->m_specialValue = uikit::AddLabel(uikit::Band("Special", amount, {0.42f, 0}, {1, 0.5f}, 6), uikit::TextStyle::Caption);
+    uikit::RectTransform* special = uikit::Band("SpecialPanel", at, {0, 0}, {0.62f, 0.52f});
+    cell->specialPanel = special->gameObject();
+    cell->m_specialImage = uikit::Band("SpecialImage", special, {0, 0}, {0.3f, 1}, 6)->gameObject()->AddComponent<uikit::Image>();
+    cell->m_specialRewardText = uikit::AddLabel(uikit::Band("SpecialReward", special, {0.32f, 0}, {1, 1}, 6), uikit::TextStyle::Caption);
+    cell->m_numberPlayers = uikit::AddLabel(uikit::Band("Players", at, {0.62f, 0.62f}, {1, 1}, 8), uikit::TextStyle::Caption);
+    cell->m_entryFee = uikit::AddLabel(uikit::Band("EntryFee", at, {0.62f, 0.36f}, {1, 0.62f}, 8), uikit::TextStyle::Caption);
+    uikit::ButtonParts play = uikit::AddButton(uikit::Band("PlayButton", at, {0.66f, 0.04f}, {0.96f, 0.34f}, 4), "#PLAY");
     cell->m_playGameButton = play.button;
     cell->m_playIcon = play.label ? play.label->gameObject()->GetComponent<uikit::RectTransform>() : nullptr;
-    uikit::RectTransform* fade = uikit::Stretch("InactiveFade", root.transform());
+    uikit::RectTransform* fade = uikit::Stretch("InactiveFade", at);
     fade->gameObject()->AddComponent<uikit::Image>()->SetColor(uikit::Color(0, 0, 0, 0.5f));
     cell->m_inactiveFade = fade->gameObject();
     cell->m_inactiveFade->SetActive(false);

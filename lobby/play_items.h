@@ -22,6 +22,11 @@ class Text;
 
 namespace Quinterra {
 
+namespace SO {
+class SO_ColorVariable;
+}
+using SO::SO_ColorVariable;
+
 class PlayBaseMode;
 struct BannerInfo;
 struct PlayBaseModeData;
@@ -110,14 +115,37 @@ private:
     uikit::Color m_baseColor = uikit::Color(0, 0, 0, 0);
 };
 
-// One row of a section: one play mode and its play button.
+// One row of a section: one play mode, its texts coloured by currency, a countdown for dated
+// tournaments and events, and the play button that hands the tap to the mode.
 class PlayCellItem : public PlayItemBase {
 public:
+    static constexpr const char* cyanColorCode = "#40C3F7FF";
+    static constexpr const char* orangeColorCode = "#FFB700FF";
+
     uikit::Text* m_title = nullptr;
     uikit::Text* m_subTitle = nullptr;
+    uikit::Text* m_amountValue = nullptr;
+    uikit::Text* m_bonusValue = nullptr;
+    uikit::Text* m_prizesValue = nullptr;
+    uikit::Image* m_specialImage = nullptr;
+    uikit::Text* m_specialRewardText = nullptr;
+    uikit::Text* m_specialValue = nullptr;
+    uikit::Text* m_numberPlayers = nullptr;
+    uikit::Text* m_entryFee = nullptr;
     uikit::Button* m_playGameButton = nullptr;
     uikit::RectTransform* m_playIcon = nullptr;
+    uikit::Image* m_backgroundPot = nullptr;
+    uikit::Color m_zbColor = uikit::Color(64 / 255.0f, 195 / 255.0f, 247 / 255.0f, 1);
+    uikit::Color m_moneyColor = uikit::Color(1, 183 / 255.0f, 0, 1);
+    const SO_ColorVariable* realCurrencyColor = nullptr;
+    const SO_ColorVariable* fakeCurrencyColor = nullptr;
     engine::GameObject* m_inactiveFade = nullptr;
+    engine::GameObject* specialPanel = nullptr;
+    engine::GameObject* amountPanel = nullptr;
+    engine::GameObject* m_amountVerticalLineRenderer = nullptr;
+    engine::GameObject* m_pricesLeftLineRenderer = nullptr;
+    uikit::Image* m_panelsBackground = nullptr;
+    uikit::Image* m_eventBackGround = nullptr;
     bool animCell = false;
 
     void Localize() override;
@@ -128,17 +156,43 @@ public:
     void SetInteractable(bool on);
     void PlayGame();
     void Anim(bool on) { animCell = on; }
+    void StartCrono();
+    void SetTournamentAsFinished();
     const std::shared_ptr<PlayBaseMode>& PlayMode() const { return m_playMode; }
+    bool cronoOn() const { return m_cronoOn; }
+    bool interactable() const;
+
+    // Eight upper-case hex digits of the variable's colour (of the money colour without one).
+    static std::string ColorText(const SO_ColorVariable* variable, uikit::Color fallback);
+    // The prize line with its amounts in the colour `color`.
+    static std::string ColoredPrizeLine(const PlayBaseMode& mode, const std::string& color);
+    // Days, or "H h: M m : S s" in the loaded short words.
+    std::string TimeLeft(double seconds) const;
 
     static void BuildTemplate(engine::GameObject& root);
 
 protected:
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    void SetMatchCell();
+    void CommonSetup();
+    void SetTournamentCell();
+    void PotTypePart();
+    void SetupBonushTournament();
+    void SetupSpecialTournament();
+    void SetupMoneyTournament(bool fake);
+    void SetupEvent();
+    engine::Routine Crono(std::string start, std::string end);
+    void StopCrono();
+
     std::shared_ptr<PlayBaseMode> m_playMode;
+    engine::Coroutine m_cronoRoutine;
+    bool m_cronoOn = false;
+    std::string m_startsOn, m_finishOn, m_days, m_hourShort, m_minuteShort, m_secondShort;
     bool m_bound = false;
 };
 
