@@ -7,7 +7,12 @@
 
 #include "app/testing/hub_fixture.h"
 #include "data/data_manager.h"
+#include "core/ui_events.h"
 #include "data/play_facade.h"
+#include "ui/pop_up.h"
+#include "ui/pops_manager.h"
+#include "ui/views_manager.h"
+#include "platform/uikit/selectable.h"
 #include "lobby/layout_play_footer.h"
 #include "lobby/play_modes.h"
 #include "platform/base/date_time.h"
@@ -403,6 +408,54 @@ TEST_F(LayoutPlayTest, CountdownLocksUntilTheStartAndFollowsThePhaseWhenShownAga
     cell->SetIsVisible(true);
     EXPECT_TRUE(cell->interactable());
     EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 5", 0), 0u) << cell->m_subTitle->text();
+}
+
+// The facade has no read by code yet: it logs the code it was asked for and refuses it.
+TEST_F(LayoutPlayTest, ACodeGoesToTheFacadeLowerCasedAndAnUnsentInputLeavesNoListener) {
+    hub->GetPlayerData().email = "player@example.com";
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    auto* footer = dynamic_cast<LayoutPlayFooter*>(page->GetFooter());
+    ASSERT_NE(footer, nullptr);
+    runtime.RunFrames(1);
+
+    // Closed unsent: a later input of another caller does not reach the footer.
+    footer->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::INPUT);
+    pops->current()->GoBack();
+    UIEvents::Trigger_InputSent("other");
+    EXPECT_EQ(LogCount("ask for other"), 0u);
+
+    footer->OpenCodeInputPopUp();
+    UIEvents::Trigger_InputSent("Xmas 24/B");
+    EXPECT_EQ(LogCount("ask for xmas 24/b"), 1u);
+    // A refusal without a server error shows nothing, and a second send reaches nothing.
+    EXPECT_NE(pops->currentType(), PopupOpener::Type::ALERT);
+    UIEvents::Trigger_InputSent("again");
+    EXPECT_EQ(LogCount("ask for again"), 0u);
+}
+
+TEST_F(LayoutPlayTest, AGuestIsLedToRegistration) {
+    hub->GetPlayerData().email.clear();
+    hub->GetPlayerData().birthDate = "1990-01-01";
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    auto* footer = dynamic_cast<LayoutPlayFooter*>(page->GetFooter());
+    ASSERT_NE(footer, nullptr);
+    runtime.RunFrames(1);
+    footer->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::CONFIRM);
+    UIEvents::Trigger_ConfirmSent();
+    EXPECT_EQ(views->currentType(), VType::REGISTER);
+}
+
+TEST_F(LayoutPlayTest, TheFooterLabelsAndTheSocialButton) {
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    auto* footer = dynamic_cast<LayoutPlayFooter*>(page->GetFooter());
+    ASSERT_NE(footer, nullptr);
+    runtime.RunFrames(1);
+    EXPECT_EQ(footer->m_codeTournamentText->text(), "TOURNAMENT CODE");
+    EXPECT_EQ(footer->m_socialText->text(), "FRIENDS");
+    footer->m_socialButton->onClick.Invoke();
+    EXPECT_EQ(views->currentType(), VType::SOCIAL);
 }
 
 }  // namespace
