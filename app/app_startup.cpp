@@ -12,6 +12,7 @@
 #include "platform/net/tls.h"
 #include "platform/net/web_request.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/social.h"
 
 namespace Quinterra::App {
 namespace {
@@ -90,6 +91,8 @@ bool AppStartUp::Prepare(AppSettings& settings, bool ownSandbox, std::ostream& o
         settings.Set("hosts.content", m_sandbox->Authority(sandbox::HostKind::ContentHost));
         settings.Set("tls.ca-file", m_sandbox->caFile());
         sandbox::SeedConfiguration(m_sandbox->Content(), record.GameID, AssetText(kSandboxConfiguration));
+        // The same world orvel-sandbox serves: bots, the lobby, the seeded player's wallet.
+        for (const std::string& line : m_sandbox->LoadWorld(sandbox::DefaultWorld())) out << "sandbox " << line << std::endl;
         out << "sandbox on " << m_sandbox->BaseUrl(sandbox::HostKind::Api) << std::endl;
     }
 

@@ -1,11 +1,13 @@
 #include "app/main_road.h"
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "account/maintenance_popup.h"
+#include "app/placeholders.h"
 #include "backend/server_data_manager.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
@@ -15,6 +17,9 @@
 #include "core/scene_launcher.h"
 #include "data/data_manager.h"
 #include "data/play_facade.h"
+#include "lobby/matches_and_tournaments_factory.h"
+#include "lobby/play_modes.h"
+#include "lobby/validator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
@@ -24,6 +29,8 @@
 #include "ui/layout_manager.h"
 #include "ui/loading.h"
 #include "ui/ui_manager.h"
+#include "ui/pops_manager.h"
+#include "ui/views_manager.h"
 
 namespace Quinterra {
 namespace {
@@ -123,6 +130,69 @@ struct SignInState {
     }
 };
 
+const char* SectionName(PlaySectionType type) {
+    switch (type) {
+        case PlaySectionType::Events: return "Events";
+        case PlaySectionType::Tournaments: return "Tournaments";
+        case PlaySectionType::OneVsOne: return "OneVsOne";
+        case PlaySectionType::Training: return "Training";
+    }
+    return "?";
+}
+
+// One populate argument as the road prints it.
+std::string ArgumentText(const std::any& arg) {
+    if (const auto* text = std::any_cast<std::string>(&arg)) return "\"" + *text + "\"";
+    if (const auto* number = std::any_cast<float>(&arg)) return PlayBaseMode::PlainText(*number);
+    if (const auto* flag = std::any_cast<bool>(&arg)) return *flag ? "true" : "false";
+    if (const auto* title = std::any_cast<std::vector<Localization>>(&arg))
+        return "title \"" + Localization::GetText(*title) + "\"";
+    if (const auto* record = std::any_cast<MatchModeData>(&arg)) return "record " + record->id;
+    return "?";
+}
+
+// The lobby as filed, then the first practice bet played as a tap on its cell would.
+void LobbyRoad(DataManager& hub, std::ostream& out) {
+    const PlayFacade* play = hub.PlayFacade();
+    const MatchesAndTournamentsFactory::Sections* sections =
+        play ? MatchesAndTournamentsFactory::SectionsData(*play) : nullptr;
+    if (!sections) {
+        out << "lobby not filed" << std::endl;
+        return;
+    }
+    for (const auto& [type, section] : *sections) {
+        out << "lobby section " << SectionName(type) << ": " << section.Cells.size() << " modes" << std::endl;
+        for (const std::shared_ptr<PlayBaseMode>& mode : section.Cells)
+            out << "  \"" << mode->GetTitle() << "\" pot " << mode->GetPot(true) << ", prizes " << mode->GetPrizes()
+                << ", players " << mode->GetPlayers() << ", entry " << mode->GetEntryFee(true) << std::endl;
+    }
+    const auto training = sections->find(PlaySectionType::Training);
+    if (training == sections->end() || training->second.Cells.empty()) {
+        out << "no practice bet to play" << std::endl;
+        return;
+    }
+    // The section may be refiled while the bet plays: the mode is shared.
+    const std::shared_ptr<PlayBaseMode> bet = training->second.Cells.front();
+    out << "playing practice bet \"" << bet->GetTitle() << "\"" << std::endl;
+    bet->Play();
+    ORVELManager* manager = ORVELManager::Instance();
+    Validator* gate = manager ? manager->validator.get() : nullptr;
+    out << "gate answered " << (gate && gate->lastResponse ? Validator::ResponseName(*gate->lastResponse) : "nothing")
+        << std::endl;
+    UIManager* root = manager ? manager->uIManager<UIManager>() : nullptr;
+    ViewsManager* views = root ? root->viewManager() : nullptr;
+    if (views && views->current()) {
+        out << "opened view " << ViewTypeName(views->currentType());
+        if (const auto* shown = dynamic_cast<const PlaceholderView*>(views->current()); shown && !shown->populated.empty()) {
+            out << " with";
+            for (const std::any& arg : shown->populated.back()) out << " " << ArgumentText(arg);
+        }
+        out << std::endl;
+    }
+    PopsManager* pops = root ? root->popsManager() : nullptr;
+    if (const auto type = pops ? pops->currentType() : std::nullopt) out << "opened popup " << PopupTypeName(*type) << std::endl;
+}
+
 engine::Routine SignInRoad(std::ostream& out) {
     ORVELManager* manager = ORVELManager::Instance();
     DataManager* hub = manager ? manager->dataManager.get() : nullptr;
@@ -192,6 +262,10 @@ engine::Routine SignInRoad(std::ostream& out) {
     }
     // The road ends on the page the player sees, not on the frame of the answer.
     while (!PageSettled() && engine::Time::realtimeSinceStartupAsDouble() <= deadline) co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    LobbyRoad(*hub, out);
+    // The opened screen is reported and pictured at the end of the frame after.
+    co_await engine::NextFrame();
     co_await engine::NextFrame();
 }
 

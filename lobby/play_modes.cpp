@@ -222,6 +222,8 @@ void MatchMode::Play() {
         Log::Show("MatchMode: no play gate, the tap is ignored", Log::LogType::WARNING);
         return;
     }
+    // Kept through the tap: the gate's popups may refile the section that holds the mode.
+    const std::shared_ptr<PlayBaseMode> keep = weak_from_this().lock();
     const PlayBaseModeData& data = Data();
     AnalyticsProperties properties;
     AddPlayer(properties, *manager);

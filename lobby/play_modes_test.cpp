@@ -387,5 +387,36 @@ TEST_F(ModePlayTest, TournamentsOpenTheirRulesAndSendTheirLobbyButton) {
     EXPECT_NE(Shown(VType::RULES_AND_REWARDS), nullptr);
 }
 
+TEST_F(ModePlayTest, TheGateActionsEnterMatchingOnThisBet) {
+    hub->GetPlayerData().cards = {"1111", "4242"};
+    hub->SetRefreshToken("refresh-1");
+    WalletData::Payments option;
+    option.id = "pack-50";
+    option.amount = 50;
+    hub->SetWalletData(WalletData{{option}, {}, 0}, false);
+    auto mode = std::make_shared<MatchMode>(Bet("r", "EUR", 60, 100));
+    mode->Play();
+    auto* oneClick = dynamic_cast<ActionPlaceholderPopup*>(pops->current());
+    ASSERT_NE(oneClick, nullptr);
+    EXPECT_EQ(Text(Events().back().properties, "failDescription"), "Balance");
+    oneClick->RunAction();
+    PlaceholderView* matching = Shown(VType::MATCHING);
+    ASSERT_NE(matching, nullptr);
+    ASSERT_EQ(matching->populated.back().size(), 7u);
+    EXPECT_EQ(std::any_cast<std::string>(matching->populated.back()[0]), "bet-r");
+    EXPECT_EQ(std::any_cast<float>(matching->populated.back()[1]), 60);
+    EXPECT_EQ(std::any_cast<std::string>(matching->populated.back()[3]), "EUR");
+
+    // A mode gone meanwhile leaves its action harmless.
+    views->ForceClose();
+    pops->ForceClose();
+    mode->Play();
+    oneClick = dynamic_cast<ActionPlaceholderPopup*>(pops->current());
+    ASSERT_NE(oneClick, nullptr);
+    mode.reset();
+    oneClick->RunAction();
+    EXPECT_EQ(Shown(VType::MATCHING), nullptr);
+}
+
 }  // namespace
 }  // namespace orvel::testing

@@ -74,8 +74,28 @@ bool Validator::HasPendingWithdraw() const {
 
 // ---- the gate
 
+std::string Validator::ResponseName(ValidationResponse response) {
+    switch (response) {
+        case ValidationResponse::ALL_OK: return "ALL_OK";
+        case ValidationResponse::FAIL: return "FAIL";
+        case ValidationResponse::FAIL_BALANCE: return "FAIL_BALANCE";
+        case ValidationResponse::FAIL_UNDERAGE: return "FAIL_UNDERAGE";
+        case ValidationResponse::FAIL_UNREGISTER: return "FAIL_UNREGISTER";
+        case ValidationResponse::FAIL_PENDING_WITHDRAW: return "FAIL_PENDING_WITHDRAW";
+    }
+    return "FAIL";
+}
+
 Validator::ValidationResponse Validator::ValidatePlay(CurrencyType currency, float amount,
                                                       Action playFromOneClickAction, Action recursiveAction) {
+    const ValidationResponse answer =
+        Decide(currency, amount, std::move(playFromOneClickAction), std::move(recursiveAction));
+    lastResponse = answer;
+    return answer;
+}
+
+Validator::ValidationResponse Validator::Decide(CurrencyType currency, float amount, Action playFromOneClickAction,
+                                                Action recursiveAction) {
     TakeRefs();
     if (currency == CurrencyType::FAKE) {
         if (amount > PracticeBalance()) {

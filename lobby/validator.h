@@ -6,6 +6,7 @@
 // manager alone owns it, callers read it when they run.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
 
     // The "failDescription" callers send for a refusal ("N/A" for FAIL and ALL_OK).
     static std::string FailDescription(ValidationResponse response);
+    // "ALL_OK", "FAIL_BALANCE" ...
+    static std::string ResponseName(ValidationResponse response);
+
+    // The answer of the last ValidatePlay; none before the first.
+    std::optional<ValidationResponse> lastResponse;
 
     // The remembered deposit options and the index of the last one-click offer (-1 for none).
     std::vector<WalletData::Payments> availablePaymentsList;
@@ -73,6 +79,8 @@ protected:
 private:
     // The UI root's managers come and go with the global unsubscribe: read again on every call.
     void TakeRefs();
+    ValidationResponse Decide(CurrencyType currency, float amount, Action playFromOneClickAction,
+                              Action recursiveAction);
     std::string Localized(const char* key, bool upper = false) const;
     float RealBalance() const;
     float PracticeBalance() const;

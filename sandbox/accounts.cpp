@@ -355,6 +355,33 @@ bool Accounts::SetTournaments(std::string_view jsonList) {
     return true;
 }
 
+bool Accounts::LoadWorld(std::string_view json, const std::string& playerId, std::string& error) {
+    const Json world = Json::parse(json, nullptr, false);
+    if (world.is_discarded() || !world.is_object()) {
+        error = "the world is not a JSON object";
+        return false;
+    }
+    const Json player = world.value("player", Json::object());
+    const Json lobby = world.value("lobby", Json::array());
+    if (!player.is_object()) {
+        error = "\"player\" is not an object";
+        return false;
+    }
+    if (!lobby.is_array()) {
+        error = "\"lobby\" is not a list";
+        return false;
+    }
+    if (!player.empty() && !playerId.empty() && !MergeUserGame(playerId, player.dump())) {
+        error = "no player " + playerId + " for \"player\"";
+        return false;
+    }
+    if (world.contains("lobby")) {
+        std::lock_guard lock(m_mutex);
+        m_tournaments = lobby;
+    }
+    return true;
+}
+
 bool Accounts::SetBracketConfigs(std::string_view jsonList) {
     Json list = Json::parse(jsonList, nullptr, false);
     if (list.is_discarded() || !list.is_array()) return false;

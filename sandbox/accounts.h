@@ -129,6 +129,11 @@ public:
     // False (nothing changed) when the text is not a JSON array.
     bool SetTournaments(std::string_view jsonList);
     bool SetBracketConfigs(std::string_view jsonList);
+    // A world file's "player" (fields merged into the record of `playerId`: birth date, cards,
+    // ad settings, deposit options, the lobby's bets) and "lobby" (the tournaments, events and
+    // brackets of "game/matchesandtourns"). False with the reason when it does not read; then
+    // nothing is changed.
+    bool LoadWorld(std::string_view json, const std::string& playerId, std::string& error);
     // The two lists as seeded.
     nlohmann::ordered_json Tournaments() const;
     nlohmann::ordered_json BracketConfigs() const;

@@ -4,12 +4,14 @@
 #include "platform/crypto/hash.h"
 #include "platform/net/sigv4.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/social.h"
 #include "sandbox/testing/sandbox_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 
 namespace orvel::testing {
 namespace {
@@ -480,6 +482,37 @@ TEST(SeededAccount, ARefreshTokenOutlivesTheSandboxThatIssuedIt) {
 
     Sandbox unseeded;
     EXPECT_EQ(refreshIn(unseeded).status, 401);
+}
+
+// The default world gives the seeded player what the play road needs and files the lobby; a
+// world whose parts do not read changes nothing.
+TEST(SeededAccount, TheDefaultWorldSeedsThePlayerAndTheLobby) {
+    Sandbox sandbox(SandboxOptions{.seed = "world seed"});
+    ASSERT_TRUE(sandbox.Start());
+    EXPECT_TRUE(sandbox.LoadWorld(DefaultWorld()).empty());
+    const auto account = sandbox.Accounts().FindByPlayer(sandbox.Accounts().Seeded().playerId);
+    ASSERT_TRUE(account.has_value());
+    const Json& game = account->userGame;
+    EXPECT_EQ(game["playerId"], account->playerId);
+    EXPECT_FALSE(game["birthDate"].get<std::string>().empty());
+    EXPECT_EQ(game["cards"].size(), 1u);
+    EXPECT_GT(game["ad"]["rewardAmount"].get<int>(), 0);
+    EXPECT_EQ(game["payments"].size(), 3u);
+    EXPECT_FALSE(game["fakeBets"].empty());
+    EXPECT_FALSE(game["realBets"].empty());
+    std::set<std::string> pots;
+    for (const Json& t : sandbox.Accounts().Tournaments()) pots.insert(t["pot"]["type"].get<std::string>());
+    EXPECT_EQ(pots, (std::set<std::string>{"B", "F", "R", "S"}));
+
+    std::string error;
+    for (const char* world : {R"({"player": [1]})", R"({"lobby": {}})", "[]"}) {
+        SCOPED_TRACE(world);
+        EXPECT_FALSE(sandbox.Accounts().LoadWorld(world, account->playerId, error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(sandbox.Accounts().LoadWorld(R"({"player": {"birthDate": ""}})", "nobody", error));
+    EXPECT_EQ(sandbox.Accounts().FindByPlayer(account->playerId)->userGame, game);
+    EXPECT_EQ(sandbox.Accounts().Tournaments().size(), 7u);
 }
 
 }  // namespace

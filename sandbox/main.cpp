@@ -56,16 +56,8 @@ int main(int argc, char** argv) {
 
     // The default world: bots, tournaments and brackets, and the seeded player's friends,
     // notices, history, wallet and open bracket.
-    const std::string world = sandbox::DefaultWorld();
-    const std::string& seededId = sandbox.Accounts().Seeded().playerId;
-    if (!sandbox.Social().LoadWorld(world, seededId, error))
-        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
-    if (!sandbox.Wallets().LoadWorld(world, seededId, error))
-        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
-    if (!sandbox.Competitions().LoadWorld(world, seededId, error))
-        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
-    if (!sandbox.Matches().LoadWorld(world, error))
-        std::cerr << "orvel-sandbox: world.json: " << error << "\n";
+    for (const std::string& line : sandbox.LoadWorld(sandbox::DefaultWorld()))
+        std::cerr << "orvel-sandbox: " << line << "\n";
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

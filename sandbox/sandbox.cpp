@@ -262,6 +262,21 @@ sandbox::Competitions& Sandbox::Competitions() { return m_impl->competitions; }
 sandbox::Social& Sandbox::Social() { return m_impl->social; }
 sandbox::Geocoding& Sandbox::Geocoding() { return m_impl->geocoding; }
 sandbox::Matches& Sandbox::Matches() { return m_impl->matches; }
+
+std::vector<std::string> Sandbox::LoadWorld(std::string_view json) {
+    std::vector<std::string> errors;
+    const std::string seededId = Accounts().Seeded().playerId;
+    auto load = [&errors](bool ok, const std::string& error) {
+        if (!ok) errors.push_back("world.json: " + error);
+    };
+    std::string error;
+    load(Accounts().LoadWorld(json, seededId, error), error);
+    load(Social().LoadWorld(json, seededId, error), error);
+    load(Wallets().LoadWorld(json, seededId, error), error);
+    load(Competitions().LoadWorld(json, seededId, error), error);
+    load(Matches().LoadWorld(json, error), error);
+    return errors;
+}
 SessionStore& Sandbox::Sessions() { return m_impl->core.sessions; }
 
 void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {

@@ -144,6 +144,10 @@ public:
     // The reverse-geocoding route on the content host and its seeded positions.
     sandbox::Geocoding& Geocoding();
 
+    // A world file (assets/sandbox/world.json's form) into every part, for the seeded player;
+    // one "world.json: reason" line per part that does not read (that part unchanged).
+    std::vector<std::string> LoadWorld(std::string_view json);
+
     // The clock the date check reads, as UTC ticks (100 ns since 0001-01-01, as
     // base::DateTime counts); nullptr returns to base::DateTime::UtcNow(), which in-process
     // is the engine's clock.

@@ -293,12 +293,46 @@ TEST_F(OrvelStartUpTest, ASeededPlayerSignsInAndTheNextRunSignsInFromTheStoredFi
                              "sign-in answered true", "signed-in event UserLogged"}));
         for (const char* part : {"gate part \"auth\" in", "gate part \"withDrawInfo\" in", "gate part \"playData\" in"})
             EXPECT_EQ(With(part).size(), 1u) << part;
-        // The second run's sign-in brings the shell up over the play page.
-        if (row.open == kFreshOpen) EXPECT_EQ(lines.back(), "signed-in event UserLogged");
-        else EXPECT_TRUE(InOrder({"signed-in event UserLogged", "shell shown"}));
+        // The second run's sign-in brings the shell up over the play page; both then play the
+        // first practice bet.
+        if (row.open == kFreshOpen) EXPECT_TRUE(InOrder({"signed-in event UserLogged", "gate answered ALL_OK"}));
+        else EXPECT_TRUE(InOrder({"signed-in event UserLogged", "shell shown", "gate answered ALL_OK"}));
+        EXPECT_EQ(lines.back(), "view MATCHING shown");
         EXPECT_TRUE(With(seeded.password).empty());
         EXPECT_TRUE(With(seeded.email).empty());
     }
+}
+
+// After the sign-in the lobby as filed from the default world, then its first practice bet
+// through the gate into matching, pictured.
+TEST_F(OrvelStartUpTest, TheSignedInRunPrintsTheLobbyAndPlaysTheFirstPracticeBet) {
+    orvel::testing::TempDir folder;
+    orvel::testing::TempDir screens;
+    ASSERT_EQ(Run({"--data.folder=" + folder.path().string(), "--sandbox.seed=e2e-seed-2", "--screens",
+                   screens.path().string()}),
+              0)
+        << err.str();
+    EXPECT_TRUE(InOrder({"signed-in event UserLogged", "lobby section Events: 1 modes",
+                         "  \"Friday Live\" pot 100€, prizes 100€, players 50, entry 2€",
+                         "lobby section OneVsOne: 2 modes",
+                         "  \"Cash 50\" pot 90€, prizes 90€, players 2, entry 50€",
+                         "lobby section Training: 2 modes",
+                         "  \"Practice 100\" pot 180 @, prizes 180 @, players 2, entry 100 @",
+                         "playing practice bet \"Practice 100\"", "gate answered ALL_OK",
+                         "opened view MATCHING with \"bet-zb-100\" 100 180 \"ZB\" true title \"Practice 100\" "
+                         "record bet-zb-100",
+                         "view MATCHING shown"}));
+    // Every pot kind of the world's tournaments, free entry and no player limit among them.
+    for (const char* cell : {"  \"Bike Cup\" pot bike.png, prizes A bike, players 50, entry 2€",
+                             "  \"Bonus Cup\" pot 20€, prizes 20€ Bonus, players ~, entry 1€",
+                             "  \"Free Practice Cup\" pot 1500 @, prizes 1.5K @, players 50, entry Free",
+                             "  \"Knock-out Practice\" pot 350 @, prizes 350 @, players ~, entry 100 @"})
+        EXPECT_EQ(With(cell).size(), 1u) << cell;
+    EXPECT_TRUE(With("sandbox world.json").empty());
+    bool matchingPictured = false;
+    for (const auto& entry : std::filesystem::directory_iterator(screens.path()))
+        matchingPictured |= entry.path().filename().string().ends_with("-MATCHING.png");
+    EXPECT_TRUE(matchingPictured);
 }
 
 // The app's seed names an account the sandbox does not hold: refused, and the app ends with 1.
