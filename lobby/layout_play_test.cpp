@@ -20,7 +20,9 @@
 #include "platform/uikit/text.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/scroll_rect.h"
+#include "ui/testing/screen_picture.h"
 #include "ui/testing/ui_root_fixture.h"
+#include "platform/engine/application.h"
 
 namespace orvel::testing {
 namespace {
@@ -456,6 +458,35 @@ TEST_F(LayoutPlayTest, TheFooterLabelsAndTheSocialButton) {
     EXPECT_EQ(footer->m_socialText->text(), "FRIENDS");
     footer->m_socialButton->onClick.Invoke();
     EXPECT_EQ(views->currentType(), VType::SOCIAL);
+}
+
+class PlayPagePictureTest : public WithUiRoot<HubTest> {
+protected:
+    void SetUp() override {
+        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        WithUiRoot<HubTest>::SetUp();
+        StartHub();
+        views->OpenView(VType::LAYOUT_PLAY, true, true);
+        page = dynamic_cast<LayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
+    }
+    LayoutPlay* page = nullptr;
+};
+
+TEST_F(PlayPagePictureTest, ThePageWithTheProjectsSetup) {
+    ASSERT_NE(page, nullptr);
+    TournamentModeData cup = Tournament("cup", "R");
+    cup.start = Iso(-60);
+    cup.end = Iso(7200);
+    hub->PlayFacade()->AddTournaments({cup, Tournament("bonus", "B")}, true);
+    hub->PlayFacade()->AddMatches({Bet("v1", "r", "EUR", "Double pot tonight"), Bet("v2", "r", "EUR"), Bet("t1", "f", "ZB")}, true);
+    RunFor(1, 1.0 / 30);
+    // Sections in the setup's order, the footer last.
+    std::vector<std::string> names;
+    for (PlayItemBase* item : page->playItems()) names.push_back(item->gameObject()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Tournaments", "OneVsOne", "Training", "LayoutPlayFooter(Clone)"}))
+        << ::testing::PrintToString(names);
+    EXPECT_EQ(page->GetPlaySectionOf(PlaySectionType::OneVsOne)->m_title->text(), "1 vs 1");
+    EXPECT_TRUE(SaveScreenPicture(m_folder, "play_page.png"));
 }
 
 }  // namespace

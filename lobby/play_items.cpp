@@ -253,6 +253,7 @@ void PlayCellItem::Localize() {
     m_hourShort = Localized("#HOUR_SHORT");
     m_minuteShort = Localized("#MINUTE_SHORT");
     m_secondShort = Localized("#SECOND_SHORT");
+    Write(m_playText, Localized("#PLAY", true));
 }
 
 void PlayCellItem::SetPlayMode(std::shared_ptr<PlayBaseMode> mode) {
@@ -465,11 +466,12 @@ void PlayCellItem::BuildTemplate(engine::GameObject& root) {
     cell->specialPanel = special->gameObject();
     cell->m_specialImage = uikit::Band("SpecialImage", special, {0, 0}, {0.3f, 1}, 6)->gameObject()->AddComponent<uikit::Image>();
     cell->m_specialRewardText = uikit::AddLabel(uikit::Band("SpecialReward", special, {0.32f, 0}, {1, 1}, 6), uikit::TextStyle::Caption);
-    cell->m_numberPlayers = uikit::AddLabel(uikit::Band("Players", at, {0.62f, 0.62f}, {1, 1}, 8), uikit::TextStyle::Caption);
-    cell->m_entryFee = uikit::AddLabel(uikit::Band("EntryFee", at, {0.62f, 0.36f}, {1, 0.62f}, 8), uikit::TextStyle::Caption);
+    cell->m_numberPlayers = uikit::AddLabel(uikit::Band("Players", at, {0.62f, 0.8f}, {1, 1}, 4), uikit::TextStyle::Caption);
+    cell->m_entryFee = uikit::AddLabel(uikit::Band("EntryFee", at, {0.62f, 0.36f}, {1, 0.8f}, 4), uikit::TextStyle::Caption);
     uikit::ButtonParts play = uikit::AddButton(uikit::Band("PlayButton", at, {0.66f, 0.04f}, {0.96f, 0.34f}, 4), "#PLAY");
     cell->m_playGameButton = play.button;
     cell->m_playIcon = play.label ? play.label->gameObject()->GetComponent<uikit::RectTransform>() : nullptr;
+    cell->m_playText = play.label;
     uikit::RectTransform* fade = uikit::Stretch("InactiveFade", at);
     fade->gameObject()->AddComponent<uikit::Image>()->SetColor(uikit::Color(0, 0, 0, 0.5f));
     cell->m_inactiveFade = fade->gameObject();

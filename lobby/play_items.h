@@ -134,6 +134,7 @@ public:
     uikit::Text* m_entryFee = nullptr;
     uikit::Button* m_playGameButton = nullptr;
     uikit::RectTransform* m_playIcon = nullptr;
+    uikit::Text* m_playText = nullptr;
     uikit::Image* m_backgroundPot = nullptr;
     uikit::Color m_zbColor = uikit::Color(64 / 255.0f, 195 / 255.0f, 247 / 255.0f, 1);
     uikit::Color m_moneyColor = uikit::Color(1, 183 / 255.0f, 0, 1);
