@@ -7,6 +7,8 @@
 #include "app/placeholders.h"
 #include "app/platform_templates.h"
 #include "app/shell_templates.h"
+#include "lobby/layout_play.h"
+#include "lobby/layout_play_footer.h"
 #include "lobby/starter_pack_popup.h"
 #include "lobby/watch_ad_popup.h"
 #include "ui/common_popups.h"
@@ -37,6 +39,10 @@ constexpr engine::TemplateEntry kTemplates[] = {
     ConfirmBirthDataPopupTemplate,
     LayoutGamesTemplate,
     LayoutPlayTemplate,
+    PlaySectionTemplate,
+    PlayCellItemTemplate,
+    BannerCellItemTemplate,
+    LayoutPlayFooterTemplate,
     LayoutWalletTemplate,
     LayoutLeagueTemplate,
     NoNetworkViewTemplate,
@@ -51,6 +57,7 @@ constexpr engine::TemplateEntry kTemplates[] = {
     ChallengeViewTemplate,
     App::MatchingViewTemplate,
     RulesAndRewardsViewTemplate,
+    SocialViewTemplate,
     App::LayoutBackgroundTemplate,
     App::LayoutTopBarTemplate,
     App::LayoutNavigatorTemplate,

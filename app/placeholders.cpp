@@ -115,7 +115,7 @@ engine::Routine PlaceholderPlaySection::AnimateTo(const PlayBaseModeData* record
     ++animationsEnded;
 }
 
-PlaySection* LayoutPlay::GetPlaySection(PlaySectionType sectionType) {
+IPlaySection* RecordingLayoutPlay::GetPlaySection(PlaySectionType sectionType) {
     for (const auto& section : sections)
         if (section->type == sectionType) return section.get();
     return nullptr;

@@ -60,7 +60,7 @@ private:
 };
 
 // The play page's parts as the page's callers reach them: each records what it is asked.
-class PlaceholderPlaySection : public PlaySection {
+class PlaceholderPlaySection : public IPlaySection {
 public:
     explicit PlaceholderPlaySection(PlaySectionType sectionType) : type(sectionType) {}
     const PlayBaseModeData* GetPlayCellRecord(int index) const override;
@@ -74,7 +74,7 @@ public:
     int animationsEnded = 0;
 };
 
-class PlaceholderPlayFooter : public LayoutPlayFooter {
+class PlaceholderPlayFooter : public ILayoutPlayFooter {
 public:
     void OpenCodeInputPopUp() override { ++codeInputsOpened; }
     int codeInputsOpened = 0;
@@ -82,13 +82,14 @@ public:
 
 // The four home pages of the layout shell, each a stand-in until its own content lands.
 class LayoutGames : public PlaceholderView {};
-// Records the page operations; its sections and footer are what a test gives it.
-class LayoutPlay : public PlaceholderView, public ILayoutPlay {
+// Records the page operations in place of the play page; its sections and footer are what a
+// test gives it.
+class RecordingLayoutPlay : public PlaceholderView, public ILayoutPlay {
 public:
     void ScrollToBottom() override { calls.push_back("scroll to bottom"); }
     void SetCollapsedSections(bool collapsed) override { calls.push_back(collapsed ? "collapse" : "expand"); }
-    PlaySection* GetPlaySection(PlaySectionType sectionType) override;
-    LayoutPlayFooter* GetFooter() override { return footer.get(); }
+    IPlaySection* GetPlaySection(PlaySectionType sectionType) override;
+    ILayoutPlayFooter* GetFooter() override { return footer.get(); }
 
     std::vector<std::string> calls;
     std::vector<std::unique_ptr<PlaceholderPlaySection>> sections;
@@ -99,8 +100,9 @@ class LayoutLeague : public PlaceholderView {};
 
 inline constexpr engine::TemplateHandle<LayoutGames> LayoutGamesTemplate{
     "LayoutGames", &PlaceholderView::BuildTemplateAs<LayoutGames, ViewsManagerType::LAYOUT_GAMES>};
-inline constexpr engine::TemplateHandle<LayoutPlay> LayoutPlayTemplate{
-    "LayoutPlay", &PlaceholderView::BuildTemplateAs<LayoutPlay, ViewsManagerType::LAYOUT_PLAY>};
+// Tests that drive the page operations swap it in under the page's name.
+inline constexpr engine::TemplateHandle<RecordingLayoutPlay> RecordingLayoutPlayTemplate{
+    "LayoutPlay", &PlaceholderView::BuildTemplateAs<RecordingLayoutPlay, ViewsManagerType::LAYOUT_PLAY>};
 inline constexpr engine::TemplateHandle<LayoutWallet> LayoutWalletTemplate{
     "LayoutWallet", &PlaceholderView::BuildTemplateAs<LayoutWallet, ViewsManagerType::LAYOUT_WALLET>};
 inline constexpr engine::TemplateHandle<LayoutLeague> LayoutLeagueTemplate{
@@ -161,6 +163,8 @@ ORVEL_PLACEHOLDER_VIEW(MyProfileViewTemplate, "MyProfileView", MY_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(OtherProfileViewTemplate, "OtherProfileView", OTHER_PROFILE)
 ORVEL_PLACEHOLDER_VIEW(ChallengeViewTemplate, "ChallengeView", CHALLENGE)
 ORVEL_PLACEHOLDER_VIEW(RulesAndRewardsViewTemplate, "RulesAndRewardsView", RULES_AND_REWARDS)
+// Shared by every caller (the play page's footer, the main side menu) until the friends view lands.
+ORVEL_PLACEHOLDER_VIEW(SocialViewTemplate, "SocialView", SOCIAL)
 #undef ORVEL_PLACEHOLDER_VIEW
 
 #define ORVEL_PLACEHOLDER_POPUP(handle, name, type)                                             \

@@ -2,6 +2,7 @@
 
 #include "app/placeholders.h"
 #include "app/shell_templates.h"
+#include "lobby/layout_play.h"
 #include "account/avatar_database.h"
 #include "account/confirm_birth_data_popup.h"
 #include "lobby/starter_pack_popup.h"
@@ -31,6 +32,7 @@ const ViewsDatabase& ViewsDatabaseAsset() {
         std::string(ChallengeViewTemplate.name),
         std::string(App::MatchingViewTemplate.name),
         std::string(RulesAndRewardsViewTemplate.name),
+        std::string(SocialViewTemplate.name),
         std::string(NoNetworkViewTemplate.name),
     }};
     return database;

@@ -9,9 +9,9 @@ namespace Quinterra {
 
 struct PlayBaseModeData;
 
-class PlaySection {
+class IPlaySection {
 public:
-    virtual ~PlaySection() = default;
+    virtual ~IPlaySection() = default;
     // The record of the play cell at `index` (the banner cell not counted), or none.
     virtual const PlayBaseModeData* GetPlayCellRecord(int index) const = 0;
     // Run by its caller: scrolls the page to this section when it has a cell for `record`, and
@@ -19,9 +19,9 @@ public:
     virtual engine::Routine AnimateTo(const PlayBaseModeData* record) = 0;
 };
 
-class LayoutPlayFooter {
+class ILayoutPlayFooter {
 public:
-    virtual ~LayoutPlayFooter() = default;
+    virtual ~ILayoutPlayFooter() = default;
     virtual void OpenCodeInputPopUp() = 0;
 };
 
@@ -31,9 +31,9 @@ public:
     virtual void ScrollToBottom() = 0;
     virtual void SetCollapsedSections(bool collapsed) = 0;
     // The first section of that type, or none.
-    virtual PlaySection* GetPlaySection(PlaySectionType type) = 0;
+    virtual IPlaySection* GetPlaySection(PlaySectionType type) = 0;
     // The tournament-code footer, or none.
-    virtual LayoutPlayFooter* GetFooter() = 0;
+    virtual ILayoutPlayFooter* GetFooter() = 0;
 };
 
 }  // namespace Quinterra

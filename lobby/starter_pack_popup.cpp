@@ -120,7 +120,7 @@ void StarterPackPopUp::GoToGift() {
             viewsManager ? dynamic_cast<ILayoutPlay*>(viewsManager->GetView(ViewsManagerType::LAYOUT_PLAY)) : nullptr;
         if (page) page->ScrollToBottom();
         if (pops) pops->GoBack();
-        if (LayoutPlayFooter* footer = page ? page->GetFooter() : nullptr) footer->OpenCodeInputPopUp();
+        if (ILayoutPlayFooter* footer = page ? page->GetFooter() : nullptr) footer->OpenCodeInputPopUp();
     } else if (milestone == RISING_STAR) {
         GoToLayout(PLAY_PAGE);
         if (orvelManager) orvelManager->StartCoroutine(FocusOneVsOne());
@@ -150,7 +150,7 @@ engine::Routine FocusOneVsOne() {
     auto* page = dynamic_cast<ILayoutPlay*>(pageView.Get());
     if (page) {
         page->SetCollapsedSections(false);
-        PlaySection* section = nullptr;
+        IPlaySection* section = nullptr;
         const PlayBaseModeData* first = nullptr;
         if (manager->Settings().GetValue().BuildType != BUILD_TYPE::NoPayments) {
             section = page->GetPlaySection(PlaySectionType::OneVsOne);

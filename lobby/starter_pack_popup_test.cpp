@@ -28,9 +28,10 @@ class StarterPackTest : public WithUiRoot<HubTest> {
 protected:
     void SetUp() override {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        app.OverrideTemplate(std::string(RecordingLayoutPlayTemplate.name), RecordingLayoutPlayTemplate.build);
         WithUiRoot<HubTest>::SetUp();
         StartHub();
-        play = dynamic_cast<LayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
+        play = dynamic_cast<RecordingLayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
         ASSERT_NE(play, nullptr);
         auto section = std::make_unique<PlaceholderPlaySection>(PlaySectionType::OneVsOne);
         section->cells.push_back(std::make_shared<PlayBaseModeData>());
@@ -58,7 +59,7 @@ protected:
     }
     bool Dimmed() { return pops->BackGroundFade()->activeSelf(); }
 
-    LayoutPlay* play = nullptr;
+    RecordingLayoutPlay* play = nullptr;
     PlaceholderPlaySection* versus = nullptr;
     std::vector<int> goTo, shown;
     engine::Subscriptions pages;

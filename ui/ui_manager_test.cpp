@@ -158,7 +158,8 @@ TEST_F(UiRootTest, AStoredSessionSignsInToThePlayPageWithTheShell) {
     ASSERT_TRUE(Until([&] { return ShowsPage(); }));
     EXPECT_TRUE(hub->userIsLogged);
     EXPECT_TRUE(manager->isOrvelOpen());
-    EXPECT_FALSE(root->loadingLayer()->isActive());
+    // The play page's loading beat of its first build ends half a second later.
+    EXPECT_TRUE(Until([&] { return !root->loadingLayer()->isActive(); }));
 }
 
 TEST_F(UiRootTest, ASpanishProfileWrittenAsEsIsMendedAndSentOnce) {

@@ -27,6 +27,8 @@ class ViewsTest : public WithUiRoot<HubTest> {
 protected:
     void SetUp() override {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        // The page's Init and FastInit counted by the recording stand-in.
+        app.OverrideTemplate(std::string(RecordingLayoutPlayTemplate.name), RecordingLayoutPlayTemplate.build);
         WithUiRoot<HubTest>::SetUp();
     }
     PlaceholderView* Placeholder(VType type) { return dynamic_cast<PlaceholderView*>(views->GetView(type)); }
