@@ -9,6 +9,8 @@
 #include "app/shell_templates.h"
 #include "lobby/starter_pack_popup.h"
 #include "lobby/watch_ad_popup.h"
+#include "results/result_panels.h"
+#include "results/results_view.h"
 #include "ui/common_popups.h"
 #include "ui/loading.h"
 #include "ui/no_network_view.h"
@@ -30,6 +32,8 @@ constexpr engine::TemplateEntry kTemplates[] = {
     EndSeasonRealPopupTemplate,
     EndSeasonFakePopupTemplate,
     CancelWithdrawPopupTemplate,
+    FirstWinPopupTemplate,
+    LevelUpPopUpTemplate,
     BonusOfferPopupTemplate,
     OneClickPopupTemplate,
     WatchAdPopUpTemplate,
@@ -51,6 +55,13 @@ constexpr engine::TemplateEntry kTemplates[] = {
     ChallengeViewTemplate,
     MatchingViewTemplate,
     RulesAndRewardsViewTemplate,
+    ResultsViewTemplate,
+    TournamentResultViewTemplate,
+    BracketResultsViewTemplate,
+    SimpleReplayPortraitTemplate,
+    SimpleReplayLandscapeTemplate,
+    ReplayPortraitTemplate,
+    ReplayLandscapeTemplate,
     App::LayoutBackgroundTemplate,
     App::LayoutTopBarTemplate,
     App::LayoutNavigatorTemplate,

@@ -11,7 +11,9 @@
 #include "data/data_manager.h"
 #include "data/geo_localization.h"
 #include "data/network_controller.h"
+#include "lobby/match_mode_data.h"
 #include "lobby/validator.h"
+#include "results/restore_from.h"
 #include "lobby/video_ad_settings.h"
 #include "platform/engine/game_object.h"
 
@@ -115,6 +117,54 @@ void AppManagerParts::SetQTShown(ORVELManager& manager, bool shown) {
 void AppManagerParts::PushPartialScore(ORVELManager&, float) {}
 
 void AppManagerParts::ResetPlayerMatchData(ORVELManager&) {}
+
+namespace {
+
+// A copy of a play record of its own class (the hub holds it by its base).
+std::unique_ptr<PlayBaseModeData> CopyPlayData(const PlayBaseModeData& data) {
+    if (const auto* tournament = dynamic_cast<const TournamentModeData*>(&data))
+        return std::make_unique<TournamentModeData>(*tournament);
+    if (const auto* match = dynamic_cast<const MatchModeData*>(&data)) return std::make_unique<MatchModeData>(*match);
+    return std::make_unique<PlayBaseModeData>(data);
+}
+
+}  // namespace
+
+void AppManagerParts::SaveFinalScore(ORVELManager& manager, float score) {
+    if (manager.dataManager) manager.dataManager->SaveFinalScore(score);
+}
+
+std::shared_ptr<const void> AppManagerParts::KeepPlayData(const ORVELManager& manager) const {
+    const PlayBaseModeData* data = manager.dataManager ? manager.dataManager->playData.Get() : nullptr;
+    if (!data) return {};
+    return std::shared_ptr<const PlayBaseModeData>(CopyPlayData(*data));
+}
+
+void AppManagerParts::RestorePlayData(ORVELManager& manager, const std::shared_ptr<const void>& kept) {
+    DataManager* hub = manager.dataManager.get();
+    if (!hub || hub->playData || !kept) return;
+    hub->playData.Set(CopyPlayData(*static_cast<const PlayBaseModeData*>(kept.get())));
+}
+
+void AppManagerParts::CheckConnectionAfterGame(ORVELManager& manager, std::function<void(int)> status) {
+    Quinterra::NetworkController* checker = manager.NetworkController.Get();
+    if (!checker) {
+        status(static_cast<int>(NetworkConnection::NetworkStatus::ACTIVE));
+        return;
+    }
+    checker->ResetConnectionStatus();
+    checker->CheckStatusNetworkConnection([status = std::move(status)](std::int32_t answer) { status(answer); });
+}
+
+Owned<ResultRestorer> AppManagerParts::MakeRestorer(ORVELManager& manager) {
+    if (!manager.dataManager) return {};
+    if (manager.dataManager->tournamentId.empty()) return std::make_unique<RestoreFromVersus>(&manager);
+    return std::make_unique<RestoreFromTournament>(&manager);
+}
+
+void AppManagerParts::ReportGameEnd(ORVELManager& manager, float score) {
+    if (manager.dataManager) manager.dataManager->LocalGameEnds(score);
+}
 
 void AppManagerParts::StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) {
     DataManager* hub = manager.dataManager.get();

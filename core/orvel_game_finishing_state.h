@@ -1,8 +1,15 @@
 #pragma once
-// The manager's state from the end of a game until the platform is back. It keeps the game's
-// score and leaves the game scene; saving the score in the data hub, the return sequence and the
-// result restorers come with the game-finishing change.
+// The manager's state from the end of a game until the platform is back: it keeps the game's
+// score, leaves the game scene, reloads the platform UI and, once there is a connection, makes
+// the result restorer and reports the end.
+#include <functional>
+#include <memory>
+
 #include "core/orvel_states.h"
+#include "core/owned.h"
+#include "core/result_restorer.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/subscriptions.h"
 
 namespace Quinterra {
 
@@ -10,7 +17,8 @@ class OrvelGameFinishingState : public OrvelBaseState {
 public:
     static constexpr const char* ID = "OrvelGameFinishingState";
 
-    using OrvelBaseState::OrvelBaseState;
+    explicit OrvelGameFinishingState(Quinterra::ORVELManager* manager);
+    ~OrvelGameFinishingState() override;
 
     std::string GetID() override { return ID; }
     void OnEnter() override {}
@@ -20,13 +28,30 @@ public:
     void OnNetworkConnectionTurnedOff() override {}
     // Keeps the score, then pushes it as the base state does.
     void SaveGameScore(float score) override;
-    // Keeps the score and asks for the way out of the game.
+    // Keeps the score, writes it into the stored block and asks for the way out of the game.
     void LeaveGameScene(float score) override;
+    // "Launcher" has finished ExitGame: portrait, "orVelUI" again, then FinishGameEnds.
+    void OnGameFinished() override;
+    // Runs the held continuation once, if the game ended offline.
+    void OnReloginSuccessCompleted() override;
+
+    void FinishGameEnds();
+    void OnSentGameData();
 
     float score() const { return m_score; }
+    bool connectionEstablishedPending() const { return static_cast<bool>(ConnectionEstablished); }
+    ResultRestorer* restorer() const { return restoreFrom.get(); }
 
 private:
+    engine::Routine ReturnToPlatform();
+    engine::Routine RotateToPortrait();
+    engine::Routine ReloadUI();
+
     float m_score = 0;
+    std::shared_ptr<const void> m_currentPlayData;
+    Owned<ResultRestorer> restoreFrom;
+    std::function<void()> ConnectionEstablished;
+    engine::Subscriptions m_subscriptions;
 };
 
 }  // namespace Quinterra
