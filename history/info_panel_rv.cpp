@@ -75,6 +75,7 @@ void InfoPanelRV::LocalizeTexts() {
     feeLocalized = text("#BET");
     dateLocalized = text("#POP_GAME_RESULT_BOTTOM_INFO_DATE");
     matchIDLocalized = text("#POP_GAME_RESULT_BOTTOM_INFO_MATCHID");
+    if (copyLabel) copyLabel->SetText(localizationManager ? localizationManager->GetLocalizedText("#COPY", true) : "#COPY");
 }
 
 void InfoPanelRV::PopulateInfo(const MatchEndData& matchEndData) {
@@ -123,7 +124,9 @@ InfoPanelRV* InfoPanelRV::Build(engine::Transform* parent) {
     panel->m_fee = uikit::AddLabel(uikit::Band("Fee", at, {0, 0.5f}, {0.8f, 0.75f}, 4), TextStyle::Caption);
     panel->m_date = uikit::AddLabel(uikit::Band("Date", at, {0, 0.25f}, {0.8f, 0.5f}, 4), TextStyle::Caption);
     panel->m_matchID = uikit::AddLabel(uikit::Band("MatchId", at, {0, 0}, {0.8f, 0.25f}, 4), TextStyle::Caption);
-    panel->copyMatchIDButton = uikit::AddButton(uikit::Band("CopyButton", at, {0.8f, 0}, {1, 0.5f}, 8), "#COPY").button;
+    const uikit::ButtonParts copy = uikit::AddButton(uikit::Band("CopyButton", at, {0.8f, 0}, {1, 0.5f}, 8), {});
+    panel->copyMatchIDButton = copy.button;
+    panel->copyLabel = copy.label;
     return panel;
 }
 

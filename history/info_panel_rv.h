@@ -28,6 +28,7 @@ public:
     engine::Ref<uikit::Text> m_fee;
     engine::Ref<uikit::Text> m_date;
     engine::Ref<uikit::Text> m_matchID;
+    engine::Ref<uikit::Text> copyLabel;
 
     std::string titleValue, feeValue, dateValue, matchIDValue;
     std::string titleLocalized, feeLocalized, dateLocalized, matchIDLocalized;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <any>
+#include <filesystem>
 
 #include "analytics/analytics_connector.h"
 #include "analytics/mediador.h"
@@ -31,6 +32,7 @@
 #include "results/buttons_panel_rv.h"
 #include "results/result_panels.h"
 #include "ui/common_popups.h"
+#include "ui/testing/screen_picture.h"
 #include "ui/testing/ui_root_fixture.h"
 
 namespace orvel::testing {
@@ -401,6 +403,23 @@ TEST_F(ResultsViewTest, TheInfoPanelCutsTheDateAndCopiesTheIdOncePerPress) {
     odd.updated = "yesterday";
     info->SetUp(odd, false);
     EXPECT_EQ(info->dateValue, "");
+}
+
+}  // namespace
+}  // namespace orvel::testing
+
+namespace orvel::testing {
+namespace {
+
+TEST_F(ResultsViewTest, PicturesOfAZBWinAndARealMoneyResultCanBeSavedInBothLanguages) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvel-results-pictures";
+    std::filesystem::create_directories(folder);
+    Open({std::any(Match("E", "F")), std::any(false)});
+    EXPECT_TRUE(SaveScreenPicture(folder, "result-zb-en.png"));
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::Spanish);
+    manager->localizationManager()->UpdateLanguage();
+    Open({std::any(Match("E", "R")), std::any(true)});
+    EXPECT_TRUE(SaveScreenPicture(folder, "result-real-es.png"));
 }
 
 }  // namespace
