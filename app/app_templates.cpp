@@ -11,6 +11,8 @@
 #include "lobby/layout_play_footer.h"
 #include "lobby/starter_pack_popup.h"
 #include "lobby/watch_ad_popup.h"
+#include "results/result_panels.h"
+#include "results/results_view.h"
 #include "ui/common_popups.h"
 #include "ui/loading.h"
 #include "ui/no_network_view.h"
@@ -32,6 +34,8 @@ constexpr engine::TemplateEntry kTemplates[] = {
     EndSeasonRealPopupTemplate,
     EndSeasonFakePopupTemplate,
     CancelWithdrawPopupTemplate,
+    FirstWinPopupTemplate,
+    LevelUpPopUpTemplate,
     BonusOfferPopupTemplate,
     OneClickPopupTemplate,
     WatchAdPopUpTemplate,
@@ -58,6 +62,13 @@ constexpr engine::TemplateEntry kTemplates[] = {
     App::MatchingViewTemplate,
     RulesAndRewardsViewTemplate,
     SocialViewTemplate,
+    ResultsViewTemplate,
+    TournamentResultViewTemplate,
+    BracketResultsViewTemplate,
+    SimpleReplayPortraitTemplate,
+    SimpleReplayLandscapeTemplate,
+    ReplayPortraitTemplate,
+    ReplayLandscapeTemplate,
     App::LayoutBackgroundTemplate,
     App::LayoutTopBarTemplate,
     App::LayoutNavigatorTemplate,

@@ -11,7 +11,9 @@
 #include "data/data_manager.h"
 #include "data/geo_localization.h"
 #include "data/network_controller.h"
+#include "lobby/match_mode_data.h"
 #include "lobby/validator.h"
+#include "results/restore_from.h"
 #include "lobby/video_ad_settings.h"
 #include "platform/engine/game_object.h"
 
@@ -126,6 +128,36 @@ void AppManagerParts::SaveScore(ORVELManager& manager, float score) {
 
 std::shared_ptr<PlayBaseModeData> AppManagerParts::PlayData(const ORVELManager& manager) const {
     return manager.dataManager ? manager.dataManager->playData.Held() : nullptr;
+}
+
+void AppManagerParts::SaveFinalScore(ORVELManager& manager, float score) {
+    if (manager.dataManager) manager.dataManager->SaveFinalScore(score);
+}
+
+void AppManagerParts::RestorePlayData(ORVELManager& manager, const std::shared_ptr<PlayBaseModeData>& kept) {
+    DataManager* hub = manager.dataManager.get();
+    if (!hub || hub->playData || !kept) return;
+    hub->playData.Set(kept);
+}
+
+void AppManagerParts::CheckConnectionAfterGame(ORVELManager& manager, std::function<void(int)> status) {
+    Quinterra::NetworkController* checker = manager.NetworkController.Get();
+    if (!checker) {
+        status(static_cast<int>(NetworkConnection::NetworkStatus::ACTIVE));
+        return;
+    }
+    checker->ResetConnectionStatus();
+    checker->CheckStatusNetworkConnection([status = std::move(status)](std::int32_t answer) { status(answer); });
+}
+
+Owned<ResultRestorer> AppManagerParts::MakeRestorer(ORVELManager& manager) {
+    if (!manager.dataManager) return {};
+    if (manager.dataManager->tournamentId.empty()) return std::make_unique<RestoreFromVersus>(&manager);
+    return std::make_unique<RestoreFromTournament>(&manager);
+}
+
+void AppManagerParts::ReportGameEnd(ORVELManager& manager, float score) {
+    if (manager.dataManager) manager.dataManager->LocalGameEnds(score);
 }
 
 void AppManagerParts::StoreTrackerId(ORVELManager& manager, TrackerId kind, const std::string& id) {

@@ -61,6 +61,11 @@ public:
     std::string AnalyticsId(const ORVELManager& manager) const override;
     std::optional<std::string> AttributionJson(const ORVELManager& manager) const override;
     void SetAnalyticsId(ORVELManager& manager, std::string id) override;
+    void SaveFinalScore(ORVELManager& manager, float score) override;
+    void RestorePlayData(ORVELManager& manager, const std::shared_ptr<PlayBaseModeData>& kept) override;
+    void CheckConnectionAfterGame(ORVELManager& manager, std::function<void(int)> status) override;
+    Owned<ResultRestorer> MakeRestorer(ORVELManager& manager) override;
+    void ReportGameEnd(ORVELManager& manager, float score) override;
     engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
                                                         engine::Transform* parent) override;
 

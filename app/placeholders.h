@@ -165,6 +165,12 @@ ORVEL_PLACEHOLDER_VIEW(ChallengeViewTemplate, "ChallengeView", CHALLENGE)
 ORVEL_PLACEHOLDER_VIEW(RulesAndRewardsViewTemplate, "RulesAndRewardsView", RULES_AND_REWARDS)
 // Shared by every caller (the play page's footer, the main side menu) until the friends view lands.
 ORVEL_PLACEHOLDER_VIEW(SocialViewTemplate, "SocialView", SOCIAL)
+ORVEL_PLACEHOLDER_VIEW(SimpleReplayPortraitTemplate, "SimpleReplayPortraitView", SIMPLE_REPLAY_PORTRAIT)
+ORVEL_PLACEHOLDER_VIEW(SimpleReplayLandscapeTemplate, "SimpleReplayLandscapeView", SIMPLE_REPLAY_LANDSCAPE)
+ORVEL_PLACEHOLDER_VIEW(ReplayPortraitTemplate, "ReplayPortraitView", REPLAY_PORTRAIT)
+ORVEL_PLACEHOLDER_VIEW(ReplayLandscapeTemplate, "ReplayLandscapeView", REPLAY_LANDSCAPE)
+ORVEL_PLACEHOLDER_VIEW(TournamentResultViewTemplate, "TournamentResultView", RESULT_TOURNAMENT)
+ORVEL_PLACEHOLDER_VIEW(BracketResultsViewTemplate, "BracketResultsView", BRACKET_RESULTS_VIEW)
 #undef ORVEL_PLACEHOLDER_VIEW
 
 #define ORVEL_PLACEHOLDER_POPUP(handle, name, type)                                             \
@@ -175,6 +181,7 @@ ORVEL_PLACEHOLDER_POPUP(EndSeasonRealPopupTemplate, "EndSeasonRealPopup", END_SE
 ORVEL_PLACEHOLDER_POPUP(EndSeasonFakePopupTemplate, "EndSeasonFakePopup", END_SEASON_FAKE)
 // [title, description, confirm, bottom text, hide the close button (optional)]
 ORVEL_PLACEHOLDER_POPUP(CancelWithdrawPopupTemplate, "CancelWithdrawPopup", CANCEL_WITHDRAW)
+ORVEL_PLACEHOLDER_POPUP(FirstWinPopupTemplate, "FirstWinPopup", FIRST_WIN)
 #undef ORVEL_PLACEHOLDER_POPUP
 
 // [action]

@@ -9,6 +9,8 @@
 #include "lobby/watch_ad_popup.h"
 #include "platform/uikit/sprite.h"
 #include "platform/uikit/texture.h"
+#include "results/result_panels.h"
+#include "results/results_view.h"
 #include "ui/common_popups.h"
 #include "ui/no_network_view.h"
 #include "ui/pop_up.h"
@@ -33,6 +35,13 @@ const ViewsDatabase& ViewsDatabaseAsset() {
         std::string(App::MatchingViewTemplate.name),
         std::string(RulesAndRewardsViewTemplate.name),
         std::string(SocialViewTemplate.name),
+        std::string(ResultsViewTemplate.name),
+        std::string(TournamentResultViewTemplate.name),
+        std::string(BracketResultsViewTemplate.name),
+        std::string(SimpleReplayPortraitTemplate.name),
+        std::string(SimpleReplayLandscapeTemplate.name),
+        std::string(ReplayPortraitTemplate.name),
+        std::string(ReplayLandscapeTemplate.name),
         std::string(NoNetworkViewTemplate.name),
     }};
     return database;
@@ -48,6 +57,8 @@ const PopsupsDatabase& PopupsDatabaseAsset() {
         std::string(EndSeasonRealPopupTemplate.name),
         std::string(EndSeasonFakePopupTemplate.name),
         std::string(CancelWithdrawPopupTemplate.name),
+        std::string(FirstWinPopupTemplate.name),
+        std::string(LevelUpPopUpTemplate.name),
         std::string(BonusOfferPopupTemplate.name),
         std::string(OneClickPopupTemplate.name),
         std::string(WatchAdPopUpTemplate.name),

@@ -28,6 +28,7 @@ class MaintenancePopup;
 struct PlayBaseModeData;
 class Mediador;
 class ORVELManager;
+class ResultRestorer;
 
 class ManagerParts {
 public:
@@ -113,6 +114,19 @@ public:
     virtual void SetAnalyticsId(ORVELManager& manager, std::string id) = 0;
     // The notice from `templateName` under `parent`, given the configuration; empty when the
     // template makes none.
+    // ---- the way back from a game (the game-finishing state)
+    // The final score into the stored block, the block then written to its file.
+    virtual void SaveFinalScore(ORVELManager& manager, float score) {}
+    // Puts the kept play data back when the hub holds none.
+    virtual void RestorePlayData(ORVELManager& manager, const std::shared_ptr<PlayBaseModeData>& kept) {}
+    // The checker's status reset, then checked; status 0 is offline. Without a checker: 3.
+    virtual void CheckConnectionAfterGame(ORVELManager& manager, std::function<void(int)> status) { status(3); }
+    // The restorer of the game just ended (versus or tournament by the hub's tournament id),
+    // subscribed to the end events before it is returned.
+    virtual Owned<ResultRestorer> MakeRestorer(ORVELManager& manager) { return {}; }
+    // The hub's LocalGameEnds: the end reported, its answer raised as the restorer's events.
+    virtual void ReportGameEnd(ORVELManager& manager, float score) {}
+
     virtual engine::Ref<MaintenancePopup> ShowMaintenanceNotice(ORVELManager& manager, const std::string& templateName,
                                                                 engine::Transform* parent) = 0;
 };

@@ -1,10 +1,15 @@
 #pragma once
-// The manager's state from the end of a game until the platform is back. It keeps the game's
-// score and the competition it was played for, saves the final score and leaves the game scene;
-// the return sequence and the result restorers come with the game-finishing change.
+// The manager's state from the end of a game until the platform is back: it keeps the game's
+// score, leaves the game scene, reloads the platform UI and, once there is a connection, makes
+// the result restorer and reports the end.
+#include <functional>
 #include <memory>
 
 #include "core/orvel_states.h"
+#include "core/owned.h"
+#include "core/result_restorer.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/subscriptions.h"
 
 namespace Quinterra {
 
@@ -14,7 +19,8 @@ class OrvelGameFinishingState : public OrvelBaseState {
 public:
     static constexpr const char* ID = "OrvelGameFinishingState";
 
-    using OrvelBaseState::OrvelBaseState;
+    explicit OrvelGameFinishingState(Quinterra::ORVELManager* manager);
+    ~OrvelGameFinishingState() override;
 
     std::string GetID() override { return ID; }
     void OnEnter() override {}
@@ -24,20 +30,34 @@ public:
     void OnNetworkConnectionTurnedOff() override {}
     // Keeps the score and the play data, then pushes the score as the base state does.
     void SaveGameScore(float score) override;
-    // Keeps the score and the play data, saves the score in the stored block (nothing is sent)
-    // and asks for the way out of the game.
+    // Keeps the score, writes it into the stored block and asks for the way out of the game.
     void LeaveGameScene(float score) override;
+    // "Launcher" has finished ExitGame: portrait, "orVelUI" again, then FinishGameEnds.
+    void OnGameFinished() override;
+    // Runs the held continuation once, if the game ended offline.
+    void OnReloginSuccessCompleted() override;
+
+    void FinishGameEnds();
+    void OnSentGameData();
 
     float score() const { return m_score; }
     // The data hub's play data as it was when the last score arrived; null without one.
     const PlayBaseModeData* currentPlayData() const { return m_currentPlayData.get(); }
+    bool connectionEstablishedPending() const { return static_cast<bool>(ConnectionEstablished); }
+    ResultRestorer* restorer() const { return restoreFrom.get(); }
 
 private:
-    void KeepScore(float score);
+    void KeepPlayData();
+    engine::Routine ReturnToPlatform();
+    engine::Routine RotateToPortrait();
+    engine::Routine ReloadUI();
 
     float m_score = 0;
     // Shared with the hub, so that it outlives a hub that drops its own during the return.
     std::shared_ptr<PlayBaseModeData> m_currentPlayData;
+    Owned<ResultRestorer> restoreFrom;
+    std::function<void()> ConnectionEstablished;
+    engine::Subscriptions m_subscriptions;
 };
 
 }  // namespace Quinterra

@@ -93,6 +93,8 @@ public:
     virtual PopupOpener* popsManager() { return nullptr; }
     // Every manager's items are deployed (the first platform-mode event's chain has ended).
     virtual bool allDeployed() const { return false; }
+    // Hides the layout items and force-closes the views.
+    virtual void HideAllUI() {}
 };
 
 // Found under the object named "TutorialManager"; hears connectivity while the onboarding is

@@ -17,6 +17,7 @@
 #include "core/localization_manager.h"
 #include "core/orvel_events.h"
 #include "core/orvel_manager.h"
+#include "core/orvel_states.h"
 #include "core/scene_launcher.h"
 #include "core/testing/first_scene_fixture.h"
 #include "core/ui_events.h"
@@ -29,6 +30,7 @@
 #include "sandbox/misc_calls.h"
 #include "ui/common_popups.h"
 #include "ui/ui_manager.h"
+#include "ui/views_manager.h"
 
 namespace orvel::testing {
 namespace {
@@ -228,19 +230,22 @@ TEST_F(UpdaterTest, A400DuringAGameWaitsForTheReloadedPlatformAndOpensAfterItsDe
     runtime.Run(2);
     EXPECT_FALSE(engine::Application::quitRequested());
 
-    // The game ends; the UI comes back as the finishing state brings it.
+    // The game ends; the finishing state brings the UI back itself.
     std::vector<bool> noticeAtOrvelMode;
     engine::Subscriptions heard;
     heard.Add(::OrvelEvents::OnOrvelMode, [&] { noticeAtOrvelMode.push_back(NoticeUp()); });
     manager->GameEnds(12);
-    ASSERT_TRUE(runtime.RunUntil([&] { return IsLoaded(record().InitialScene) && !IsLoaded(record().GameScene); }, 10));
-    OpenPlatform();
+    ASSERT_TRUE(runtime.RunUntil([&] {
+        return !IsLoaded(SceneLauncher::LAUNCHER_SCENE) && !IsLoaded(record().GameScene) && Root() && Root()->allDeployed();
+    }, 10));
+    root = Root();
+    EXPECT_EQ(manager->GetCurrentState()->GetID(), OrvelStateless::ID);
+    runtime.RunFrames(5);
     EXPECT_THAT(noticeAtOrvelMode, ElementsAre(false));
     ASSERT_TRUE(NoticeUp());
     EXPECT_EQ(ShownText(Alert()->okLabel.Get()), "UPDATE");
-    ASSERT_NE(root->viewManager()->current(), nullptr);  // the starting view is beneath
-    engine::SceneManager::UnloadSceneAsync(SceneLauncher::LAUNCHER_SCENE);
-    runtime.RunFrames(2);
+    // The restorer opened the result beneath (its error form here: no match was open).
+    ASSERT_NE(root->viewManager()->GetView(ViewsManager::Type::MATCH_RESULT), nullptr);
     ConfirmAndRun();
     EXPECT_EQ(engine::Application::quitCount(), 1);
     EXPECT_THAT(engine::Application::openedURLs(), ElementsAre(kAndroidPage));

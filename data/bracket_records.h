@@ -56,6 +56,14 @@ struct BracketData {
     std::optional<std::vector<BracketMatch>> matches;
     std::vector<Player> players;
     std::string state;
+
+    // The match with that id in matches, or none.
+    std::optional<BracketMatch> GetBracketMatch(const std::string& matchId) const {
+        if (!matches) return std::nullopt;
+        for (const BracketMatch& match : *matches)
+            if (match.id == matchId) return match;
+        return std::nullopt;
+    }
 };
 
 ORVEL_RECORD(BracketData, id, config, matches, players, state)
@@ -70,6 +78,10 @@ struct BracketMatchResult {
     std::string updated;
     std::string expire;
     Reward reward;
+
+    // One match's result from its bracket: its place, its players as the bracket lists them and
+    // the bracket's prize. Stays empty, with a warning, when the match is missing.
+    static BracketMatchResult Of(const BracketData& bracket, const std::optional<BracketMatch>& match, bool winner);
 };
 
 ORVEL_RECORD(BracketMatchResult, round, table, bracketId, players, id, updated, expire, reward)

@@ -502,6 +502,9 @@ public:
 
     // The score into the block, with the identity of the game (in memory).
     void SaveScore(float score);
+    // The game's final score: SaveScore, then the block written to its file at once, so a
+    // closed app still uploads it at the next sign-in.
+    void SaveFinalScore(float score);
     // The block saved and written, then the running score sent; callback(accepted).
     void PushPartialScoreToServer(float score, std::function<void(bool)> callback);
     void BracketPartialPushScore(const std::string& bracketId, const std::string& matchId, float score,

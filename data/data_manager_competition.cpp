@@ -245,6 +245,11 @@ void DataManager::SaveScore(float score) {
     block->AddScore(score);
 }
 
+void DataManager::SaveFinalScore(float score) {
+    SaveScore(score);
+    WriteStoredScore();
+}
+
 void DataManager::PushPartialScoreToServer(float score, std::function<void(bool)> callback) {
     SaveScore(score);
     WriteStoredScore(engine::Files::Durability::Atomic);

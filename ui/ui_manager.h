@@ -73,7 +73,7 @@ public:
     // The platform-mode event: the deploy chain the first time, the start choice after.
     void ShowUI();
     void ShowAllUI();
-    void HideAllUI();
+    void HideAllUI() override;
     void ReLogin();
     // ReLogin, after the back-off wait when the last automatic sign-in went unanswered.
     engine::Routine ReLoginAfterBackOff();
