@@ -198,8 +198,12 @@ TEST_F(PlatformGameTest, AMatchGameDealsFromTheMatchSeedSendsEachScoreAndLeavesW
     ASSERT_FALSE(hub->StoredScore()->Scores.empty());
     EXPECT_EQ(hub->StoredScore()->Scores.back().S, static_cast<float>(total));
     EXPECT_EQ(hub->StoredScore()->MatchId, "m-1");
+    // Back on the platform the end goes once, with the panel's total, after the scores.
     runtime.RunFor(2.0);
-    EXPECT_EQ(events->Size(), expected.size());
+    ASSERT_EQ(events->Size(), expected.size() + 1);
+    const Json end = Json::parse(events->Requests().back().body);
+    EXPECT_EQ(end["type"], "END");
+    EXPECT_EQ(end["score"].get<float>(), static_cast<float>(total));
 }
 
 TEST_F(PlatformGameTest, OutsideAMatchTheGameSendsNothingAndTwoGamesDealDifferently) {

@@ -17,6 +17,7 @@
 #include "core/scene_launcher.h"
 #include "data/data_manager.h"
 #include "data/play_facade.h"
+#include "lobby/match_view.h"
 #include "lobby/matches_and_tournaments_factory.h"
 #include "lobby/play_modes.h"
 #include "lobby/validator.h"
@@ -186,6 +187,8 @@ void LobbyRoad(DataManager& hub, std::ostream& out) {
         if (const auto* shown = dynamic_cast<const PlaceholderView*>(views->current()); shown && !shown->populated.empty()) {
             out << " with";
             for (const std::any& arg : shown->populated.back()) out << " " << ArgumentText(arg);
+        } else if (const auto* matching = dynamic_cast<const MatchView*>(views->current())) {
+            out << " for bet \"" << matching->betId() << "\"";
         }
         out << std::endl;
     }

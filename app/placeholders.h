@@ -103,6 +103,9 @@ inline constexpr engine::TemplateHandle<LayoutGames> LayoutGamesTemplate{
 // Tests that drive the page operations swap it in under the page's name.
 inline constexpr engine::TemplateHandle<RecordingLayoutPlay> RecordingLayoutPlayTemplate{
     "LayoutPlay", &PlaceholderView::BuildTemplateAs<RecordingLayoutPlay, ViewsManagerType::LAYOUT_PLAY>};
+// Tests of the play gate that only read what the matchmaking view was given swap this in.
+inline constexpr engine::TemplateHandle<PlaceholderView> RecordingMatchingViewTemplate{
+    "MatchingView", &PlaceholderView::BuildTemplate<ViewsManagerType::MATCHING>};
 inline constexpr engine::TemplateHandle<LayoutWallet> LayoutWalletTemplate{
     "LayoutWallet", &PlaceholderView::BuildTemplateAs<LayoutWallet, ViewsManagerType::LAYOUT_WALLET>};
 inline constexpr engine::TemplateHandle<LayoutLeague> LayoutLeagueTemplate{

@@ -179,6 +179,8 @@ class ModePlayTest : public WithUiRoot<SandboxHubTest> {
 protected:
     void SetUp() override {
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        // The gate's tests read what MATCHING was given, not the countdown that follows.
+        app.OverrideTemplate(std::string(RecordingMatchingViewTemplate.name), RecordingMatchingViewTemplate.build);
         WithUiRoot<SandboxHubTest>::SetUp();
         StartHub();
         SignIn();

@@ -319,8 +319,7 @@ TEST_F(OrvelStartUpTest, TheSignedInRunPrintsTheLobbyAndPlaysTheFirstPracticeBet
                          "lobby section Training: 2 modes",
                          "  \"Practice 100\" pot 180 @, prizes 180 @, players 2, entry 100 @",
                          "playing practice bet \"Practice 100\"", "gate answered ALL_OK",
-                         "opened view MATCHING with \"bet-zb-100\" 100 180 \"ZB\" true title \"Practice 100\" "
-                         "record bet-zb-100",
+                         "opened view MATCHING for bet \"bet-zb-100\"",
                          "view MATCHING shown"}));
     // Every pot kind of the world's tournaments, free entry and no player limit among them.
     for (const char* cell : {"  \"Bike Cup\" pot bike.png, prizes A bike, players 50, entry 2€",
