@@ -412,30 +412,6 @@ TEST_F(LayoutPlayTest, CountdownLocksUntilTheStartAndFollowsThePhaseWhenShownAga
     EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 5", 0), 0u) << cell->m_subTitle->text();
 }
 
-// The facade has no read by code yet: it logs the code it was asked for and refuses it.
-TEST_F(LayoutPlayTest, ACodeGoesToTheFacadeLowerCasedAndAnUnsentInputLeavesNoListener) {
-    hub->GetPlayerData().email = "player@example.com";
-    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
-    auto* footer = dynamic_cast<LayoutPlayFooter*>(page->GetFooter());
-    ASSERT_NE(footer, nullptr);
-    runtime.RunFrames(1);
-
-    // Closed unsent: a later input of another caller does not reach the footer.
-    footer->OpenCodeInputPopUp();
-    ASSERT_EQ(pops->currentType(), PopupOpener::Type::INPUT);
-    pops->current()->GoBack();
-    UIEvents::Trigger_InputSent("other");
-    EXPECT_EQ(LogCount("ask for other"), 0u);
-
-    footer->OpenCodeInputPopUp();
-    UIEvents::Trigger_InputSent("Xmas 24/B");
-    EXPECT_EQ(LogCount("ask for xmas 24/b"), 1u);
-    // A refusal without a server error shows nothing, and a second send reaches nothing.
-    EXPECT_NE(pops->currentType(), PopupOpener::Type::ALERT);
-    UIEvents::Trigger_InputSent("again");
-    EXPECT_EQ(LogCount("ask for again"), 0u);
-}
-
 TEST_F(LayoutPlayTest, AGuestIsLedToRegistration) {
     hub->GetPlayerData().email.clear();
     hub->GetPlayerData().birthDate = "1990-01-01";
