@@ -83,7 +83,7 @@ protected:
     }
     // A match of the bet opened on the sandbox and its game started from the platform, which
     // sends the start's 0; then `partial`.
-    void EnterGame(float partial) {
+    void EnterGame(float partial, bool answered = true) {
         hub()->NewMatch(kBet);
         ASSERT_TRUE(runtime.RunUntil([&] { return hub()->GetMatchData() != nullptr; }, 10));
         auto play = std::make_shared<PlayBaseModeData>();
@@ -95,6 +95,7 @@ protected:
         ASSERT_TRUE(RunUntilLauncherGone());
         ASSERT_TRUE(IsLoaded(record().GameScene));
         manager->GameSaveScore(partial);
+        if (!answered) return;
         ASSERT_TRUE(runtime.RunUntil([&] { return Scores("SCORE").size() == scoresBefore + 2; }, 10));
         scoresBefore += 2;
     }
@@ -127,6 +128,13 @@ protected:
         StorageData list = ShippedBlocks();
         LocalDataManager disk(&table, &list);
         return *disk.storage().GetStorageItemByID<PlayerMatchScore>(DataManager::PLAYER_SCORE);
+    }
+    // The app started again over the same data folder, signed in anew on the platform.
+    void Restart() {
+        engine::Object::DestroyImmediate(manager->gameObject());
+        ORVELManager::ResetForTests();
+        manager = nullptr;
+        Start();
     }
     bool ShowsResult() const { return Views() && Views()->currentType() == VType::MATCH_RESULT; }
 
@@ -191,6 +199,51 @@ TEST_F(GameReturnTest, OfflineTheEndWaitsForTheAutomaticReLoginAndASecondReLogin
     EXPECT_THAT(Scores("END"), ElementsAre(42));
     EXPECT_THAT(matchEnds, ElementsAre(true));
     EXPECT_EQ(finishing->restorer(), restorer);
+}
+
+// The held end belongs to the player who played: a sign-out keeps it on disk for that player's
+// next start, and nothing of it goes in this run.
+TEST_F(GameReturnTest, ASignOutBeforeTheReLoginSendsNothingAndTheNextStartsSignInSendsTheEnd) {
+    Start();
+    EnterGame(10);
+    const std::string matchId = hub()->GetMatchData()->id;
+    SetOnline(false);
+    EndGame(42);
+    ASSERT_TRUE(Root()->NoNetworkShown());
+    hub()->LogOut();
+    SetOnline(true);
+    // With nothing left to sign in with, the no-network screen closes the platform.
+    ASSERT_TRUE(driver.Press(kOkButton));
+    runtime.RunFor(5);
+    EXPECT_FALSE(IsLoaded(SceneLauncher::UI_SCENE));
+    EXPECT_TRUE(Scores("END").empty());
+    EXPECT_TRUE(matchEnds.empty());
+    ASSERT_FALSE(OnDisk().Scores.empty());
+    EXPECT_EQ(OnDisk().Scores.back().S, 42.0f);
+    EXPECT_EQ(OnDisk().MatchId, matchId);
+
+    Restart();
+    ASSERT_TRUE(runtime.RunUntil([&] { return !Scores("END").empty() && OnDisk().Scores.empty(); }, 10));
+    EXPECT_THAT(Scores("END"), ElementsAre(42));
+    EXPECT_EQ((*sandbox.Matches().Match(matchId))["status"], "E");
+}
+
+// Ends still unanswered when the next game ends: each new restorer takes the place of the last.
+TEST_F(GameReturnTest, ThreeGamesInARowLeaveOnlyTheLastRestorersListeners) {
+    Start();
+    EnterGame(10);
+    // With the play facade's own listener, which each game's start replaces.
+    const std::size_t before = EventsManager::OnMatchFinished.size();
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", kEventRoute, sandbox::Fault::Stall());
+    for (int game = 0; game < 3; ++game) {
+        SCOPED_TRACE(game);
+        if (game > 0) EnterGame(10, false);
+        EndGame(static_cast<float>(40 + game));
+        EXPECT_EQ(EventsManager::OnMatchFinished.size(), before + 1);
+        EXPECT_EQ(manager->GetCurrentState()->GetID(), OrvelStateless::ID);
+    }
+    EXPECT_TRUE(matchEnds.empty());
+    EXPECT_FALSE(ShowsResult());
 }
 
 }  // namespace
