@@ -13,11 +13,13 @@
 
 #include "core/app_settings.h"
 #include "core/events_manager.h"
+#include "core/localization_manager.h"
 #include "core/orvel_events.h"
 #include "core/orvel_game_finishing_state.h"
 #include "core/orvel_states.h"
 #include "core/testing/first_scene_fixture.h"
 #include "core/ui_events.h"
+#include "core/version_updater.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "data/play_records.h"
@@ -28,6 +30,7 @@
 #include "sandbox/matches.h"
 #include "sandbox/social.h"
 #include "sandbox/wallet.h"
+#include "ui/common_popups.h"
 #include "ui/views_manager.h"
 
 namespace orvel::testing {
@@ -135,6 +138,12 @@ protected:
         ORVELManager::ResetForTests();
         manager = nullptr;
         Start();
+    }
+    bool NoticeUp() const {
+        PopsManager* pops = Root() ? Root()->popsManager() : nullptr;
+        auto* alert = pops && pops->currentType() == PopupOpener::Type::ALERT ? dynamic_cast<AlertPopup*>(pops->current())
+                                                                                : nullptr;
+        return alert && alert->header->text() == manager->localizationManager()->GetLocalizedText("#UPDATE_AVAILABLE", true);
     }
     bool ShowsResult() const { return Views() && Views()->currentType() == VType::MATCH_RESULT; }
 
@@ -244,6 +253,44 @@ TEST_F(GameReturnTest, ThreeGamesInARowLeaveOnlyTheLastRestorersListeners) {
     }
     EXPECT_TRUE(matchEnds.empty());
     EXPECT_FALSE(ShowsResult());
+}
+
+// The forced update announced by the answer to the game's first score, with the platform hidden:
+// held through the game, opened by the reloaded platform once it has deployed, and kept above
+// the result view, whose own error alert (the end is refused too) yields to it.
+TEST_F(GameReturnTest, AnUpdateAnsweringTheStartsScoreWaitsForTheReturnAndStaysAboveTheResult) {
+    Start();
+    sandbox.SetFault(sandbox::HostKind::Api, "POST", kEventRoute,
+                     sandbox::Fault::Status(400, R"({"code":"update_required"})"));
+    EnterGame(10, false);
+    ASSERT_TRUE(runtime.RunUntil([&] {
+        const auto api = sandbox.Journal().Snapshot(sandbox::HostKind::Api);
+        return !api.empty() && api.back().status == 400;
+    }, 10));
+    runtime.RunFrames(3);
+    VersionUpdater* updater = manager->versionUpdater();
+    EXPECT_FALSE(updater->armed());
+    EXPECT_TRUE(updater->held());
+    EXPECT_EQ(Root(), nullptr);
+    UIEvents::Trigger_AlertOK();
+    runtime.RunFrames(2);
+    EXPECT_FALSE(engine::Application::quitRequested());
+
+    std::vector<bool> noticeAtOrvelMode;
+    heard.Add(::OrvelEvents::OnOrvelMode, [&] { noticeAtOrvelMode.push_back(NoticeUp()); });
+    EndGame(42);
+    EXPECT_THAT(noticeAtOrvelMode, ElementsAre(false));
+    ASSERT_TRUE(NoticeUp());
+    ASSERT_TRUE(runtime.RunUntil([&] { return !matchEnds.empty(); }, 10));
+    EXPECT_THAT(Scores("END"), ElementsAre(42));
+    EXPECT_THAT(matchEnds, ElementsAre(false));
+    runtime.RunFrames(10);
+    // The restored result view's error form found the notice up and left it there.
+    EXPECT_TRUE(log.Contains("the update notice is shown; no error alert over it"));
+    EXPECT_TRUE(NoticeUp());
+    ASSERT_TRUE(driver.Press(kOkButton));
+    runtime.Run(5);
+    EXPECT_EQ(engine::Application::quitCount(), 1);
 }
 
 }  // namespace
