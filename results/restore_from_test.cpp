@@ -21,6 +21,7 @@
 #include "data/play_records.h"
 #include "core/localization_manager.h"
 #include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/subscriptions.h"
 #include "sandbox/matches.h"
 #include "sandbox/social.h"
@@ -353,6 +354,28 @@ TEST_F(RestorerTest, AFailedTurnOrBracketEndOpensTheErrorFormAndAnEarlierAlertsO
         views->ForceClose();
         runtime.RunFrames(2);
     }
+}
+
+// The root the restorers were made with is destroyed before their ends arrive (the platform
+// left again): nothing opens, nothing waits, each one's loading is hidden.
+TEST_F(RestorerTest, WithTheirUiRootGoneTheEndsOpenNothingAndHideTheLoading) {
+    const std::size_t before = Handlers();
+    const std::size_t alertHandlers = UIEvents::OnAlertOk.size();
+    RestoreFromVersus versus(manager.get());
+    PlayTournament("daily");
+    RestoreFromTournament tournament(manager.get());
+    runtime.RunFor(1);
+    EXPECT_EQ(Loading(), loadingBefore + 2);
+    engine::Object::DestroyImmediate(root->gameObject());
+    ErrorManager::ReleaseError(manager->errorManager->GetError(R"({"code":"boom"})"));
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    const MatchEndData match = Match(true);
+    EventsManager::MatchEnd(&match);
+    EventsManager::OnTournamentTurnFinished();
+    EXPECT_EQ(Loading(), loadingBefore);
+    EXPECT_EQ(Handlers(), before);
+    EXPECT_TRUE(log.Contains("RestoreFromVersus: the UI root is gone; no result view"));
+    EXPECT_TRUE(log.Contains("RestoreFromTournament: no UI root or data hub; no result view"));
 }
 
 }  // namespace
