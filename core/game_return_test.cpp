@@ -31,6 +31,8 @@
 #include "sandbox/social.h"
 #include "sandbox/wallet.h"
 #include "ui/common_popups.h"
+#include "ui/loading.h"
+#include "ui/pops_manager.h"
 #include "ui/views_manager.h"
 
 namespace orvel::testing {
@@ -168,6 +170,7 @@ TEST_F(GameReturnTest, OnlineTheEndCarriesTheFinalScoreThePlayDataComesBackAndTh
     EXPECT_EQ(hub()->playData.Get()->id, kBet);
     EXPECT_EQ(manager->GetCurrentState()->GetID(), OrvelStateless::ID);
     EXPECT_EQ(manager->Settings().GetValue().action, LaunchAction::None);
+    ASSERT_TRUE(runtime.RunUntil([&] { return Root()->loadingLayer()->queue() == 0; }, 5));
 }
 
 TEST_F(GameReturnTest, OfflineTheEndWaitsForTheAutomaticReLoginAndASecondReLoginSendsNothing) {
@@ -208,6 +211,35 @@ TEST_F(GameReturnTest, OfflineTheEndWaitsForTheAutomaticReLoginAndASecondReLogin
     EXPECT_THAT(Scores("END"), ElementsAre(42));
     EXPECT_THAT(matchEnds, ElementsAre(true));
     EXPECT_EQ(finishing->restorer(), restorer);
+}
+
+// The end refused or its connection dropped: the result view's error form over whatever the
+// broadcast opened; its OK closes every popup and leaves no loading.
+TEST_F(GameReturnTest, AFailedEndShowsTheErrorFormWhoseOkClosesEveryPopupWithNoLoadingLeft) {
+    for (bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "500");
+        if (!manager) Start();
+        EnterGame(10);
+        sandbox.SetFault(sandbox::HostKind::Api, "POST", kEventRoute,
+                         dropped ? sandbox::Fault::Drop() : sandbox::Fault::Status(500, R"({"code":"boom"})"));
+        EndGame(42);
+        ASSERT_TRUE(runtime.RunUntil([&] { return !matchEnds.empty(); }, 25));
+        EXPECT_THAT(matchEnds, ElementsAre(false));
+        PopsManager* pops = Root()->popsManager();
+        ASSERT_TRUE(runtime.RunUntil([&] {
+            auto* alert = dynamic_cast<AlertPopup*>(pops->current());
+            return alert && alert->message->text() == manager->localizationManager()->GetLocalizedText("#CRITICAL_ERROR");
+        }, 5));
+        EXPECT_EQ(dynamic_cast<AlertPopup*>(pops->current())->header->text(),
+                  manager->localizationManager()->GetLocalizedText("#OPS", true));
+        ASSERT_TRUE(driver.Press(kOkButton));
+        runtime.RunFrames(3);
+        EXPECT_EQ(pops->currentType(), std::nullopt);
+        EXPECT_EQ(Root()->loadingLayer()->queue(), 0);
+        sandbox.ClearFaults();
+        hub()->ResetPlayerMatchData();  // no retry of this end in the next
+        matchEnds.clear();
+    }
 }
 
 // The held end belongs to the player who played: a sign-out keeps it on disk for that player's
