@@ -4,6 +4,7 @@
 #include "core/launch_action.h"
 #include "core/log.h"
 #include "core/manager_parts.h"
+#include "core/orvel_events.h"
 #include "core/orvel_manager.h"
 #include "core/platform_ui.h"
 #include "platform/engine/application.h"
@@ -17,6 +18,12 @@ OrvelGameFinishingState::OrvelGameFinishingState(Quinterra::ORVELManager* manage
     // one; the stored block goes up at that user's next sign-in instead.
     m_subscriptions.Add(EventsManager::OnUserLoggedOut,
                         engine::Delegate<void()>([this] { ConnectionEstablished = nullptr; }));
+    // The game's play data as it starts: the state is not current during play, and what the
+    // hub holds may be gone by the final score.
+    m_subscriptions.Add(::OrvelEvents::OnStartGame, engine::Delegate<void()>([this] {
+                            m_currentPlayData.reset();
+                            KeepPlayData();
+                        }));
 }
 
 OrvelGameFinishingState::~OrvelGameFinishingState() {
@@ -26,7 +33,10 @@ OrvelGameFinishingState::~OrvelGameFinishingState() {
 void OrvelGameFinishingState::KeepPlayData() {
     Quinterra::ORVELManager* manager = ORVELManager();
     ManagerParts* parts = manager ? manager->parts() : nullptr;
-    m_currentPlayData = parts ? parts->PlayData(*manager) : nullptr;
+    // Play data dropped after an earlier score (a sign-out handler) must not wipe the copy that
+    // puts it back; a new game's own play data replaces it.
+    if (std::shared_ptr<PlayBaseModeData> held = parts ? parts->PlayData(*manager) : nullptr)
+        m_currentPlayData = std::move(held);
 }
 
 void OrvelGameFinishingState::SaveGameScore(float score) {
@@ -97,6 +107,8 @@ void OrvelGameFinishingState::OnSentGameData() {
     if (!manager) return;
     ManagerParts* parts = manager->parts();
     if (parts) parts->RestorePlayData(*manager, m_currentPlayData);
+    // Used once: a later game without play data of its own gets none of this one's.
+    m_currentPlayData.reset();
     if (PlatformUIRoot* root = manager->uIManager<PlatformUIRoot>()) root->HideAllUI();
     else Log::Show("OrvelGameFinishingState: no UI root to hide", Log::LogType::WARNING);
     if (restoreFrom) restoreFrom->ClearEvents();

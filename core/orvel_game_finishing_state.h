@@ -41,7 +41,8 @@ public:
     void OnSentGameData();
 
     float score() const { return m_score; }
-    // The data hub's play data as it was when the last score arrived; null without one.
+    // The data hub's play data as it was at the game's start or at the last score that found
+    // one, until the end is reported; null without one.
     const PlayBaseModeData* currentPlayData() const { return m_currentPlayData.get(); }
     bool connectionEstablishedPending() const { return static_cast<bool>(ConnectionEstablished); }
     ResultRestorer* restorer() const { return restoreFrom.get(); }

@@ -11,6 +11,8 @@
 #include "core/events_manager.h"
 #include "core/orvel_manager.h"
 #include "core/testing/recording_parts.h"
+#include "platform/engine/application.h"
+#include "platform/engine/screen.h"
 
 namespace orvel::testing {
 namespace {
@@ -67,6 +69,8 @@ TEST_F(FinishingStateTest, OnlineTheFinalScoreIsReportedOnceAndTheIdleStateFollo
     EXPECT_EQ(parts->restorers, 1);
     EXPECT_EQ(Current(), Quinterra::OrvelStateless::ID);
     EXPECT_EQ(manager->Settings().GetValue().action, Quinterra::LaunchAction::None);
+    // No platform UI came back here: nothing to hide, and said so.
+    EXPECT_TRUE(log.Contains("OrvelGameFinishingState: no UI root to hide"));
 }
 
 TEST_F(FinishingStateTest, OfflineTheReportWaitsForOneReLoginAndASecondRunsNothing) {
@@ -103,6 +107,38 @@ TEST_F(FinishingStateTest, ANewGameClearsTheEarlierRestorerBeforeMakingItsOwn) {
     }
     EXPECT_EQ(parts->restorers, 3);
     EXPECT_EQ(parts->cleared, 2);
+}
+
+// The platform comes back in portrait: a landscape game on a phone waits for the turn before the
+// reload and the check; elsewhere the reload follows at once.
+TEST_F(FinishingStateTest, OnlyALandscapeGameOnAPhoneWaitsForPortraitBeforeTheReload) {
+    struct Row {
+        const char* name;
+        Quinterra::ORIENTATION orientation;
+        engine::RuntimePlatform platform;
+        bool turns;
+    };
+    for (const Row& row : {Row{"phone", Quinterra::ORIENTATION::LANDSCAPE, engine::RuntimePlatform::Android, true},
+                           Row{"portrait game", Quinterra::ORIENTATION::PORTRAIT, engine::RuntimePlatform::Android, false},
+                           Row{"editor", Quinterra::ORIENTATION::LANDSCAPE, engine::RuntimePlatform::LinuxEditor, false}}) {
+        SCOPED_TRACE(row.name);
+        // The device held in landscape; a turn takes it five frames.
+        engine::Screen::ResetForTests();
+        engine::Screen::SetResolution(540, 1080);
+        engine::Screen::SetRotationDelayFrames(0);
+        engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+        engine::Screen::SetRotationDelayFrames(5);
+        engine::Application::SetPlatform(row.platform);
+        manager->Settings().GetValue().GameOrientation = row.orientation;
+        manager->SetCurrentState(state);
+        const int checks = parts->checks;
+        state->OnGameFinished();
+        runtime.RunFrames(3);
+        // Within three frames the reload has run, unless the turn is still under way.
+        EXPECT_EQ(parts->checks == checks, row.turns);
+        ASSERT_TRUE(runtime.RunUntil([&] { return parts->checks > checks; }, 5));
+        EXPECT_EQ(engine::Screen::height() > engine::Screen::width(), row.turns);
+    }
 }
 
 }  // namespace

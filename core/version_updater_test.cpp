@@ -68,13 +68,8 @@ protected:
     // "orVelUI" loaded anew, then SetUI and LaunchUI, as the scene launcher and the finishing
     // state do.
     void OpenPlatform() {
-        engine::SceneManager::LoadSceneAsync(SceneLauncher::UI_SCENE, engine::LoadSceneMode::Additive);
-        runtime.RunFrames(2);
-        manager->SetUI();
-        manager->LaunchUI();
-        root = manager->uIManager<UIManager>();
+        root = FirstSceneTest::OpenPlatform(*manager);
         ASSERT_NE(root, nullptr);
-        ASSERT_TRUE(root->allDeployed());
     }
     void Release400() {
         ErrorManager::ReleaseError(manager->errorManager->GetError(R"({"code":"update_required"})"));

@@ -313,6 +313,9 @@ void DataManager::LocalGameEnds(float score) {
         SaveScore(score);
         if (!calls || !CheckOnline()) {
             OnFullScoreSent(false);
+            // The result view waits on this end: it hears a failed one; the block stays for
+            // UploadScores.
+            EventsManager::MatchEnd(nullptr);
             return;
         }
         PlayerMatchScore* block = StoredScore();

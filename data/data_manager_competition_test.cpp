@@ -244,10 +244,12 @@ TEST_F(CompetitionTest, ASecondEndLeavesABlockWhoseReportIsStillOutToThatReport)
     SetOnline(false);
     hub->LocalGameEnds(30);
     ASSERT_TRUE(hub->IsScoreRetryWaiting());
+    // Offline the end is told failed at once, so no result view waits on it.
+    EXPECT_THAT(matchEnds, ElementsAre(false));
     // The live end never went, so the match is still open: close it as a sent end would.
     hub->ServerManager()->matchCalls()->matchIsOpen = false;
     hub->LocalGameEnds(31);
-    EXPECT_THAT(matchEnds, ElementsAre(false));
+    EXPECT_THAT(matchEnds, ElementsAre(false, false));
     ASSERT_EQ(hub->StoredScore()->Scores.size(), 1u);
     EXPECT_EQ(hub->StoredScore()->Scores[0].S, 30.0f);
     EXPECT_TRUE(hub->IsScoreRetryWaiting());

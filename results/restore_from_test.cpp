@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/placeholders.h"
 #include "app/testing/hub_fixture.h"
@@ -17,7 +19,14 @@
 #include "data/bracket_records.h"
 #include "data/data_manager.h"
 #include "data/play_records.h"
+#include "core/localization_manager.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/subscriptions.h"
+#include "sandbox/matches.h"
+#include "sandbox/social.h"
+#include "sandbox/wallet.h"
+#include "ui/common_popups.h"
 #include "ui/testing/ui_root_fixture.h"
 
 namespace orvel::testing {
@@ -30,7 +39,8 @@ class RestorerTest : public WithUiRoot<SandboxHubTest> {
 protected:
     void SetUp() override {
         // A recording stand-in of the result view: what the restorer passes is what is checked.
-        app.OverrideTemplate("ResultsView", &PlaceholderView::BuildTemplate<ViewsManagerType::MATCH_RESULT>);
+        if (standInResultView)
+            app.OverrideTemplate("ResultsView", &PlaceholderView::BuildTemplate<ViewsManagerType::MATCH_RESULT>);
         WithUiRoot<SandboxHubTest>::SetUp();
         manager->errorManager = std::make_unique<ErrorManager>(manager->errorDatabase, manager->errorTranslator);
         StartHub();
@@ -72,9 +82,43 @@ protected:
         hub->turnId = "b-2";
     }
 
+    // A match of a sandbox bet against a bot, held by the hub.
+    void HoldMatch() {
+        if (!betSeeded) {
+            ASSERT_TRUE(sandbox.Social().AddBot({.playerId = "bot-lucia-00001", .nickname = "Lucia21", .country = "ES"}));
+            sandbox.Matches().AddBet({"bet-zb-100", "ZB", "f", "ZB 100", 100, 180, 2100});
+            sandbox.Wallets().SetBalance(seeded.playerId, {0, 1000, 0});
+            betSeeded = true;
+        }
+        const MatchBeginData* held = hub->GetMatchData();
+        const std::string last = held ? held->id : std::string();
+        hub->NewMatch("bet-zb-100");
+        ASSERT_TRUE(runtime.RunUntil([&] { return hub->GetMatchData() && hub->GetMatchData()->id != last; }, 10));
+    }
+    void SetOnline(bool online) {
+        engine::Application::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : engine::NetworkReachability::NotReachable);
+        checker->ResetConnectionStatus();
+    }
+    AlertPopup* Alert() const {
+        return pops->currentType() == PType::ALERT ? dynamic_cast<AlertPopup*>(pops->current()) : nullptr;
+    }
+    std::string Text(const char* key, bool upper = false) const {
+        return manager->localizationManager()->GetLocalizedText(key, upper);
+    }
+    bool PressOk() { return driver.Press("UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton"); }
+
+    bool standInResultView = true;
+    bool betSeeded = false;
     int loading = 0;
     int loadingBefore = 0;
     engine::Subscriptions loadingCalls;
+};
+
+// The same on the app's own match result view.
+class RestorerOnTheResultViewTest : public RestorerTest {
+protected:
+    RestorerOnTheResultViewTest() { standInResultView = false; }
 };
 
 TEST_F(RestorerTest, AVersusEndOpensTheMatchResultWithTwoArgumentsOrTheErrorFormWithThree) {
@@ -167,19 +211,33 @@ TEST_F(RestorerTest, ATournamentTurnOpensItsResultWithSevenArgumentsAndABracketW
     }
 }
 
+// Any server error while it listens, released directly or by the player's own data it asked
+// for: its alert, whose OK lands on the pages.
 TEST_F(RestorerTest, AServerErrorAlertsAndItsOkLandsOnThePagesWithTheLoadingHidden) {
-    PlayTournament("daily");
-    const std::size_t before = Handlers();
-    RestoreFromTournament restorer(manager.get());
-    ErrorManager::ReleaseError(manager->errorManager->GetError(R"({"code":"boom"})"));
-    ASSERT_EQ(pops->currentType(), PType::ALERT);
-    ASSERT_TRUE(driver.Press("UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton"));
-    EXPECT_NE(views->currentType(), VType::RESULT_TOURNAMENT);
-    EXPECT_EQ(pops->currentType(), std::nullopt);
-    EXPECT_EQ(Loading(), loadingBefore);
-    EXPECT_EQ(Handlers(), before);
-    UIEvents::Trigger_AlertOK();  // a second OK finds no restorer listening
-    EXPECT_EQ(Loading(), loadingBefore);
+    for (bool ownCall : {false, true}) {
+        SCOPED_TRACE(ownCall ? "player/info 500" : "released");
+        PlayTournament("daily");
+        if (ownCall)
+            sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/info/{id}",
+                             sandbox::Fault::Status(500, R"({"code":"boom"})"));
+        const std::size_t before = Handlers();
+        RestoreFromTournament restorer(manager.get());
+        if (!ownCall) ErrorManager::ReleaseError(manager->errorManager->GetError(R"({"code":"boom"})"));
+        ASSERT_TRUE(runtime.RunUntil([&] { return Alert() != nullptr; }, 25));
+        EXPECT_EQ(Alert()->header->text(), Text("#OPS", true));
+        EXPECT_EQ(Alert()->message->text(), Text("#CRITICAL_ERROR"));
+        layout.calls.clear();
+        ASSERT_TRUE(PressOk());
+        EXPECT_NE(views->currentType(), VType::RESULT_TOURNAMENT);
+        EXPECT_EQ(pops->currentType(), std::nullopt);
+        EXPECT_THAT(layout.calls, ::testing::Contains("show all"));
+        runtime.RunFrames(2);
+        EXPECT_EQ(Loading(), loadingBefore);
+        EXPECT_EQ(Handlers(), before);
+        UIEvents::Trigger_AlertOK();  // a second OK finds no restorer listening
+        EXPECT_EQ(Loading(), loadingBefore);
+        sandbox.ClearFaults();
+    }
 }
 
 TEST_F(RestorerTest, AnAlertDroppedOrRefusedLeavesNoGoBackToHome) {
@@ -207,6 +265,117 @@ TEST_F(RestorerTest, ADroppedRestorerLeavesNoListeners) {
     EXPECT_EQ(Handlers(), before);
     runtime.RunFor(2);  // the player data asked for has answered
     EXPECT_EQ(ErrorManager::OnServerError.size(), errorsBefore);
+}
+
+TEST_F(RestorerOnTheResultViewTest, AFailedVersusEndShowsTheErrorFormAndItsOkLeavesNoPopupOrLoading) {
+    enum class Cause { Refused, Dropped, OfflineAtTheHub };
+    const std::size_t before = Handlers();
+    for (Cause cause : {Cause::Refused, Cause::Dropped, Cause::OfflineAtTheHub}) {
+        SCOPED_TRACE(static_cast<int>(cause));
+        HoldMatch();
+        if (cause == Cause::Refused)
+            sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/matches/{id}/event",
+                             sandbox::Fault::Status(500, R"({"code":"boom"})"));
+        if (cause == Cause::Dropped)
+            sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/matches/{id}/event", sandbox::Fault::Drop());
+        RestoreFromVersus restorer(manager.get());
+        runtime.RunFor(1);
+        if (cause == Cause::OfflineAtTheHub) SetOnline(false);
+        hub->LocalGameEnds(30);
+        if (cause == Cause::OfflineAtTheHub) {
+            // The result view's own check finds no connection: it closes, with nothing left up.
+            runtime.RunFor(1);
+            EXPECT_EQ(pops->currentType(), std::nullopt);
+            SetOnline(true);
+        } else {
+            ASSERT_TRUE(runtime.RunUntil([&] { return Alert() != nullptr; }, 25));
+            EXPECT_EQ(Alert()->header->text(), Text("#OPS", true));
+            EXPECT_EQ(Alert()->message->text(), Text("#CRITICAL_ERROR"));
+            ASSERT_TRUE(PressOk());
+            runtime.RunFrames(2);
+            EXPECT_EQ(pops->currentType(), std::nullopt);
+        }
+        EXPECT_EQ(Loading(), 0);
+        EXPECT_EQ(Handlers(), before);
+        sandbox.ClearFaults();
+        runtime.RunFrames(2);
+    }
+}
+
+// A failed turn or bracket end: the hub tells the restorer the turn is over with the error
+// marked, after a broadcast alert where the call released its error, whose OK then leads
+// nowhere.
+TEST_F(RestorerTest, AFailedTurnOrBracketEndOpensTheErrorFormAndAnEarlierAlertsOkStaysThere) {
+    struct Row {
+        const char* name;
+        const char* type;
+        std::optional<sandbox::Fault> fault;  // none: offline at the hub's check
+        const char* method;
+        const char* route;
+        bool alerted;  // the call released its error first
+    };
+    const Row rows[] = {
+        {"turn offline", "daily", std::nullopt, "", "", false},
+        {"turn refused", "daily", sandbox::Fault::Status(500, R"({"code":"boom"})"), "POST",
+         "player/tourns/{t}/turns/{u}/end/{s}", true},
+        {"bracket offline", "bracket", std::nullopt, "", "", false},
+        {"bracket refused", "bracket", sandbox::Fault::Status(500, R"({"code":"boom"})"), "PUT", "brackets", false},
+        {"no bracket", "bracket", sandbox::Fault::Malformed(), "PUT", "brackets", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayTournament(row.type);
+        hub->errorEndingTournament = false;
+        const bool bracket = std::string(row.type) == "bracket";
+        const std::size_t before = Handlers();
+        RestoreFromTournament restorer(manager.get());
+        runtime.RunFor(1);
+        if (row.fault) sandbox.SetFault(sandbox::HostKind::Api, row.method, row.route, *row.fault);
+        else SetOnline(false);
+        hub->LocalGameEnds(30);
+        const VType type = bracket ? VType::BRACKET_RESULTS_VIEW : VType::RESULT_TOURNAMENT;
+        ASSERT_TRUE(runtime.RunUntil([&] { return Shown(type) != nullptr; }, 25));
+        const PopulateArgs& args = Shown(type)->populated.back();
+        ASSERT_EQ(args.size(), bracket ? 5u : 7u);
+        EXPECT_TRUE(std::any_cast<bool>(args[bracket ? 3 : 2]));
+        if (bracket) EXPECT_FALSE(args[1].has_value());
+        EXPECT_EQ(Handlers(), before);
+        ASSERT_EQ(Alert() != nullptr, row.alerted);
+        if (row.alerted) {
+            ASSERT_TRUE(PressOk());
+            runtime.RunFrames(2);
+            EXPECT_EQ(pops->currentType(), std::nullopt);
+        }
+        EXPECT_EQ(views->currentType(), type);
+        SetOnline(true);
+        sandbox.ClearFaults();
+        hub->ResetPlayerMatchData();  // no retry of this row's block in the next
+        UIEvents::Trigger_HideLoading(true);  // the result view's part
+        views->ForceClose();
+        runtime.RunFrames(2);
+    }
+}
+
+// The root the restorers were made with is destroyed before their ends arrive (the platform
+// left again): nothing opens, nothing waits, each one's loading is hidden.
+TEST_F(RestorerTest, WithTheirUiRootGoneTheEndsOpenNothingAndHideTheLoading) {
+    const std::size_t before = Handlers();
+    const std::size_t alertHandlers = UIEvents::OnAlertOk.size();
+    RestoreFromVersus versus(manager.get());
+    PlayTournament("daily");
+    RestoreFromTournament tournament(manager.get());
+    runtime.RunFor(1);
+    EXPECT_EQ(Loading(), loadingBefore + 2);
+    engine::Object::DestroyImmediate(root->gameObject());
+    ErrorManager::ReleaseError(manager->errorManager->GetError(R"({"code":"boom"})"));
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    const MatchEndData match = Match(true);
+    EventsManager::MatchEnd(&match);
+    EventsManager::OnTournamentTurnFinished();
+    EXPECT_EQ(Loading(), loadingBefore);
+    EXPECT_EQ(Handlers(), before);
+    EXPECT_TRUE(log.Contains("RestoreFromVersus: the UI root is gone; no result view"));
+    EXPECT_TRUE(log.Contains("RestoreFromTournament: no UI root or data hub; no result view"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/platform_templates.h"
 #include "core/app_settings.h"
 #include "core/orvel_manager.h"
+#include "core/scene_launcher.h"
 #include "core/testing/startup_fixture.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
@@ -40,6 +41,17 @@ protected:
         EXPECT_TRUE(runtime.RunUntil([] { return ORVELManager::IsInitialized(); }, 30));
         runtime.RunFrames(2);
         return ORVELManager::Instance();
+    }
+
+    // "orVelUI" loaded anew, then SetUI and LaunchUI, as the scene launcher and the finishing
+    // state do: the manager's new root, null unless it has deployed.
+    UIManager* OpenPlatform(ORVELManager& manager) {
+        engine::SceneManager::LoadSceneAsync(SceneLauncher::UI_SCENE, engine::LoadSceneMode::Additive);
+        runtime.RunFrames(2);
+        manager.SetUI();
+        manager.LaunchUI();
+        UIManager* root = manager.uIManager<UIManager>();
+        return root && root->allDeployed() ? root : nullptr;
     }
 };
 
