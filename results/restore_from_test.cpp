@@ -338,7 +338,9 @@ TEST_F(RestorerTest, AFailedTurnOrBracketEndOpensTheErrorFormAndAnEarlierAlertsO
         const PopulateArgs& args = Shown(type)->populated.back();
         ASSERT_EQ(args.size(), bracket ? 5u : 7u);
         EXPECT_TRUE(std::any_cast<bool>(args[bracket ? 3 : 2]));
-        if (bracket) EXPECT_FALSE(args[1].has_value());
+        if (bracket) {
+            EXPECT_FALSE(args[1].has_value());
+        }
         EXPECT_EQ(Handlers(), before);
         ASSERT_EQ(Alert() != nullptr, row.alerted);
         if (row.alerted) {
