@@ -194,6 +194,42 @@ TEST_F(LayoutPlayTest, TheArrowTurnsInAQuarterSecondAtAnyFrameRate) {
     }
 }
 
+TEST_F(LayoutPlayTest, TheCollapseButtonNeedsTwoPlayCellsAndTheArrowFollowsTheLastRequest) {
+    struct Case {
+        int cells;
+        bool banner;
+        bool button;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, false, true}, Case{1, true, false}, Case{2, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.cells << " cells, banner " << c.banner);
+        std::vector<BetDefinition> bets;
+        for (int i = 0; i < c.cells; ++i) bets.push_back(Bet("v" + std::to_string(i), "r", "EUR", c.banner && i == 0 ? "Promo" : ""));
+        facade().AddMatches(bets, true);
+        PlaySection* section = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->m_collapseButton->gameObject()->activeSelf(), c.button);
+    }
+
+    // Collapse, expand, collapse in one frame: one turn, to the last target.
+    runtime.SetFrameSeconds(1.0 / 60);
+    runtime.RunFor(0.5);
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+    section->SetCollapse(true);
+    section->SetCollapse(false);
+    section->SetCollapse(true);
+    runtime.RunFor(0.35);
+    EXPECT_NEAR(section->arrowAngle(), 0, 1e-3);
+    EXPECT_EQ(section->buttonColor(), section->m_collapsed);
+    // Leaving the page mid-turn sets the arrow and colour of the state at once.
+    section->SetCollapse(false);
+    runtime.RunFrames(2);
+    ASSERT_NE(section->arrowAngle(), 0);
+    ASSERT_NE(section->arrowAngle(), 180);
+    views->OpenView(VType::LAYOUT_WALLET, true, true);
+    EXPECT_FLOAT_EQ(section->arrowAngle(), 180);
+    EXPECT_EQ(section->buttonColor(), section->m_uncollapsed);
+}
+
 TEST_F(LayoutPlayTest, CellsSlideOutInAThirdOfASecondAndAgainAfterBeingHidden) {
     runtime.SetFrameSeconds(1.0 / 60);
     facade().AddMatches({Bet("v1", "r", "EUR"), Bet("v2", "r", "EUR")}, true);
