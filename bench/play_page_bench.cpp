@@ -133,7 +133,8 @@ void BM_FrameWith100SlidingCellsAnd30Countdowns(benchmark::State& state) {
     if (sliding != 4 * kCellsPerSection || bench.Countdowns() != kCountdowns) PlayPageBench::Fail("sliding frame");
     bench.Stop();
 }
-BENCHMARK(BM_FrameWith100SlidingCellsAnd30Countdowns)->Unit(benchmark::kMicrosecond);
+// An untimed rebuild before each timed frame: a fixed count keeps the run short.
+BENCHMARK(BM_FrameWith100SlidingCellsAnd30Countdowns)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // The frame in which the 30 countdowns wake together and write their texts (the slides have
 // ended by then).
@@ -150,7 +151,8 @@ void BM_FrameWhere30CountdownsTick(benchmark::State& state) {
     if (bench.Countdowns() != kCountdowns) PlayPageBench::Fail("countdown frame");
     bench.Stop();
 }
-BENCHMARK(BM_FrameWhere30CountdownsTick)->Unit(benchmark::kMicrosecond);
+// A second of untimed frames before each timed one: a fixed count keeps the run short.
+BENCHMARK(BM_FrameWhere30CountdownsTick)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 }  // namespace orvel::testing
