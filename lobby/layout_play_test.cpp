@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/placeholders.h"
+#include "app/shell_templates.h"
 #include "app/testing/hub_fixture.h"
 #include "data/data_manager.h"
 #include "core/ui_events.h"
@@ -14,8 +20,13 @@
 #include "ui/views_manager.h"
 #include "platform/uikit/selectable.h"
 #include "lobby/layout_play_footer.h"
+#include "lobby/matches_and_tournaments_factory.h"
 #include "lobby/play_modes.h"
 #include "platform/base/date_time.h"
+#include "platform/engine/subscriptions.h"
+#include "platform/engine/time.h"
+#include "platform/uikit/mathf.h"
+#include "platform/uikit/ui_driver.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/text.h"
 #include "platform/uikit/rect_transform.h"
@@ -183,6 +194,42 @@ TEST_F(LayoutPlayTest, TheArrowTurnsInAQuarterSecondAtAnyFrameRate) {
     }
 }
 
+TEST_F(LayoutPlayTest, TheCollapseButtonNeedsTwoPlayCellsAndTheArrowFollowsTheLastRequest) {
+    struct Case {
+        int cells;
+        bool banner;
+        bool button;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, false, true}, Case{1, true, false}, Case{2, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.cells << " cells, banner " << c.banner);
+        std::vector<BetDefinition> bets;
+        for (int i = 0; i < c.cells; ++i) bets.push_back(Bet("v" + std::to_string(i), "r", "EUR", c.banner && i == 0 ? "Promo" : ""));
+        facade().AddMatches(bets, true);
+        PlaySection* section = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->m_collapseButton->gameObject()->activeSelf(), c.button);
+    }
+
+    // Collapse, expand, collapse in one frame: one turn, to the last target.
+    runtime.SetFrameSeconds(1.0 / 60);
+    runtime.RunFor(0.5);
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+    section->SetCollapse(true);
+    section->SetCollapse(false);
+    section->SetCollapse(true);
+    runtime.RunFor(0.35);
+    EXPECT_NEAR(section->arrowAngle(), 0, 1e-3);
+    EXPECT_EQ(section->buttonColor(), section->m_collapsed);
+    // Leaving the page mid-turn sets the arrow and colour of the state at once.
+    section->SetCollapse(false);
+    runtime.RunFrames(2);
+    ASSERT_NE(section->arrowAngle(), 0);
+    ASSERT_NE(section->arrowAngle(), 180);
+    views->OpenView(VType::LAYOUT_WALLET, true, true);
+    EXPECT_FLOAT_EQ(section->arrowAngle(), 180);
+    EXPECT_EQ(section->buttonColor(), section->m_uncollapsed);
+}
+
 TEST_F(LayoutPlayTest, CellsSlideOutInAThirdOfASecondAndAgainAfterBeingHidden) {
     runtime.SetFrameSeconds(1.0 / 60);
     facade().AddMatches({Bet("v1", "r", "EUR"), Bet("v2", "r", "EUR")}, true);
@@ -277,6 +324,137 @@ TEST_F(LayoutPlayTest, AnUnreadableBannerColourIsTransparent) {
     ASSERT_NE(banner, nullptr);
     runtime.RunFrames(2);
     EXPECT_FLOAT_EQ(banner->background->color().a, 0);
+}
+
+TEST_F(LayoutPlayTest, TheTickerReentersAtTheRightOnceTheTextHasLeftOnTheLeft) {
+    facade().AddMatches({Bet("v1", "r", "EUR", "Promo")}, true);
+    BannerCellItem* banner = page->GetPlaySectionOf(PlaySectionType::OneVsOne)->GetTopBanner();
+    ASSERT_NE(banner, nullptr);
+    const float strip = banner->bannerRect->rect().width;
+    banner->descriptionRect->SetSizeDelta({2 * strip, 30});
+    const float edge = strip + strip / 2;
+    banner->descriptionRect->SetAnchoredPosition({-edge + 12, 3});
+    std::vector<float> xs;
+    for (int i = 0; i < 4; ++i) {
+        runtime.RunFrames(1);
+        xs.push_back(banner->descriptionRect->anchoredPosition().x);
+    }
+    // -edge+7, -edge+2, then at or past the left end: back at the right, and on from there.
+    EXPECT_EQ(xs, (std::vector<float>{-edge + 7, -edge + 2, edge, edge - 5}));
+    EXPECT_FLOAT_EQ(banner->descriptionRect->anchoredPosition().y, 3);
+}
+
+// The strip stays with its section in every state; its two routines stop only while it is
+// inactive, and start again when it shows.
+TEST_F(LayoutPlayTest, TheBannerRunsInEveryStateOfItsSectionAndStopsWithThePage) {
+    runtime.SetFrameSeconds(1.0 / 60);
+    facade().AddMatches({Bet("v1", "r", "EUR"), Bet("v2", "r", "EUR", "Promo"), Bet("v3", "r", "EUR")}, true);
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+    BannerCellItem* banner = section->GetTopBanner();
+    ASSERT_NE(banner, nullptr);
+    runtime.RunFor(0.5);
+    for (int i = 0; PlayCellItem* cell = section->GetPlayCellBy(i); ++i) EXPECT_GT(Y(banner), Y(cell)) << i;
+    // Moving and pulsing over three frames, or standing still.
+    auto running = [&] {
+        const float x = banner->descriptionRect->anchoredPosition().x;
+        const uikit::Color c = banner->background->color();
+        runtime.RunFrames(3);
+        const float moved = x - banner->descriptionRect->anchoredPosition().x;
+        const bool pulsed = !(banner->background->color() == c);
+        EXPECT_EQ(pulsed, moved != 0) << "moved " << moved;
+        return moved == 15 && pulsed;
+    };
+    auto stopped = [&] {
+        const float x = banner->descriptionRect->anchoredPosition().x;
+        const uikit::Color c = banner->background->color();
+        runtime.RunFrames(3);
+        return banner->descriptionRect->anchoredPosition().x == x && banner->background->color() == c;
+    };
+    EXPECT_TRUE(running());
+    section->SetCollapse(true);
+    EXPECT_TRUE(banner->IsVisible());
+    EXPECT_TRUE(running());
+
+    views->OpenView(VType::LAYOUT_WALLET, true, true);
+    EXPECT_TRUE(stopped());
+    views->OpenView(VType::LAYOUT_PLAY, true, true);
+    ASSERT_EQ(section->GetTopBanner(), banner);
+    EXPECT_TRUE(running());
+
+    root->gameObject()->SetActive(false);
+    EXPECT_TRUE(stopped());
+    root->gameObject()->SetActive(true);
+    EXPECT_TRUE(running());
+    const uikit::Color base = banner->baseColor();
+    const uikit::Color now = banner->background->color();
+    EXPECT_GE(now.b, base.b - 1e-4f);
+    EXPECT_LE(now.b, base.b * 1.2f + 1e-4f);
+    EXPECT_FLOAT_EQ(now.a, base.a);
+}
+
+class PlayPageLoadingTest : public LayoutPlayTest {
+protected:
+    struct Request {
+        bool show;
+        double at;
+    };
+    void SetUp() override {
+        shellLayout = &App::ShellLayoutDatabase();
+        LayoutPlayTest::SetUp();
+        runtime.SetFrameSeconds(1.0 / 60);
+        overlay.Add(UIEvents::OnShowLoading, [this] { requests.push_back({true, engine::Time::timeAsDouble()}); });
+        overlay.Add(UIEvents::OnHideLoading, [this](bool) { requests.push_back({false, engine::Time::timeAsDouble()}); });
+    }
+    std::vector<bool> Shows() const {
+        std::vector<bool> shows;
+        for (const Request& r : requests) shows.push_back(r.show);
+        return shows;
+    }
+    int Outstanding() const {
+        int count = 0;
+        for (const Request& r : requests) count += r.show ? 1 : -1;
+        return count;
+    }
+
+    engine::Subscriptions overlay;
+    std::vector<Request> requests;
+};
+
+TEST_F(PlayPageLoadingTest, ASecondUpdateCutsTheFirstBeatShortAndHidesHalfASecondLater) {
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    PlaySection* first = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+    runtime.RunFor(0.2);
+    const double second = engine::Time::timeAsDouble();
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    EXPECT_NE(page->GetPlaySectionOf(PlaySectionType::OneVsOne), first);
+    EXPECT_EQ(Shows(), (std::vector<bool>{true, false, true}));
+    runtime.RunFor(0.45);
+    EXPECT_EQ(Shows(), (std::vector<bool>{true, false, true}));
+    runtime.RunFor(0.1);
+    ASSERT_EQ(Shows(), (std::vector<bool>{true, false, true, false}));
+    EXPECT_DOUBLE_EQ(requests[1].at, second);
+    EXPECT_NEAR(requests[3].at - second, LayoutPlay::LOADING_TIME, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(PlayPageLoadingTest, NoBeatBehindAnotherPageAndALeftPageTakesItsShowBack) {
+    views->OpenView(VType::LAYOUT_WALLET, true, true);
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    EXPECT_NE(page->GetPlaySectionOf(PlaySectionType::OneVsOne), nullptr);
+    runtime.RunFor(1);
+    EXPECT_TRUE(requests.empty());
+
+    views->OpenView(VType::LAYOUT_PLAY, true, true);
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    runtime.RunFor(0.2);
+    views->OpenView(VType::LAYOUT_WALLET, true, true);
+    EXPECT_EQ(Shows(), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(page->loadingRunning());
+    runtime.RunFor(1);
+    views->OpenView(VType::LAYOUT_PLAY, true, true);
+    runtime.RunFor(1);
+    EXPECT_EQ(Shows(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 TEST_F(LayoutPlayTest, FocusJumpsToTheSectionOrToZeroOnAShortPage) {
@@ -410,6 +588,191 @@ TEST_F(LayoutPlayTest, CountdownLocksUntilTheStartAndFollowsThePhaseWhenShownAga
     cell->SetIsVisible(true);
     EXPECT_TRUE(cell->interactable());
     EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 5", 0), 0u) << cell->m_subTitle->text();
+}
+
+// A header item of fixed height that counts its localizations.
+class TestHeader : public PlayItemBase {
+public:
+    void Localize() override { ++localized; }
+    int localized = 0;
+    static void BuildTemplate(engine::GameObject& root) {
+        auto* rect = root.AddComponent<uikit::RectTransform>();
+        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({1000, 40});
+        root.AddComponent<TestHeader>();
+    }
+};
+
+std::vector<std::string> Names(const std::vector<PlayItemBase*>& items) {
+    std::vector<std::string> names;
+    for (PlayItemBase* item : items) names.push_back(item->gameObject()->name());
+    return names;
+}
+
+TEST_F(LayoutPlayTest, AHeaderStaysFirstAndTypesOutsideTheDataOrTheSetupAreNotShown) {
+    app.OverrideTemplate("TestHeader", &TestHeader::BuildTemplate);
+    setup.Header = "TestHeader";
+    // The data holds versus bets, events and tournaments; the setup lists no tournaments and a
+    // practice section the data lacks.
+    setup.playSectionSetup = {{PlaySectionType::Training, "#SECTION_TRAINING_TITLE", "", {}},
+                              {PlaySectionType::OneVsOne, "#SECTION_VERSUS_TITLE", "", {}},
+                              {PlaySectionType::Events, "#SECTION_EVENTS_TITLE", "", {}}};
+    page->Refresh();
+    auto* header = dynamic_cast<TestHeader*>(page->playItems().front());
+    ASSERT_NE(header, nullptr);
+    facade().AddTournaments({Tournament("live", "R", "event"), Tournament("cup", "R")}, true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int localizedBefore = header->localized;
+        facade().AddMatches({Bet("v3", "r", "EUR"), Bet("v1", "r", "EUR"), Bet("v2", "r", "EUR")}, true);
+        const auto& items = page->playItems();
+        ASSERT_EQ(items.size(), 4u) << ::testing::PrintToString(Names(items));
+        EXPECT_EQ(items.front(), header);
+        EXPECT_EQ(Names(items)[1], "OneVsOne");
+        EXPECT_EQ(Names(items)[2], "Events");
+        EXPECT_NE(dynamic_cast<LayoutPlayFooter*>(items.back()), nullptr);
+        EXPECT_EQ(header->localized, localizedBefore + 1);
+        // The header above the first section, the cells in the facade's order.
+        EXPECT_FLOAT_EQ(Y(header), -20);
+        EXPECT_FLOAT_EQ(Y(items[1]), -90);
+        const auto* sections = MatchesAndTournamentsFactory::SectionsData(facade());
+        ASSERT_NE(sections, nullptr);
+        std::vector<std::string> facadeOrder;
+        for (const auto& mode : sections->at(PlaySectionType::OneVsOne).Cells) facadeOrder.push_back(mode->Data().id);
+        EXPECT_EQ(Names(page->GetPlaySectionOf(PlaySectionType::OneVsOne)->items()), facadeOrder);
+        runtime.RunFrames(1);
+    }
+}
+
+// Cells slide by (initial - target) x min(1, 3 dt) a frame: at the target after a third of a
+// second whatever the frame rate, the slide ended a frame later.
+TEST_F(LayoutPlayTest, CellsReachTheirPlaceInAThirdOfASecondAtAnyFrameRate) {
+    for (double rate : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(rate);
+        runtime.SetFrameSeconds(1 / rate);
+        runtime.RunFrames(2);
+        facade().AddMatches({Bet("v1", "r", "EUR"), Bet("v2", "r", "EUR")}, true);
+        PlayItemBase* cell = page->GetPlaySectionOf(PlaySectionType::OneVsOne)->GetPlayCellBy(1);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->IsAnimating());
+        const float distance = cell->InitialPosY() - cell->TargetPosY();
+        ASSERT_GT(distance, 0);
+        runtime.RunFor(0.3 - 1.5 / rate);
+        EXPECT_TRUE(cell->IsAnimating());
+        EXPECT_GT(Y(cell), cell->TargetPosY());
+        EXPECT_LT(Y(cell), cell->TargetPosY() + distance * 0.2f);
+        runtime.RunFor(0.05 + 2 / rate);
+        EXPECT_FALSE(cell->IsAnimating());
+        EXPECT_FLOAT_EQ(Y(cell), cell->TargetPosY());
+    }
+}
+
+TEST_F(LayoutPlayTest, FocusMovesInAThirdOfASecondAndStopsAtTheBottomLimit) {
+    setup.playSectionSetup.push_back({PlaySectionType::Tournaments, "#SECTION_TOURNAMENTS_TITLE", "", {}});
+    facade().AddTournaments({Tournament("cup", "R")}, true);
+    std::vector<BetDefinition> bets;
+    for (int i = 0; i < 80; ++i) bets.push_back(Bet("v" + std::to_string(i), "r", "EUR"));
+    facade().AddMatches(bets, true);
+    runtime.SetFrameSeconds(1.0 / 60);
+    runtime.RunFor(0.5);
+    const float H = content()->sizeDelta().y;
+    const float V = page->m_scrollRect->viewport()->rect().height;
+    ASSERT_GT(H, V + 600);
+
+    // The versus section, near the top: a movement to its upper edge.
+    PlaySection* versus = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+    page->m_scrollRect->SetVerticalNormalizedPosition(0);
+    page->DoFocusTo(versus->GetPlayCellRecord(3), true);
+    const float p = (H - V + (Y(versus) + 50)) / (H - V);
+    runtime.RunFor(0.15);
+    EXPECT_GT(page->m_scrollRect->verticalNormalizedPosition(), p * 0.3f);
+    EXPECT_LT(page->m_scrollRect->verticalNormalizedPosition(), p * 0.7f);
+    runtime.RunFor(0.2);
+    EXPECT_NEAR(page->m_scrollRect->verticalNormalizedPosition(), p, 1e-4);
+
+    // The last section has less than a view below its edge: the bottom limit.
+    page->DoFocusTo(page->GetPlaySectionOf(PlaySectionType::Tournaments)->GetPlayCellRecord(0), false);
+    EXPECT_NEAR(page->m_scrollRect->verticalNormalizedPosition(), 0, 1e-6);
+}
+
+// The onboarding's room under the page lasts until the page is laid out again.
+TEST_F(LayoutPlayTest, AGapLastsUntilTheNextLayout) {
+    struct Case {
+        const char* name;
+        std::function<void()> relayout;
+    };
+    auto versus = [this] { return page->GetPlaySectionOf(PlaySectionType::OneVsOne); };
+    const Case cases[] = {
+        {"collapse", [&] { versus()->SetCollapse(true); }},
+        {"expand", [&] { versus()->SetCollapse(false); }},
+        {"rebuild", [this] { facade().DataUpdated.Invoke(true); }},
+    };
+    facade().AddMatches({Bet("v1", "r", "EUR"), Bet("v2", "r", "EUR"), Bet("v3", "r", "EUR")}, true);
+    setup.playSectionSetup[0].indexColapsedItems = {0, 1, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float laidOut = content()->sizeDelta().y;
+        page->AddGap(5000);
+        EXPECT_FLOAT_EQ(content()->sizeDelta().y, laidOut + 5000);
+        runtime.RunFrames(2);
+        EXPECT_FLOAT_EQ(content()->sizeDelta().y, laidOut + 5000);
+        c.relayout();
+        EXPECT_FLOAT_EQ(content()->sizeDelta().y, laidOut);
+    }
+}
+
+TEST_F(LayoutPlayTest, ThePlayButtonPlaysTheModeOnlyOnceTheCellStandsStill) {
+    runtime.SetFrameSeconds(1.0 / 60);
+    setup.playSectionSetup.push_back({PlaySectionType::Tournaments, "#SECTION_TOURNAMENTS_TITLE", "", {}});
+    facade().AddTournaments({Tournament("cup", "R")}, true);
+    PlayCellItem* cell = page->GetPlaySectionOf(PlaySectionType::Tournaments)->GetPlayCellBy(0);
+    ASSERT_NE(cell, nullptr);
+    runtime.RunFrames(1);
+    int clicks = 0;
+    cell->m_playGameButton->onClick.AddListener([&clicks] { ++clicks; });
+    ASSERT_TRUE(cell->IsAnimating());
+    driver.Tap(uikit::UiDriver::ScreenCenter(*cell->m_playGameButton->gameObject()));
+    // The tap reached the button; the sliding cell did not play.
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(views->currentType(), VType::LAYOUT_PLAY);
+
+    runtime.RunFor(0.5);
+    ASSERT_FALSE(cell->IsAnimating());
+    driver.Tap(uikit::UiDriver::ScreenCenter(*cell->m_playGameButton->gameObject()));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(views->currentType(), VType::RULES_AND_REWARDS);
+    auto* rules = dynamic_cast<PlaceholderView*>(views->current());
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->populated.size(), 1u);
+    ASSERT_EQ(rules->populated[0].size(), 1u);
+    EXPECT_EQ(std::any_cast<std::shared_ptr<TournamentBaseMode>>(rules->populated[0][0]), cell->PlayMode());
+}
+
+// s = 1 - 0.05 PingPong(time, 1) each frame while on; off, the button keeps its scale.
+TEST_F(LayoutPlayTest, ThePlayButtonPulsesByItsFormulaAndKeepsItsScaleWhenSwitchedOff) {
+    runtime.SetFrameSeconds(1.0 / 30);
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    PlayCellItem* cell = page->GetPlaySectionOf(PlaySectionType::OneVsOne)->GetPlayCellBy(0);
+    ASSERT_NE(cell, nullptr);
+    engine::Transform* button = cell->m_playGameButton->transform();
+    cell->Anim(true);
+    float smallest = 1;
+    for (int i = 0; i < 75; ++i) {
+        runtime.RunFrames(1);
+        const float s = 1 - 0.05f * uikit::Mathf::PingPong(engine::Time::time(), 1);
+        ASSERT_FLOAT_EQ(button->localScale().x, s) << i;
+        ASSERT_FLOAT_EQ(button->localScale().y, s) << i;
+        ASSERT_FLOAT_EQ(button->localScale().z, 1) << i;
+        smallest = std::min(smallest, s);
+    }
+    EXPECT_LT(smallest, 0.952f);
+    runtime.RunFor(0.3);
+    cell->Anim(false);
+    const engine::Vector3 kept = button->localScale();
+    ASSERT_LT(kept.x, 1);
+    runtime.RunFor(0.7);
+    EXPECT_EQ(button->localScale(), kept);
 }
 
 TEST_F(LayoutPlayTest, AGuestIsLedToRegistration) {

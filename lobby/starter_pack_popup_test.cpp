@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,14 @@
 #include "core/ui_events.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
+#include "data/play_facade.h"
+#include "lobby/layout_play.h"
+#include "lobby/layout_play_footer.h"
 #include "platform/engine/application.h"
 #include "platform/engine/system_info.h"
 #include "platform/uikit/animator.h"
+#include "platform/uikit/rect_transform.h"
+#include "platform/uikit/scroll_rect.h"
 #include "platform/uikit/text.h"
 #include "ui/testing/screen_picture.h"
 #include "ui/testing/ui_root_fixture.h"
@@ -184,6 +191,111 @@ TEST_F(StarterPackTest, Picture) {
     EXPECT_TRUE(popup->particles->isStopped());
     runtime.RunFrames(1);
     EXPECT_TRUE(SaveScreenPicture(m_folder, "starter_pack_es.png"));
+}
+
+// The popup's routes on the play page itself, built from the project's setup and templates.
+class StarterPackOnThePageTest : public WithUiRoot<HubTest> {
+protected:
+    void SetUp() override {
+        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        WithUiRoot<HubTest>::SetUp();
+        StartHub();
+        hub->GetPlayerData().email = "player@example.com";
+        views->OpenView(VType::LAYOUT_PLAY, true, true);
+        page = dynamic_cast<LayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
+        ASSERT_NE(page, nullptr);
+        std::vector<TournamentModeData> cups;
+        for (int i = 0; i < 6; ++i) {
+            TournamentModeData cup;
+            cup.id = "cup" + std::to_string(i);
+            cup.type = "tournament";
+            cup.pot.type = "R";
+            cup.title = {{"en", "Cup"}};
+            cups.push_back(cup);
+        }
+        hub->PlayFacade()->AddTournaments(cups, true);
+        std::vector<BetDefinition> bets;
+        for (const char* id : {"v1", "v2", "v3", "t1", "t2"}) {
+            BetDefinition bet;
+            bet.id = id;
+            bet.type = id[0] == 'v' ? "r" : "f";
+            bet.currency = id[0] == 'v' ? "EUR" : "ZB";
+            bet.amount = 1;
+            bet.title = {{"en", "Bet"}};
+            bets.push_back(bet);
+        }
+        hub->PlayFacade()->AddMatches(bets, true);
+        runtime.SetFrameSeconds(1.0 / 60);
+        runtime.RunFor(0.5);
+        versus = page->GetPlaySectionOf(PlaySectionType::OneVsOne);
+        ASSERT_NE(versus, nullptr);
+        scroll = page->m_scrollRect;
+        ASSERT_GT(scroll->content()->rect().height, scroll->viewport()->rect().height + 500);
+    }
+    StarterPackPopUp* Open(const std::string& milestone) {
+        hub->localDataManager->SetStarterPackMilestone(milestone, false);
+        EXPECT_TRUE(pops->OpenPopup(PType::STARTER_PACK, true));
+        return dynamic_cast<StarterPackPopUp*>(pops->current());
+    }
+    // The position that brings the section's upper edge to the top of the view.
+    float FocusOf(PlaySection* section) const {
+        const float H = scroll->content()->rect().height;
+        const float V = scroll->viewport()->rect().height;
+        auto* rect = section->rectTransform();
+        const float t = -(rect->anchoredPosition().y + rect->rect().height / 2);
+        return (H - V - t) / (H - V);
+    }
+
+    LayoutPlay* page = nullptr;
+    PlaySection* versus = nullptr;
+    uikit::ScrollRect* scroll = nullptr;
+};
+
+TEST_F(StarterPackOnThePageTest, RookieScrollsThePageToTheFooterAndOpensTheCodeEntry) {
+    scroll->SetVerticalNormalizedPosition(1);
+    Open("Rookie");
+    ASSERT_TRUE(driver.Press(kGift));
+    EXPECT_EQ(views->current(), page);
+    EXPECT_EQ(pops->currentType(), PType::INPUT);
+    runtime.RunFrames(5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-5);
+    // The footer stands inside the view.
+    auto* footer = dynamic_cast<LayoutPlayFooter*>(page->GetFooter());
+    ASSERT_NE(footer, nullptr);
+    const float top = scroll->content()->anchoredPosition().y + footer->rectTransform()->anchoredPosition().y +
+                      footer->rectTransform()->rect().height / 2;
+    EXPECT_LE(top, 0);
+    EXPECT_GE(top, -scroll->viewport()->rect().height);
+}
+
+TEST_F(StarterPackOnThePageTest, RisingStarExpandsTheSectionsAndMovesToTheVersusSection) {
+    page->SetCollapsedSections(true);
+    std::vector<PlayItemBase*> hidden;
+    for (PlayItemBase* item : page->playItems())
+        if (auto* section = dynamic_cast<PlaySection*>(item))
+            for (PlayItemBase* cell : section->items())
+                if (!cell->IsVisible()) hidden.push_back(cell);
+    ASSERT_FALSE(hidden.empty());
+    scroll->SetVerticalNormalizedPosition(0);
+    Open("Rising Star");
+    ASSERT_TRUE(driver.Press(kGift));
+    EXPECT_EQ(views->current(), page);
+    EXPECT_TRUE(versus->isExpanded());
+    // The cells shown again slide out from under their sections.
+    for (PlayItemBase* cell : hidden) {
+        EXPECT_TRUE(cell->IsVisible());
+        EXPECT_TRUE(cell->IsAnimating() || cell->IsInFinalPos());
+    }
+    EXPECT_TRUE(std::any_of(hidden.begin(), hidden.end(), [](PlayItemBase* c) { return c->IsAnimating(); }));
+    const float target = FocusOf(versus);
+    ASSERT_GT(target, 0.05f);
+    ASSERT_LT(target, 0.95f);
+    // Still on the way two frames after the press.
+    EXPECT_GT(std::abs(scroll->verticalNormalizedPosition() - target), 0.02f);
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), target, 1e-4);
+    for (PlayItemBase* cell : hidden) EXPECT_TRUE(cell->IsInFinalPos());
+    EXPECT_EQ(pops->current(), nullptr);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ protected:
             ui->poolDeployArea->gameObject()->SetActive(false);
             ui->BackgroundPopupFace = std::string(Quinterra::BackgroundPopupFaceTemplate.name);
             ui->layoutLink = &layout;
+            ui->layoutDatabase = shellLayout;
         });
         engine::SceneManager::LoadSceneAsync(Quinterra::SceneLauncher::UI_SCENE, engine::LoadSceneMode::Additive);
         this->runtime.RunFrames(2);
@@ -74,6 +75,9 @@ protected:
     }
 
     StandInLayout layout;
+    // Set before SetUp: the root makes its layout manager over it (not deployed), so what
+    // asks for the active layout page gets the shown view's.
+    const Quinterra::LayoutDatabase* shellLayout = nullptr;
     TestUIManager* root = nullptr;
     Quinterra::ViewsManager* views = nullptr;
     Quinterra::PopsManager* pops = nullptr;
