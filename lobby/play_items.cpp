@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/localization.h"
+#include "core/so_asset.h"
 #include "core/so_variables.h"
 #include "platform/base/date_time.h"
 #include "platform/base/strings.h"
@@ -15,6 +16,7 @@
 #include "data/play_records.h"
 #include "lobby/layout_play.h"
 #include "lobby/play_modes.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -486,6 +488,8 @@ void PlayCellItem::BuildTemplate(engine::GameObject& root) {
     root.AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
     auto* cell = root.AddComponent<PlayCellItem>();
     engine::Transform* at = root.transform();
+    cell->realCurrencyColor = &SO::LoadAsset<SO_ColorVariable>("so/money_color");
+    cell->fakeCurrencyColor = &SO::LoadAsset<SO_ColorVariable>("so/zb_color");
     // First child: the event picture lies under every text.
     cell->m_eventBackGround = uikit::Stretch("EventBackground", at)->gameObject()->AddComponent<uikit::Image>();
     cell->m_eventBackGround->gameObject()->SetActive(false);

@@ -1,16 +1,39 @@
 // The play page over the sandbox: what it asks of the server and what it shows of the answers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
 #include "app/testing/hub_fixture.h"
+#include "backend/server_data_manager.h"
+#include "core/error_manager.h"
+#include "core/full_localized_error.h"
+#include "core/so_asset.h"
+#include "core/so_variables.h"
+#include "platform/base/strings.h"
+#include "platform/engine/assets.h"
+#include "lobby/play_items.h"
+#include "lobby/play_modes.h"
+#include "platform/uikit/canvas.h"
+#include "platform/uikit/graphic.h"
+#include "platform/uikit/scroll_rect.h"
+#include "platform/uikit/selectable.h"
+#include "platform/uikit/text.h"
+#include "platform/uikit/texture.h"
+#include "platform/uikit/ui_driver.h"
+#include "sandbox/accounts.h"
+#include "sandbox/competitions.h"
+#include "sandbox/object_store.h"
 #include "backend/realtime/testing/channel_wait.h"
 #include "core/ui_events.h"
 #include "data/data_manager.h"
 #include "data/play_facade.h"
 #include "lobby/layout_play.h"
 #include "lobby/layout_play_footer.h"
+#include "lobby/matches_and_tournaments_factory.h"
 #include "platform/engine/application.h"
 #include "sandbox/journal.h"
 #include "ui/pop_up.h"
@@ -35,8 +58,14 @@ protected:
         views->OpenView(VType::LAYOUT_PLAY, true, true);
         page = dynamic_cast<LayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
         ASSERT_NE(page, nullptr);
+        m_drawn = facade().DataUpdated += engine::Delegate<void(bool)>([this](bool ok) { drawn += ok; });
         runtime.RunFrames(1);
     }
+    void TearDown() override {
+        if (hub && hub->PlayFacade()) facade().DataUpdated -= m_drawn;
+        WithUiRoot<SandboxHubTest>::TearDown();
+    }
+    engine::DelegateToken m_drawn = 0;
 
     PlayFacade& facade() { return *hub->PlayFacade(); }
     LayoutPlayFooter* footer() { return dynamic_cast<LayoutPlayFooter*>(page->GetFooter()); }
@@ -50,6 +79,13 @@ protected:
             count += e.method == method && e.path.ends_with("/" + path);
         return count;
     }
+    // The last request to `path` has been answered.
+    bool Answered(const std::string& path) {
+        int status = 0;
+        for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
+            if (e.path.ends_with("/" + path)) status = e.status;
+        return status != 0;
+    }
     std::size_t CodeRequests() {
         std::size_t count = 0;
         for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
@@ -57,7 +93,126 @@ protected:
         return count;
     }
 
+    // The lobby of one signed-in player as the sandbox holds it: two bets with banners (the second's
+    // colour unreadable), tournaments dated against its clock, a bracket, and the pictures under
+    // the player's events folder.
+    void SeedLobby() {
+        using Json = nlohmann::ordered_json;
+        const std::int64_t now = sandbox.NowUnixSeconds();
+        const std::string id = seeded.playerId;
+        sandbox::EmailAccountSeed account;
+        account.email = "player@example.com";
+        account.password = "Secret-1234";
+        account.nickname = "Tester";
+        account.playerId = id;
+        ASSERT_EQ(sandbox.Accounts().AddEmailAccount(account), id);
+        auto texts = [](const std::string& en, const std::string& es) {
+            return Json::array({Json{{"lang", "en"}, {"name", en}}, Json{{"lang", "es"}, {"name", es}}});
+        };
+        auto bet = [&](const std::string& bid, const std::string& type, const std::string& currency, double amount,
+                       Json banner) {
+            Json b{{"id", bid}, {"currency", currency}, {"type", type},  {"name", bid},
+                   {"amount", amount}, {"total", amount * 1.8}, {"title", texts("Duel " + bid, "Duelo " + bid)},
+                   {"subtitle", texts("1 vs 1", "1 contra 1")}};
+            if (!banner.is_null()) b["bannerInfo"] = std::move(banner);
+            return b;
+        };
+        Json player{{"email", "player@example.com"},
+                    {"repoEvents", ServerDataManager::BASE_S3_URL() + "players/" + id + "/events"},
+                    {"realBets", Json::array({bet("cash-1", "R", "EUR", 1, Json{{"title", texts("Double pot", "Bote doble")},
+                                                                                {"color", "#3366CCFF"}}),
+                                              bet("cash-5", "R", "EUR", 5, Json{{"title", texts("Later", "Luego")},
+                                                                                {"color", "teal-ish"}})})},
+                    {"fakeBets", Json::array({bet("zb-100", "F", "ZB", 100, nullptr)})}};
+        ASSERT_TRUE(sandbox.Accounts().MergeUserGame(id, player.dump()));
+        auto iso = [&](std::int64_t offset) { return sandbox::Iso8601Utc(now + offset); };
+        auto cup = [&](const std::string& tid, const std::string& type, const std::string& potType, double pot,
+                       const std::string& potCurrency, double fee, const std::string& feeCurrency) {
+            Json t{{"id", tid},
+                   {"type", type},
+                   {"title", texts("Cup " + tid, "Copa " + tid)},
+                   {"subtitle", texts("About " + tid, "Sobre " + tid)},
+                   {"fee", Json{{"type", feeCurrency == "ZB" ? "F" : "R"}, {"amount", fee}, {"currency", feeCurrency}}},
+                   {"pot", Json{{"type", potType}, {"amount", pot}, {"currency", potCurrency}}},
+                   {"maxPlayers", 50},
+                   {"curPlayers", 3},
+                   {"start", iso(-600)},
+                   {"end", iso(7200)},
+                   {"rewards", Json::array({Json{{"type", potType}, {"amount", pot}, {"currency", potCurrency}, {"position", 1}}})}};
+            return t;
+        };
+        Json soon = cup("soon", "tournament", "R", 100, "EUR", 2, "EUR");
+        soon["start"] = iso(120);
+        soon["end"] = iso(3600);
+        Json ended = cup("ended", "event", "R", 50, "EUR", 1, "EUR");
+        ended["start"] = iso(-7200);
+        ended["end"] = iso(-3600);
+        Json dateless = cup("dateless", "tournament", "F", 500, "ZB", 10, "ZB");
+        dateless.erase("start");
+        dateless.erase("end");
+        Json templated = cup("template", "tournament", "R", 40, "EUR", 1, "EUR");
+        templated["start"] = iso(120);
+        templated["fastId"] = "fast-1";
+        Json free = cup("free", "tournament", "F", 300, "ZB", 0, "ZB");
+        Json unlimited = cup("unlimited", "tournament", "R", 60, "EUR", 1, "EUR");
+        unlimited["maxPlayers"] = 0;
+        Json bonus = cup("bonus", "tournament", "B", 20, "EUR", 1, "EUR");
+        Json special = cup("special", "tournament", "S", 0, "EUR", 2, "EUR");
+        special["pot"]["imgUrl"] = "prizes/bike.png";
+        special["pot"]["title"] = texts("A <b>bike</b>", "Una bici");
+        Json live = cup("live", "event", "R", 100, "EUR", 2, "EUR");
+        live["imgUrl"] = "friday.png";
+        live["live"] = true;
+        Json zbFee = cup("zbfee", "tournament", "R", 80, "EUR", 30, "ZB");
+        ASSERT_TRUE(sandbox.Accounts().SetTournaments(
+            Json::array({soon, ended, dateless, templated, free, unlimited, bonus, special, live, zbFee}).dump()));
+        Json bracket = cup("knockout", "bracket", "F", 350, "ZB", 100, "ZB");
+        bracket["numFees"] = 4;
+        ASSERT_TRUE(sandbox.Accounts().SetBracketConfigs(Json::array({bracket}).dump()));
+        sandbox.SetObjectStoreSigned(true);
+        for (const char* picture : {"prizes/bike.png", "friday.png"})
+            sandbox.Store().Put("players/" + id + "/events/" + picture, Png(), "image/png");
+    }
+    static std::string Png() {
+        uikit::Texture2D texture(4, 2);
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 2; ++y) texture.SetPixel(x, y, uikit::Color(1, 0, 0, 1));
+        const std::vector<std::uint8_t> bytes = texture.EncodeToPNG();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // A full refresh through the facade, answered by the sandbox; true once the page is drawn.
+    bool Load() {
+        const std::uint64_t before = drawn;
+        facade().GetPlayData();
+        return Until([&] { return drawn > before || page->messagePanelShown(); }) && !page->messagePanelShown();
+    }
+    // Pressed through the event system, at the object's centre.
+    bool Press(engine::GameObject* object) {
+        if (!object) return false;
+        uikit::Canvas::ForceUpdateCanvases();
+        const engine::Vector2 at = uikit::UiDriver::ScreenCenter(*object);
+        engine::GameObject* top = uikit::UiDriver::TopAt(at);
+        const bool onTarget = top && top->transform()->IsChildOf(object->transform());
+        driver.Tap(at);
+        return onTarget;
+    }
+    PlayCellItem* Cell(const std::string& id) {
+        for (PlayItemBase* item : page->playItems())
+            if (auto* section = dynamic_cast<PlaySection*>(item))
+                for (int i = 0; PlayCellItem* cell = section->GetPlayCellBy(i); ++i)
+                    if (cell->PlayMode()->Data().id == id) return cell;
+        return nullptr;
+    }
+    std::vector<std::string> SectionNames() {
+        std::vector<std::string> names;
+        for (PlayItemBase* item : page->playItems())
+            if (dynamic_cast<PlaySection*>(item)) names.push_back(item->gameObject()->name());
+        return names;
+    }
+
     LayoutPlay* page = nullptr;
+    uikit::UiDriver driver{runtime};
+    std::uint64_t drawn = 0;
 };
 
 TEST_F(PlayPageSandboxTest, ACodeGoesToTheServerLowerCasedAndAnUnsentInputLeavesNoListener) {
@@ -87,5 +242,203 @@ TEST_F(PlayPageSandboxTest, ACodeGoesToTheServerLowerCasedAndAnUnsentInputLeaves
     EXPECT_EQ(CodeRequests(), 1u);
 }
 
+TEST_F(PlayPageSandboxTest, AFailedListKeepsTheFooterAndRetryAsksForTheThreeAgain) {
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    const std::vector<std::string> sections = SectionNames();
+    EXPECT_EQ(sections, (std::vector<std::string>{"Events", "Tournaments", "OneVsOne", "Training"}))
+        << ::testing::PrintToString(sections);
+
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Status(500));
+    facade().GetPlayData();
+    ASSERT_TRUE(Until([&] { return page->messagePanelShown(); }));
+    ASSERT_EQ(page->playItems().size(), 1u);
+    EXPECT_NE(footer(), nullptr);
+    EXPECT_EQ(page->m_messagePanelTitle->text(), "Oops!");
+
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "game/tourns/actives");
+    sandbox.Journal().Clear();
+    const std::uint64_t before = drawn;
+    EXPECT_TRUE(Press(page->m_messagePanelTryAgain->gameObject()));
+    EXPECT_FALSE(page->messagePanelShown());
+    ASSERT_TRUE(Until([&] { return drawn > before; }));
+    for (const char* path : {"player", "game/tourns/actives", "brackets/configs"}) EXPECT_EQ(Sent("GET", path), 1u) << path;
+    EXPECT_EQ(SectionNames(), sections);
+
+    // After another failure the page is drawn again from what the facade holds, asking nothing
+    // (the failed refresh's other replies were filed: the brackets alone share the tournaments').
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "game/tourns/actives", sandbox::Fault::Status(500));
+    facade().GetPlayData();
+    ASSERT_TRUE(Until([&] { return page->messagePanelShown(); }));
+    ASSERT_TRUE(Until([&] { return Sent("GET", "brackets/configs") == 2 && Answered("brackets/configs"); }));
+    runtime.RunFrames(3);
+    sandbox.Journal().Clear();
+    page->FastInit();
+    EXPECT_FALSE(page->messagePanelShown());
+    const auto& held = *MatchesAndTournamentsFactory::SectionsData(facade());
+    std::vector<std::string> expected;
+    for (const char* type : {"Events", "Tournaments", "OneVsOne", "Training"})
+        for (const auto& [kind, data] : held)
+            if (std::string(PlaySectionTypeName(kind)) == type && !data.Cells.empty()) expected.push_back(type);
+    EXPECT_EQ(SectionNames(), expected);
+    for (const auto& [kind, data] : held)
+        if (PlaySection* section = page->GetPlaySectionOf(kind))
+            EXPECT_EQ(section->GetPlayCellRecord(static_cast<int>(data.Cells.size()) - 1), &data.Cells.back()->Data());
+    runtime.RunFrames(5);
+    EXPECT_EQ(sandbox.Journal().Snapshot(sandbox::HostKind::Api).size(), 0u);
+}
+
+// The cells' colours come from the project's colour variables, set here to values of their own.
+class ColourVariables {
+public:
+    ColourVariables()
+        : m_money(SO::LoadAsset<SO::SO_ColorVariable>("so/money_color")),
+          m_zb(SO::LoadAsset<SO::SO_ColorVariable>("so/zb_color")),
+          m_kept{m_money.GetValue(), m_zb.GetValue()} {
+        m_money.SetValue(uikit::Color(0x11 / 255.0f, 0x22 / 255.0f, 0x33 / 255.0f, 1));
+        m_zb.SetValue(uikit::Color(0x44 / 255.0f, 0x55 / 255.0f, 0x66 / 255.0f, 1));
+    }
+    ~ColourVariables() {
+        m_money.SetValue(m_kept[0]);
+        m_zb.SetValue(m_kept[1]);
+    }
+
+private:
+    SO::SO_ColorVariable& m_money;
+    SO::SO_ColorVariable& m_zb;
+    uikit::Color m_kept[2];
+};
+
+std::string PrizeLine(const std::string& amount, const std::string& digits, const std::string& cups) {
+    return "Prizes <color=#" + digits + ">" + amount + "</color> + " + cups.substr(0, cups.find_first_not_of("0123456789.")) +
+           "<color=#" + digits + ">" + cups.substr(cups.find_first_not_of("0123456789.")) + "</color>";
+}
+
+struct CellCase {
+    const char* id;
+    const char* section;
+    std::string subtitle;  // a prefix for countdowns
+    std::string pot;
+    std::string prize;
+    std::string players;
+    std::string fee;
+    std::string bonus;  // "" when the label is hidden
+    bool locked;
+};
+
+void ExpectCell(PlayCellItem* cell, const CellCase& c) {
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->transform()->parent()->name(), "Content");
+    EXPECT_EQ(cell->m_subTitle->text().rfind(c.subtitle, 0), 0u) << cell->m_subTitle->text();
+    EXPECT_EQ(cell->m_amountValue->text(), c.pot);
+    EXPECT_EQ(cell->m_prizesValue->text(), c.prize);
+    EXPECT_EQ(cell->m_numberPlayers->text(), c.players);
+    EXPECT_EQ(cell->m_entryFee->text(), c.fee);
+    EXPECT_EQ(cell->m_bonusValue->gameObject()->activeSelf() ? cell->m_bonusValue->text() : "", c.bonus);
+    EXPECT_EQ(cell->interactable(), !c.locked);
+}
+
+TEST_F(PlayPageSandboxTest, VersusCellsShowTheSandboxsBetsInTheColourVariables) {
+    ColourVariables colours;
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    const std::vector<CellCase> cases = {
+        {"cash-1", "OneVsOne", "1 vs 1", "1.8€", PrizeLine("1€", "112233FF", "1º"), "2 Players", "ENTRY\n1€", "", false},
+        {"cash-5", "OneVsOne", "1 vs 1", "9€", PrizeLine("9€", "112233FF", "9º"), "2 Players", "ENTRY\n5€", "", false},
+        {"zb-100", "Training", "1 vs 1", "180 @", PrizeLine("180 @", "445566FF", "180ª"), "2 Players", "ENTRY\n100 @", "",
+         false},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        PlayCellItem* cell = Cell(c.id);
+        ExpectCell(cell, c);
+        if (!cell) continue;
+        EXPECT_EQ(cell->m_title->text(), "DUEL " + base::ToUpper(c.id));
+        EXPECT_EQ(cell->m_backgroundPot->color(), c.section == std::string("Training") ? cell->m_zbColor : cell->m_moneyColor);
+    }
+}
+
+TEST_F(PlayPageSandboxTest, TournamentCellsShowTheSandboxsRecordsByClass) {
+    ColourVariables colours;
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    const std::string special = "PRIZES " + uikit::EscapeRichText("A <B>BIKE</B>");
+    const std::vector<CellCase> cases = {
+        // Money, also with a fee in the practice currency: then in its colour.
+        {"zbfee", "Tournaments", "Ends in 1 h: 59 m", "80€", PrizeLine("80€", "445566FF", "80ª"), "50 Players",
+         "ENTRY\n30 @", "", false},
+        {"unlimited", "Tournaments", "Ends in", "60€", PrizeLine("60€", "112233FF", "60º"), "~ Players", "ENTRY\n1€", "",
+         false},
+        // Practice currency; a dateless one keeps its subtitle, a free one shows the free text only.
+        {"dateless", "Tournaments", "About dateless", "500 @", PrizeLine("500 @", "445566FF", "500ª"), "50 Players",
+         "ENTRY\n10 @", "", false},
+        {"free", "Tournaments", "Ends in", "300 @", PrizeLine("300 @", "445566FF", "300ª"), "50 Players", "FREE", "", false},
+        {"bonus", "Tournaments", "Ends in", "20€", "", "50 Players", "ENTRY\n1€", "BONUS CASH", false},
+        {"special", "Tournaments", "Ends in", "", "", "50 Players", "ENTRY\n2€", "", false},
+        // A template and a bracket never count down.
+        {"template", "Tournaments", "About template", "40€", PrizeLine("40€", "112233FF", "40º"), "50 Players",
+         "ENTRY\n1€", "", false},
+        {"knockout", "Tournaments", "About knockout", "350 @", PrizeLine("350 @", "445566FF", "350ª"), "4 Players",
+         "ENTRY\n100 @", "", false},
+        {"soon", "Tournaments", "Starts in 0 h: 1 m : 5", "100€", PrizeLine("100€", "112233FF", "100º"), "50 Players",
+         "ENTRY\n2€", "", true},
+        // The event look writes the prize line without colours.
+        {"live", "Events", "Ends in", "100€", "Prizes + 100€ + 100º", "50 Players", "ENTRY\n2€", "", false},
+        {"ended", "Events", "FINISHED", "50€", PrizeLine("50€", "112233FF", "50º"), "50 Players", "ENTRY\n1€", "", true},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        PlayCellItem* cell = Cell(c.id);
+        ExpectCell(cell, c);
+        if (!cell) continue;
+        auto* tournament = dynamic_cast<const TournamentBaseMode*>(cell->PlayMode().get());
+        ASSERT_NE(tournament, nullptr);
+        EXPECT_EQ(tournament->Tournament().type == "event" ? "Events" : "Tournaments", std::string(c.section));
+        EXPECT_EQ(cell->m_title->text(), "CUP " + base::ToUpper(c.id));
+    }
+    PlayCellItem* bonus = Cell("bonus");
+    EXPECT_EQ(bonus->m_specialValue->text(), "PRIZES 20€ BONUS");
+    PlayCellItem* prize = Cell("special");
+    EXPECT_EQ(prize->m_specialValue->text(), special);
+    EXPECT_EQ(prize->m_specialRewardText->text(), uikit::EscapeRichText("A <B>BIKE</B>"));
+    EXPECT_TRUE(prize->specialPanel->activeSelf());
+    EXPECT_EQ(Cell("dateless")->m_backgroundPot->color(), Cell("dateless")->m_zbColor);
+    EXPECT_EQ(Cell("zbfee")->m_backgroundPot->color(), Cell("zbfee")->m_moneyColor);
+    PlayCellItem* live = Cell("live");
+    EXPECT_TRUE(live->m_eventBackGround->gameObject()->activeSelf());
+    EXPECT_FALSE(live->m_backgroundPot->enabled());
+    EXPECT_EQ(live->m_entryFee->color(), uikit::Color::black());
+    EXPECT_FALSE(Cell("ended")->m_eventBackGround->gameObject()->activeSelf());
+}
+
+TEST_F(PlayPageSandboxTest, PrizeAndEventPicturesComeSignedFromThePlayersEventsFolder) {
+    SeedLobby();
+    sandbox.SetFault(sandbox::HostKind::ObjectStore, "GET", "/players/" + seeded.playerId + "/events/friday.png",
+                     sandbox::Fault::Status(403));
+    ASSERT_TRUE(Load());
+    PlayCellItem* prize = Cell("special");
+    PlayCellItem* live = Cell("live");
+    ASSERT_NE(prize, nullptr);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(Until([&] { return !prize->rewardLoading() && !live->imageLoading(); }));
+    ASSERT_NE(prize->m_specialImage->sprite(), nullptr);
+    EXPECT_EQ(prize->m_specialImage->sprite()->rect().width, 4);
+    // Refused: the picture keeps the image cache's look.
+    EXPECT_EQ(live->m_eventBackGround->sprite(), nullptr);
+    std::vector<std::string> paths;
+    for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::ObjectStore)) {
+        paths.push_back(e.path);
+        EXPECT_TRUE(sandbox::FindHeader(e.headers, "Authorization")) << e.path;
+    }
+    EXPECT_THAT(paths, ::testing::UnorderedElementsAre("/players/" + seeded.playerId + "/events/prizes/bike.png",
+                                                       "/players/" + seeded.playerId + "/events/friday.png"));
+    // A rebuild loads again from the cache: one request each in all.
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(Until([&] { return Cell("special") && !Cell("special")->rewardLoading(); }));
+    EXPECT_NE(Cell("special")->m_specialImage->sprite(), nullptr);
+    EXPECT_EQ(sandbox.Journal().Snapshot(sandbox::HostKind::ObjectStore).size(), 3u);
+}
+
 }  // namespace
 }  // namespace orvel::testing
+
