@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "lobby/play_modes.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/graphic.h"
+#include "platform/uikit/input_field.h"
 #include "platform/uikit/scroll_rect.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
@@ -36,6 +39,7 @@
 #include "lobby/matches_and_tournaments_factory.h"
 #include "platform/engine/application.h"
 #include "sandbox/journal.h"
+#include "ui/common_popups.h"
 #include "ui/pop_up.h"
 #include "ui/pops_manager.h"
 #include "ui/testing/ui_root_fixture.h"
@@ -208,6 +212,39 @@ protected:
         for (PlayItemBase* item : page->playItems())
             if (dynamic_cast<PlaySection*>(item)) names.push_back(item->gameObject()->name());
         return names;
+    }
+
+    // The footer's input, the code typed into it, its send button pressed.
+    void SendCode(const std::string& code) {
+        footer()->OpenCodeInputPopUp();
+        auto* input = dynamic_cast<InputPopup*>(pops->current());
+        ASSERT_NE(input, nullptr);
+        input->inputField->SetText(code);
+        EXPECT_TRUE(Press(input->sendButton->gameObject()));
+    }
+    AlertPopup* Alert() {
+        return pops->currentType() == PopupOpener::Type::ALERT ? dynamic_cast<AlertPopup*>(pops->current()) : nullptr;
+    }
+    // A code that opens a private competition for the player, dated around now.
+    void AddCoded(const std::string& id, const std::string& type, const std::string& code) {
+        sandbox::SandboxTournament t;
+        t.id = id;
+        t.title = "Coded " + id;
+        t.type = type;
+        t.fee = 1;
+        t.rewards = {10};
+        t.code = code;
+        t.start = sandbox.NowUnixSeconds() - 60;
+        t.end = sandbox.NowUnixSeconds() + 3600;
+        sandbox.Competitions().AddTournament(t);
+    }
+    float ScrollPosition() { return page->m_scrollRect->verticalNormalizedPosition(); }
+    // The position that brings the section's upper edge to the top of the view.
+    float FocusOf(PlaySection* section) {
+        const float H = page->m_scrollRect->content()->rect().height;
+        const float V = page->m_scrollRect->viewport()->rect().height;
+        const float t = -(section->rectTransform()->anchoredPosition().y + section->rectTransform()->rect().height / 2);
+        return std::clamp((H - V - t) / (H - V), 0.0f, 1.0f);
     }
 
     LayoutPlay* page = nullptr;
@@ -437,6 +474,112 @@ TEST_F(PlayPageSandboxTest, PrizeAndEventPicturesComeSignedFromThePlayersEventsF
     ASSERT_TRUE(Until([&] { return Cell("special") && !Cell("special")->rewardLoading(); }));
     EXPECT_NE(Cell("special")->m_specialImage->sprite(), nullptr);
     EXPECT_EQ(sandbox.Journal().Snapshot(sandbox::HostKind::ObjectStore).size(), 3u);
+}
+
+TEST_F(PlayPageSandboxTest, ALiveEventCodeShowsItsAlertOverTheRebuiltPageAndClosingItJumpsThere) {
+    SeedLobby();
+    AddCoded("live-code", "event", "Live7");
+    AddCoded("cup-code", "tournament", "Cup9");
+    ASSERT_TRUE(Load());
+    struct Case {
+        const char* typed;
+        const char* id;
+        const char* header;
+        const char* message;
+    };
+    for (const Case& c : {Case{"LIVE7", "live-code", "EVENT", "The event has been added to your lobby."},
+                          Case{"cup9", "cup-code", "TOURNAMENT", "The tournament has been added to your lobby."}}) {
+        SCOPED_TRACE(c.typed);
+        page->m_scrollRect->SetVerticalNormalizedPosition(0);
+        const std::uint64_t before = drawn;
+        SendCode(c.typed);
+        ASSERT_TRUE(Until([&] { return Alert() != nullptr; }));
+        // Filed at once: the page under the alert already has the cell.
+        EXPECT_EQ(drawn, before + 1);
+        ASSERT_NE(Cell(c.id), nullptr);
+        EXPECT_EQ(Alert()->header->text(), c.header);
+        EXPECT_EQ(Alert()->message->text(), c.message);
+        EXPECT_EQ(Sent("GET", "player/tourns/code/add/" + base::ToLower(std::string(c.typed))), 1u);
+        // Closing it brings the new cell's section to the top.
+        EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
+        runtime.RunFrames(1);
+        EXPECT_EQ(Alert(), nullptr);
+        PlaySection* section = page->GetPlaySectionOf(std::string(c.typed) == "LIVE7" ? PlaySectionType::Events
+                                                                                      : PlaySectionType::Tournaments);
+        ASSERT_NE(section, nullptr);
+        EXPECT_GT(FocusOf(section), 0);
+        EXPECT_FLOAT_EQ(ScrollPosition(), FocusOf(section));
+    }
+    // Added for the player: a later refresh lists both.
+    ASSERT_TRUE(Load());
+    EXPECT_NE(Cell("live-code"), nullptr);
+    EXPECT_NE(Cell("cup-code"), nullptr);
+}
+
+TEST_F(PlayPageSandboxTest, AnUnknownCodeShowsOneAlertAndAMalformedReplyNothing) {
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    std::vector<std::string> errors;
+    engine::Subscriptions heard;
+    heard.Add(ErrorManager::OnServerError, [&](const FullLocalizedError& e) { errors.push_back(e.ErrorDescription); });
+    page->m_scrollRect->SetVerticalNormalizedPosition(0);
+    const std::uint64_t before = drawn;
+    SendCode("nope");
+    ASSERT_TRUE(Until([&] { return Alert() != nullptr; }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Alert()->header->text(), "OOPS!");
+    EXPECT_EQ(Alert()->message->text(), errors[0]);
+    EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
+    runtime.RunFrames(2);
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_NEAR(ScrollPosition(), 0, 1e-4);
+    EXPECT_EQ(drawn, before);
+
+    // A reply that is no tournament adds nothing and shows nothing.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/tourns/code/add/odd", sandbox::Fault::Malformed());
+    SendCode("odd");
+    ASSERT_TRUE(Until([&] { return Answered("player/tourns/code/add/odd"); }));
+    runtime.RunFrames(10);
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_EQ(drawn, before);
+
+    // The footer listens no more: a later server error of another call shows no code alert.
+    ErrorManager::OnServerError.Invoke(FullLocalizedError{"Elsewhere", ""});
+    runtime.RunFrames(2);
+    EXPECT_EQ(Alert(), nullptr);
+    heard.Clear();
+}
+
+TEST_F(PlayPageSandboxTest, ADroppedInputOrARefusedAlertLeavesTheFooterNoHandler) {
+    SeedLobby();
+    AddCoded("cup-code", "tournament", "cup9");
+    ASSERT_TRUE(Load());
+    // The input force-closed (as a connection loss does): another caller's input sends no code.
+    footer()->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::INPUT);
+    pops->ForceClose();
+    UIEvents::Trigger_InputSent("stray");
+    runtime.RunFrames(10);
+    EXPECT_EQ(CodeRequests(), 0u);
+
+    // The success alert refused under the no-network alert: no close handler stays behind.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/tourns/code/add/cup9", sandbox::Fault::Stall());
+    SendCode("cup9");
+    ASSERT_TRUE(Until([&] { return CodeRequests() == 1; }));
+    root->SetNoNetworkShown(true);
+    const std::uint64_t before = drawn;
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "player/tourns/code/add/cup9");
+    ASSERT_TRUE(Until([&] { return drawn > before; }));
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_NE(Cell("cup-code"), nullptr);
+    root->SetNoNetworkShown(false);
+    page->m_scrollRect->SetVerticalNormalizedPosition(0);
+    ASSERT_TRUE(pops->OpenPopup(PopupOpener::Type::ALERT, true));
+    pops->Populate({std::any(std::string("Other")), std::any(std::string("Not about codes"))});
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
+    runtime.RunFrames(2);
+    EXPECT_NEAR(ScrollPosition(), 0, 1e-4);
 }
 
 }  // namespace
