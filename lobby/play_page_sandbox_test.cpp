@@ -168,8 +168,11 @@ protected:
         live["imgUrl"] = "friday.png";
         live["live"] = true;
         Json zbFee = cup("zbfee", "tournament", "R", 80, "EUR", 30, "ZB");
+        Json over = cup("over", "tournament", "R", 70, "EUR", 1, "EUR");
+        over["start"] = iso(-7200);
+        over["end"] = iso(-60);
         ASSERT_TRUE(sandbox.Accounts().SetTournaments(
-            Json::array({soon, ended, dateless, templated, free, unlimited, bonus, special, live, zbFee}).dump()));
+            Json::array({soon, ended, dateless, templated, free, unlimited, bonus, special, live, zbFee, over}).dump()));
         Json bracket = cup("knockout", "bracket", "F", 350, "ZB", 100, "ZB");
         bracket["numFees"] = 4;
         ASSERT_TRUE(sandbox.Accounts().SetBracketConfigs(Json::array({bracket}).dump()));
@@ -237,6 +240,14 @@ protected:
         t.start = sandbox.NowUnixSeconds() - 60;
         t.end = sandbox.NowUnixSeconds() + 3600;
         sandbox.Competitions().AddTournament(t);
+    }
+    // Scrolled so that the item's centre is in the middle of the view.
+    void Reveal(PlayItemBase* item) {
+        const float H = page->m_scrollRect->content()->rect().height;
+        const float V = page->m_scrollRect->viewport()->rect().height;
+        const float t = -item->rectTransform()->anchoredPosition().y - V / 2;
+        page->m_scrollRect->SetVerticalNormalizedPosition(std::clamp((H - V - t) / (H - V), 0.0f, 1.0f));
+        runtime.RunFrames(1);
     }
     float ScrollPosition() { return page->m_scrollRect->verticalNormalizedPosition(); }
     // The position that brings the section's upper edge to the top of the view.
@@ -580,6 +591,65 @@ TEST_F(PlayPageSandboxTest, ADroppedInputOrARefusedAlertLeavesTheFooterNoHandler
     EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
     runtime.RunFrames(2);
     EXPECT_NEAR(ScrollPosition(), 0, 1e-4);
+}
+
+TEST_F(PlayPageSandboxTest, TheCountdownRunsOnTheClockTheSandboxKeeps) {
+    SeedLobby();
+    sandbox::SandboxTournament kept;
+    kept.id = "kept";
+    kept.title = "Kept";
+    kept.fee = 1;
+    kept.rewards = {10};
+    kept.start = sandbox.NowUnixSeconds() + 120;
+    kept.end = sandbox.NowUnixSeconds() + 3600;
+    sandbox.Competitions().AddTournament(kept);
+    ASSERT_TRUE(Load());
+    auto record = [&](const std::string& id) -> const TournamentModeData* {
+        PlayCellItem* cell = Cell(id);
+        auto* mode = cell ? dynamic_cast<const TournamentBaseMode*>(cell->PlayMode().get()) : nullptr;
+        return mode ? &mode->Tournament() : nullptr;
+    };
+    PlayCellItem* cell = Cell("kept");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(record("kept")->state, "R");
+    EXPECT_FALSE(cell->interactable());
+    EXPECT_EQ(cell->m_subTitle->text().rfind("Starts in 0 h: 1 m : 5", 0), 0u) << cell->m_subTitle->text();
+    // Locked: a tap reaches the veil, not the mode.
+    Reveal(cell);
+    EXPECT_FALSE(Press(cell->m_playGameButton->gameObject()));
+    EXPECT_NE(views->currentType(), VType::RULES_AND_REWARDS);
+    // Ended ones are locked: an event says so, a tournament keeps its subtitle.
+    EXPECT_EQ(Cell("ended")->m_subTitle->text(), "FINISHED");
+    EXPECT_FALSE(Cell("ended")->interactable());
+    EXPECT_EQ(Cell("over")->m_subTitle->text(), "About over");
+    EXPECT_FALSE(Cell("over")->interactable());
+
+    // Hidden before the start, shown after it: open and counting to the end at once.
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::Tournaments);
+    cell->SetIsVisible(false);
+    RunFor(121, 1);
+    cell->SetIsVisible(true);
+    EXPECT_TRUE(cell->interactable());
+    EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 57 m : 5", 0), 0u) << cell->m_subTitle->text();
+    // The sandbox runs it too, and a cell shown again after a collapse is right at once.
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(record("kept")->state, "P");
+    cell = Cell("kept");
+    section = page->GetPlaySectionOf(PlaySectionType::Tournaments);
+    section->SetCollapse(true);
+    RunFor(2, 1);
+    section->SetCollapse(false);
+    EXPECT_TRUE(cell->interactable());
+    EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 57 m : 5", 0), 0u) << cell->m_subTitle->text();
+    // Dateless, template and bracket cells never count.
+    for (const char* id : {"dateless", "template", "knockout"}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(Cell(id)->cronoOn());
+        EXPECT_EQ(Cell(id)->m_subTitle->text(), std::string("About ") + id);
+    }
+    Reveal(cell);
+    EXPECT_TRUE(Press(cell->m_playGameButton->gameObject()));
+    EXPECT_EQ(views->currentType(), VType::RULES_AND_REWARDS);
 }
 
 }  // namespace
