@@ -11,8 +11,12 @@
 
 #include "app/testing/hub_fixture.h"
 #include "backend/server_data_manager.h"
+#include "analytics/analytics_connector.h"
 #include "core/error_manager.h"
 #include "core/full_localized_error.h"
+#include "core/onboarding_step.h"
+#include "data/local_data_manager.h"
+#include "platform/base/date_time.h"
 #include "core/so_asset.h"
 #include "core/so_variables.h"
 #include "platform/base/strings.h"
@@ -650,6 +654,64 @@ TEST_F(PlayPageSandboxTest, TheCountdownRunsOnTheClockTheSandboxKeeps) {
     Reveal(cell);
     EXPECT_TRUE(Press(cell->m_playGameButton->gameObject()));
     EXPECT_EQ(views->currentType(), VType::RULES_AND_REWARDS);
+}
+
+TEST_F(PlayPageSandboxTest, AGuestWithoutABirthDateGivesOneThenIsLedToRegistration) {
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    hub->GetPlayerData().email.clear();
+    hub->GetPlayerData().birthDate.clear();
+    const std::string panel = "UIRoot/DeployArea/Popups/ConfirmBirthDataPopup/Panel/";
+    // Backing out of the picker opens nothing.
+    footer()->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::DATE_PICKER);
+    pops->current()->GoBack();
+    runtime.RunFrames(1);
+    EXPECT_EQ(pops->current(), nullptr);
+
+    footer()->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::DATE_PICKER);
+    auto pick = [&](const std::string& dropdown, int index, const std::string& text) {
+        ASSERT_TRUE(driver.Press(panel + dropdown));
+        ASSERT_TRUE(driver.Press(panel + dropdown + "/Dropdown List/Item " + std::to_string(index) + ": " + text));
+    };
+    pick("Day", 30, "31");
+    pick("Month", 4, "5");
+    pick("Year", base::DateTime::Today().Year() - 2000, "2000");
+    ASSERT_TRUE(driver.Press(panel + "OkButton"));
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::CONFIRM);
+    auto* prompt = dynamic_cast<ConfirmPopup*>(pops->current());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->descriptionText->text(), "Only registered players can enter a tournament code.");
+    EXPECT_TRUE(Press(prompt->confirmButton->gameObject()));
+    EXPECT_EQ(views->currentType(), VType::REGISTER);
+    EXPECT_FALSE(page->gameObject()->activeInHierarchy());
+    EXPECT_EQ(CodeRequests(), 0u);
+}
+
+TEST_F(PlayPageSandboxTest, TheSocialButtonOpensSocialAndCountsOnlyAfterTheOnboarding) {
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    engine::GameObject* front = engine::GameObject::Create("Analytics");
+    manager->analytics = front->AddComponent<AnalyticsConnector>();
+    struct Case {
+        const char* step;
+        std::size_t sent;
+    };
+    for (const Case& c : {Case{"STEP_1", 0}, Case{ONBOARDING_DONE, 1}}) {
+        SCOPED_TRACE(c.step);
+        hub->localDataManager->SetTutorialStep(c.step, false);
+        views->OpenView(VType::LAYOUT_PLAY, true, true);
+        runtime.RunFrames(1);
+        ASSERT_NE(footer(), nullptr);
+        Reveal(footer());
+        EXPECT_TRUE(Press(footer()->m_socialButton->gameObject()));
+        EXPECT_EQ(views->currentType(), VType::SOCIAL);
+        const auto& sent = manager->analytics->sentEvents();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "2_Social_Home"), static_cast<std::ptrdiff_t>(c.sent));
+    }
+    manager->analytics = nullptr;
+    engine::Object::DestroyImmediate(front);
 }
 
 }  // namespace
