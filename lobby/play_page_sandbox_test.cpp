@@ -408,6 +408,12 @@ TEST_F(PlayPageSandboxTest, VersusCellsShowTheSandboxsBetsInTheColourVariables) 
         EXPECT_EQ(cell->m_title->text(), "DUEL " + base::ToUpper(c.id));
         EXPECT_EQ(cell->m_backgroundPot->color(), c.section == std::string("Training") ? cell->m_zbColor : cell->m_moneyColor);
     }
+    // Of the two banners only the first bet's, in the player's language and its colour.
+    BannerCellItem* banner = page->GetPlaySectionOf(PlaySectionType::OneVsOne)->GetTopBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->descriptionText->text(), "Double pot");
+    EXPECT_EQ(banner->baseColor(), uikit::Color(0x33 / 255.0f, 0x66 / 255.0f, 0xCC / 255.0f, 1));
+    EXPECT_EQ(page->GetPlaySectionOf(PlaySectionType::Training)->GetTopBanner(), nullptr);
 }
 
 TEST_F(PlayPageSandboxTest, TournamentCellsShowTheSandboxsRecordsByClass) {
@@ -555,6 +561,17 @@ TEST_F(PlayPageSandboxTest, AnUnknownCodeShowsOneAlertAndAMalformedReplyNothing)
     SendCode("odd");
     ASSERT_TRUE(Until([&] { return Answered("player/tourns/code/add/odd"); }));
     runtime.RunFrames(10);
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_EQ(drawn, before);
+
+    // A dropped request: the one error the chain releases, one alert, nothing added.
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/tourns/code/add/gone", sandbox::Fault::Drop());
+    SendCode("gone");
+    ASSERT_TRUE(Until([&] { return Alert() != nullptr; }, 25));
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Alert()->message->text(), errors.back());
+    EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
+    runtime.RunFrames(2);
     EXPECT_EQ(Alert(), nullptr);
     EXPECT_EQ(drawn, before);
 
