@@ -184,10 +184,10 @@ protected:
         for (const char* picture : {"prizes/bike.png", "friday.png"})
             sandbox.Store().Put("players/" + id + "/events/" + picture, Png(), "image/png");
     }
-    static std::string Png() {
-        uikit::Texture2D texture(4, 2);
-        for (int x = 0; x < 4; ++x)
-            for (int y = 0; y < 2; ++y) texture.SetPixel(x, y, uikit::Color(1, 0, 0, 1));
+    static std::string Png(int width = 4, int height = 2) {
+        uikit::Texture2D texture(width, height);
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y) texture.SetPixel(x, y, uikit::Color(1, 0, 0, 1));
         const std::vector<std::uint8_t> bytes = texture.EncodeToPNG();
         return std::string(bytes.begin(), bytes.end());
     }
@@ -729,6 +729,40 @@ TEST_F(PlayPageSandboxTest, TheSocialButtonOpensSocialAndCountsOnlyAfterTheOnboa
     }
     manager->analytics = nullptr;
     engine::Object::DestroyImmediate(front);
+}
+
+TEST_F(PlayPageSandboxTest, ANewPictureLoadStopsTheRunningOneOfItsKindOnly) {
+    SeedLobby();
+    const std::string folder = "players/" + seeded.playerId + "/events/";
+    sandbox.Store().Put(folder + "wide.png", Png(3, 3), "image/png");
+    sandbox.Store().Put(folder + "tall.png", Png(2, 5), "image/png");
+    sandbox.SetFault(sandbox::HostKind::ObjectStore, "GET", "/" + folder + "prizes/bike.png", sandbox::Fault::Stall());
+    ASSERT_TRUE(Load());
+    PlayCellItem* cell = Cell("special");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->rewardLoading());
+    auto width = [](uikit::Image* image) { return image->sprite() ? image->sprite()->rect().width : 0.0f; };
+
+    // An event picture leaves the prize load running.
+    cell->LoadImageFromUrl(cell->m_eventBackGround, "wide.png", true);
+    ASSERT_TRUE(Until([&] { return !cell->imageLoading(); }));
+    EXPECT_EQ(width(cell->m_eventBackGround), 3);
+    EXPECT_TRUE(cell->rewardLoading());
+    // Another prize picture replaces the stalled one, which then writes nothing.
+    cell->LoadImageFromUrl(cell->m_specialImage, "tall.png", false);
+    ASSERT_TRUE(Until([&] { return !cell->rewardLoading(); }));
+    EXPECT_EQ(width(cell->m_specialImage), 2);
+    sandbox.ClearFault(sandbox::HostKind::ObjectStore, "GET", "/" + folder + "prizes/bike.png");
+    ASSERT_TRUE(Until([&] {
+        for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::ObjectStore))
+            if (e.path.ends_with("bike.png") && e.status == 200) return true;
+        return false;
+    }));
+    runtime.RunFrames(5);
+    EXPECT_EQ(width(cell->m_specialImage), 2);
+    // An empty address loads nothing.
+    cell->LoadImageFromUrl(cell->m_specialImage, "", false);
+    EXPECT_FALSE(cell->rewardLoading());
 }
 
 }  // namespace
