@@ -20,4 +20,7 @@ struct MatchModeData : PlayBaseModeData {
     float fake = 0.0f;
 };
 
+// Not an aggregate: it has constructors.
+ORVEL_RECORD_DERIVED_UNCOUNTED(MatchModeData, PlayBaseModeData, name, mode, code, real, fake)
+
 }  // namespace Quinterra

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "lobby/layout_play_section_data.h"
 #include "lobby/play_mode_comparers.h"
+#include "platform/engine/record.h"
 #include "platform/engine/testing/runtime_fixture.h"
 
 namespace orvel::testing {
@@ -168,6 +170,30 @@ TEST_F(FactoryTest, AModeHeldElsewhereOutlivesItsSection) {
     factory.AddTournaments({});
     EXPECT_THAT(factory.SectionsItems(), IsEmpty());
     EXPECT_EQ(held->Data().id, "kept");
+}
+
+// The section records read their items with the base record's keys and their own.
+TEST(PlaySectionRecordsTest, ReadTheirItemsWithTheBaseAndOwnKeys) {
+    const auto matches = engine::ParseRecord<PlaySectionMatchData>(
+        R"({"title":"Duels","items":[{"id":"b1","pot":{"type":"R","amount":9},"name":"Cash","real":1.5}]})");
+    ASSERT_TRUE(matches.has_value());
+    EXPECT_EQ(matches->title, "Duels");
+    EXPECT_EQ(matches->subtitle, "");
+    ASSERT_EQ(matches->items.size(), 1u);
+    EXPECT_EQ(matches->items[0].id, "b1");
+    EXPECT_FLOAT_EQ(matches->items[0].pot.amount, 9);
+    EXPECT_EQ(matches->items[0].name, "Cash");
+    EXPECT_FLOAT_EQ(matches->items[0].real, 1.5f);
+
+    const auto tournaments = engine::ParseRecord<PlaySectionTournamentData>(
+        R"({"subtitle":"Cups","items":[{"id":"t1","imgUrl":"a.png","fastId":"f7","maxPlayers":0}]})");
+    ASSERT_TRUE(tournaments.has_value());
+    EXPECT_EQ(tournaments->title, "");
+    ASSERT_EQ(tournaments->items.size(), 1u);
+    EXPECT_EQ(tournaments->items[0].imgUrl, "a.png");
+    EXPECT_EQ(tournaments->items[0].fastId, "f7");
+    const std::string dumped = engine::DumpRecord(*tournaments);
+    EXPECT_EQ(engine::ParseRecord<PlaySectionTournamentData>(dumped)->items[0].fastId, "f7") << dumped;
 }
 
 }  // namespace

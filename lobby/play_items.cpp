@@ -4,14 +4,19 @@
 #include <cmath>
 
 #include "core/localization.h"
+#include "core/so_asset.h"
 #include "core/so_variables.h"
 #include "platform/base/date_time.h"
 #include "platform/base/strings.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
+#include "data/data_manager.h"
+#include "data/image_cache.h"
+#include "ui/image_setter.h"
 #include "data/play_records.h"
 #include "lobby/layout_play.h"
 #include "lobby/play_modes.h"
+#include "platform/engine/assets.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -238,6 +243,37 @@ void PlayCellItem::OnEnable() {
 void PlayCellItem::OnDestroy() {
     if (m_playGameButton) m_playGameButton->onClick.RemoveListener(Action::From<&PlayCellItem::PlayGame>(this));
     StopCrono();
+    StopImageLoader();
+    StopRewardLoader();
+}
+
+void PlayCellItem::LoadImageFromUrl(uikit::Image* image, const std::string& address, bool background) {
+    if (background)
+        StopImageLoader();
+    else
+        StopRewardLoader();
+    if (address.empty() || !image) return;
+    ORVELManager* manager = ORVELManager::Instance();
+    DataManager* hub = manager ? manager->dataManager.get() : nullptr;
+    ImageCache* images = hub ? hub->GetImageCache() : nullptr;
+    if (!images) return;
+    // The cache decides how the address is fetched: signed on the object store only.
+    const std::string url = hub->GetPlayerData().repoEvents + "/" + address;
+    engine::Coroutine load =
+        manager->StartCoroutine(images->LoadImage(url, engine::Ref<uikit::Image>(image), &ImageSetter::SetImageWithFadeIn));
+    (background ? imageLoader : rewardLoader) = load;
+}
+
+void PlayCellItem::StopImageLoader() {
+    if (ORVELManager* manager = ORVELManager::Instance(); manager && imageLoader.isRunning())
+        manager->StopCoroutine(imageLoader);
+    imageLoader = {};
+}
+
+void PlayCellItem::StopRewardLoader() {
+    if (ORVELManager* manager = ORVELManager::Instance(); manager && rewardLoader.isRunning())
+        manager->StopCoroutine(rewardLoader);
+    rewardLoader = {};
 }
 
 void PlayCellItem::Update() {
@@ -340,7 +376,7 @@ void PlayCellItem::SetupBonushTournament() {
 }
 
 void PlayCellItem::SetupSpecialTournament() {
-    // The prize picture comes with the image loads, not built yet.
+    LoadImageFromUrl(m_specialImage, m_playMode->Data().pot.imgUrl, false);
     Write(m_specialValue, uikit::EscapeRichText(Upper(m_playMode->GetPrizesTitle() + " " + m_playMode->GetPrizes())));
     Show(specialPanel, true);
     Write(m_specialRewardText, uikit::EscapeRichText(Upper(m_playMode->GetPrizes())));
@@ -366,6 +402,7 @@ void PlayCellItem::SetupEvent() {
         m_prizesValue->SetText(m_playMode->GetPrizesTitle() + " + " + m_playMode->GetPrizes() + " + " +
                                m_playMode->GetCupsAmount() + m_playMode->GetCupsAmountCurrency());
     Write(m_specialRewardText, "");
+    LoadImageFromUrl(m_eventBackGround, m_playMode->Data().imgUrl, true);
 }
 
 std::string PlayCellItem::TimeLeft(double seconds) const {
@@ -451,6 +488,11 @@ void PlayCellItem::BuildTemplate(engine::GameObject& root) {
     root.AddComponent<uikit::Image>()->SetColor(uikit::DefaultTheme().panel);
     auto* cell = root.AddComponent<PlayCellItem>();
     engine::Transform* at = root.transform();
+    cell->realCurrencyColor = &SO::LoadAsset<SO_ColorVariable>("so/money_color");
+    cell->fakeCurrencyColor = &SO::LoadAsset<SO_ColorVariable>("so/zb_color");
+    // First child: the event picture lies under every text.
+    cell->m_eventBackGround = uikit::Stretch("EventBackground", at)->gameObject()->AddComponent<uikit::Image>();
+    cell->m_eventBackGround->gameObject()->SetActive(false);
     cell->m_title = uikit::AddLabel(uikit::Band("Title", at, {0, 0.72f}, {0.62f, 1}, 10), uikit::TextStyle::Body);
     cell->m_subTitle = uikit::AddLabel(uikit::Band("SubTitle", at, {0, 0.52f}, {0.62f, 0.72f}, 10), uikit::TextStyle::Caption);
     uikit::RectTransform* amount = uikit::Band("AmountPanel", at, {0, 0}, {0.62f, 0.52f});

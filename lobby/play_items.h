@@ -159,6 +159,13 @@ public:
     void Anim(bool on) { animCell = on; }
     void StartCrono();
     void SetTournamentAsFinished();
+    // The event picture (background) or the prize picture from the player's `repoEvents`, with
+    // a fade-in, on the platform manager; a new load of a kind stops the running one.
+    void LoadImageFromUrl(uikit::Image* image, const std::string& address, bool background);
+    void StopImageLoader();
+    void StopRewardLoader();
+    bool imageLoading() const { return imageLoader.isRunning(); }
+    bool rewardLoading() const { return rewardLoader.isRunning(); }
     const std::shared_ptr<PlayBaseMode>& PlayMode() const { return m_playMode; }
     bool cronoOn() const { return m_cronoOn; }
     bool interactable() const;
@@ -191,6 +198,8 @@ private:
     void StopCrono();
 
     std::shared_ptr<PlayBaseMode> m_playMode;
+    engine::Coroutine imageLoader;
+    engine::Coroutine rewardLoader;
     engine::Coroutine m_cronoRoutine;
     bool m_cronoOn = false;
     std::string m_startsOn, m_finishOn, m_days, m_hourShort, m_minuteShort, m_secondShort;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/base/encoding.h"
+#include "platform/base/strings.h"
 #include "sandbox/accounts.h"
 #include "sandbox/json_fields.h"
 #include "sandbox/sandbox.h"
@@ -48,6 +49,11 @@ Json Rewards(const std::vector<double>& amounts, const std::string& currency) {
         rewards.push_back(std::move(reward));
     }
     return rewards;
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) c = base::AsciiToLower(c);
+    return text;
 }
 
 bool IsPowerOfTwo(int n) { return n >= 2 && (n & (n - 1)) == 0; }
@@ -166,6 +172,7 @@ bool Competitions::Settled(std::string_view tournamentId) const {
 void Competitions::Clear() {
     std::lock_guard lock(m_mutex);
     m_tournaments.clear();
+    m_codeAdded.clear();
     m_settled.clear();
     m_turns.clear();
     m_configs.clear();
@@ -518,13 +525,14 @@ void Competitions::PushTournChange(const std::string& playerId) {
 
 // ---- tournament routes
 
-Response Competitions::Actives(const Request&) {
+Response Competitions::Actives(const Request& request) {
     SettleEnded();
     Json items = m_sandbox ? m_sandbox->Accounts().Tournaments() : Json::array();
     std::lock_guard lock(m_mutex);
     const std::int64_t now = Now();
     for (const SandboxTournament& t : m_tournaments)
-        if (t.code.empty() && now < t.end) items.push_back(TournamentJsonLocked(t));
+        if (now < t.end && (t.code.empty() || m_codeAdded.contains({t.id, request.playerId})))
+            items.push_back(TournamentJsonLocked(t));
     return Reply(Json{{"items", std::move(items)}});
 }
 
@@ -573,11 +581,14 @@ Response Competitions::Ranking(const Request& request) {
 }
 
 Response Competitions::ByCode(const Request& request) {
-    const std::string code = base::PercentDecode(request.params.at("code"));
+    const std::string code = LowerAscii(base::PercentDecode(request.params.at("code")));
     std::lock_guard lock(m_mutex);
     const std::int64_t now = Now();
     for (const SandboxTournament& t : m_tournaments)
-        if (!t.code.empty() && t.code == code && now < t.end) return Reply(TournamentJsonLocked(t));
+        if (!t.code.empty() && LowerAscii(t.code) == code && now < t.end) {
+            m_codeAdded.emplace(t.id, request.playerId);
+            return Reply(TournamentJsonLocked(t));
+        }
     return NotFound("no tournament with that code");
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,8 @@ struct SandboxTournament {
     std::string date{};
     std::int64_t start = 0;  // Unix seconds
     std::int64_t end = 0;
-    // Reached by "player/tourns/code/add/{code}" only, never listed, when not empty.
+    // When not empty: private, reached by "player/tourns/code/add/{code}" (either case), then
+    // listed in "game/tourns/actives" for the players who added it.
     std::string code{};
     // Bots already ranked: (bot id, score).
     std::vector<std::pair<std::string, double>> botScores{};
@@ -194,6 +196,8 @@ private:
     mutable std::mutex m_mutex;
     Sandbox* m_sandbox = nullptr;
     std::vector<SandboxTournament> m_tournaments;
+    // (tournament id, player id): private tournaments added by their code.
+    std::set<std::pair<std::string, std::string>> m_codeAdded;
     std::map<std::string, bool, std::less<>> m_settled;
     std::vector<Turn_> m_turns;
     std::vector<SandboxBracketConfig> m_configs;

@@ -82,7 +82,10 @@ TEST_F(CompetitionsTest, ATurnIsPlayedOnceAndTheEndDatePaysWithNoticesAndAPush) 
     EXPECT_EQ(Call("GET", "player/tourns/code/add/abc").status, 200);
 
     now = kStart + 601;
-    EXPECT_TRUE(Parse(Call("GET", "game/tourns/actives"))["items"].empty());
+    // The ended one goes; the one added by its code stays listed for the player.
+    const Json actives = Parse(Call("GET", "game/tourns/actives"));
+    ASSERT_EQ(actives["items"].size(), 1u);
+    EXPECT_EQ(actives["items"][0]["id"], "t-code");
     EXPECT_TRUE(sandbox.Competitions().Settled("t-1"));
     EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1090);
     EXPECT_EQ(sandbox.Social().UnreadCount(kPlayer), 2u);
@@ -94,6 +97,43 @@ TEST_F(CompetitionsTest, ATurnIsPlayedOnceAndTheEndDatePaysWithNoticesAndAPush) 
     sandbox.Competitions().SettleEnded();
     EXPECT_DOUBLE_EQ(sandbox.Wallets().Balance(kPlayer).fake, 1090);
     EXPECT_EQ(Call("POST", "game/tourns/t-1/turn", "{}").status, 409);
+}
+
+TEST_F(CompetitionsTest, AnEntryCodeInEitherCaseAddsItsPrivateTournamentForThatPlayerOnly) {
+    sandbox.Competitions().AddTournament(
+        {.id = "t-xmas", .start = kStart, .end = kStart + 6000, .code = "Xmas 24/B"});
+    sandbox.Competitions().AddTournament(
+        {.id = "e-live", .type = "event", .start = kStart, .end = kStart + 6000, .code = "live7"});
+    sandbox.Competitions().AddTournament({.id = "t-over", .start = kStart - 600, .end = kStart, .code = "over"});
+    auto listed = [&](const sandbox::Session& who) {
+        std::vector<std::string> ids;
+        const Json reply = Parse(Signed(who, now.load(), "GET", "/v1/game/tourns/actives"));
+        for (const Json& item : reply["items"]) ids.push_back(item["id"]);
+        return ids;
+    };
+    EXPECT_THAT(listed(session), ::testing::ElementsAre("t-1"));
+
+    struct Case {
+        const char* path;
+        int status;
+        const char* id;
+    };
+    for (const Case& c : {Case{"xmas%2024%2fb", 200, "t-xmas"}, Case{"LIVE7", 200, "e-live"},
+                          Case{"nope", 404, ""}, Case{"over", 404, ""}}) {
+        SCOPED_TRACE(c.path);
+        const HttpReply reply = Call("GET", std::string("player/tourns/code/add/") + c.path);
+        EXPECT_EQ(reply.status, c.status);
+        if (c.status == 200) EXPECT_EQ(Parse(reply)["id"], c.id);
+        else EXPECT_EQ(Parse(reply)["code"], "NotFound");
+    }
+    EXPECT_THAT(listed(session), ::testing::UnorderedElementsAre("t-1", "t-xmas", "e-live"));
+    // Another player has added nothing.
+    sandbox::Session other{"AKID2", "secret2", "token2", "player-0002"};
+    sandbox.Sessions().Add(other);
+    EXPECT_THAT(listed(other), ::testing::ElementsAre("t-1"));
+    // Adding by code pushes nothing: the client files the tournament from the reply.
+    sandbox.Realtime().PushTo(kPlayer, R"({"action":"probe"})");
+    EXPECT_THAT(ws->Read().text, HasSubstr("probe"));
 }
 
 TEST_F(CompetitionsTest, ATiedBracketMatchIsPlayedAgainAtTheSameTable) {
