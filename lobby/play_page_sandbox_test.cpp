@@ -333,9 +333,11 @@ TEST_F(PlayPageSandboxTest, AFailedListKeepsTheFooterAndRetryAsksForTheThreeAgai
         for (const auto& [kind, data] : held)
             if (std::string(PlaySectionTypeName(kind)) == type && !data.Cells.empty()) expected.push_back(type);
     EXPECT_EQ(SectionNames(), expected);
-    for (const auto& [kind, data] : held)
-        if (PlaySection* section = page->GetPlaySectionOf(kind))
+    for (const auto& [kind, data] : held) {
+        if (PlaySection* section = page->GetPlaySectionOf(kind)) {
             EXPECT_EQ(section->GetPlayCellRecord(static_cast<int>(data.Cells.size()) - 1), &data.Cells.back()->Data());
+        }
+    }
     runtime.RunFrames(5);
     EXPECT_EQ(sandbox.Journal().Snapshot(sandbox::HostKind::Api).size(), 0u);
 }
