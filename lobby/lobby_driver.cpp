@@ -1,5 +1,7 @@
 #include "lobby/lobby_driver.h"
 
+#include <algorithm>
+
 #include "lobby/layout_play.h"
 #include "lobby/layout_play_footer.h"
 #include "lobby/play_items.h"
@@ -8,6 +10,7 @@
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/input_field.h"
+#include "platform/uikit/rect_transform.h"
 #include "platform/uikit/scroll_rect.h"
 #include "ui/common_popups.h"
 
@@ -73,7 +76,7 @@ LayoutPlayFooter* LobbyDriver::Footer() {
 
 InputPopup* LobbyDriver::Input() { return FirstLive<InputPopup>(); }
 
-bool LobbyDriver::PressObject(engine::GameObject* object) {
+bool LobbyDriver::Press(engine::GameObject* object) {
     if (!LiveForScript(object)) return false;
     uikit::Canvas::ForceUpdateCanvases();
     const engine::Vector2 at = uikit::UiDriver::ScreenCenter(*object);
@@ -91,26 +94,58 @@ bool LobbyDriver::PressPlay(std::string_view modeId) {
     return cell && PressPlay(*cell);
 }
 
-bool LobbyDriver::PressPlay(PlayCellItem& cell) { return PressObject(ObjectOf(cell.m_playGameButton)); }
+bool LobbyDriver::PressPlay(PlayCellItem& cell) {
+    engine::GameObject* button = ObjectOf(cell.m_playGameButton);
+    BringIntoView(button);
+    return Press(button);
+}
+
+bool LobbyDriver::BringIntoView(engine::GameObject* object) {
+    LayoutPlay* page = Page();
+    engine::GameObject* view = page ? ObjectOf(page->m_scrollRect) : nullptr;
+    if (!LiveForScript(object) || !LiveForScript(view)) return false;
+    engine::Ref<engine::GameObject> target(object);
+    // A drag moves the content with the finger; the view's inertia settles before each look.
+    constexpr int kTries = 12;
+    constexpr int kSettleFrames = 30;
+    for (int i = 0; i < kTries && target; ++i) {
+        uikit::Canvas::ForceUpdateCanvases();
+        const uikit::WorldCorners corners = page->m_scrollRect->viewport()
+                                                ? page->m_scrollRect->viewport()->GetWorldCorners()
+                                                : uikit::RectOf(view)->GetWorldCorners();
+        const float bottom = corners[0].y, top = corners[2].y;
+        const engine::Vector2 centre = uikit::UiDriver::ScreenCenter(*target);
+        const engine::GameObject* onTop = uikit::UiDriver::TopAt(centre);
+        if (centre.y > bottom && centre.y < top && onTop && onTop->transform()->IsChildOf(target->transform()))
+            return true;
+        const float middle = (bottom + top) / 2;
+        const float half = (top - bottom) / 2;
+        const float step = std::clamp(middle - centre.y, -half, half);
+        if (step == 0) return false;
+        m_driver.DragFrom({uikit::UiDriver::ScreenCenter(*view).x, middle - step / 2}, {0, step}, 10);
+        m_driver.RunFrames(kSettleFrames);
+    }
+    return false;
+}
 
 bool LobbyDriver::PressCollapse(PlaySectionType type) {
     PlaySection* section = Section(type);
-    return section && PressObject(ObjectOf(section->m_collapseButton));
+    return section && Press(ObjectOf(section->m_collapseButton));
 }
 
 bool LobbyDriver::PressCode() {
     LayoutPlayFooter* footer = Footer();
-    return footer && PressObject(ObjectOf(footer->m_codeTournamentButton));
+    return footer && Press(ObjectOf(footer->m_codeTournamentButton));
 }
 
 bool LobbyDriver::PressSocial() {
     LayoutPlayFooter* footer = Footer();
-    return footer && PressObject(ObjectOf(footer->m_socialButton));
+    return footer && Press(ObjectOf(footer->m_socialButton));
 }
 
 bool LobbyDriver::PressRetry() {
     LayoutPlay* page = Page();
-    return page && PressObject(ObjectOf(page->m_messagePanelTryAgain));
+    return page && Press(ObjectOf(page->m_messagePanelTryAgain));
 }
 
 bool LobbyDriver::DragPage(engine::Vector2 distance, int frames) {
@@ -126,9 +161,9 @@ bool LobbyDriver::TypeIntoInput(std::string_view text) {
     InputPopup* popup = Input();
     if (!popup || !popup->inputField || !popup->sendButton) return false;
     engine::Ref<uikit::Button> send = popup->sendButton;
-    if (!PressObject(popup->inputField->gameObject())) return false;
+    if (!Press(popup->inputField->gameObject())) return false;
     m_driver.Type(text);
-    return send && PressObject(send->gameObject());
+    return send && Press(send->gameObject());
 }
 
 }  // namespace Quinterra

@@ -51,13 +51,18 @@ public:
     bool PressRetry();
     // Drags the page's scroll view by `distance` (screen units) in `frames` steps.
     bool DragPage(engine::Vector2 distance, int frames = 10);
+    // Drags the page until the object lies inside its scroll view and nothing covers its centre;
+    // false when it cannot be brought there.
+    bool BringIntoView(engine::GameObject* object);
     // Presses the input popup's field, types the text and presses its send button.
     bool TypeIntoInput(std::string_view text);
+
+    // Taps the centre of a live object; false when it is not live or something lies on top.
+    bool Press(engine::GameObject* object);
 
     uikit::UiDriver& ui() { return m_driver; }
 
 private:
-    bool PressObject(engine::GameObject* object);
     uikit::UiDriver m_driver;
 };
 
