@@ -137,10 +137,7 @@ bool Road::PrintAndPressTheFirstPracticeCell() {
     PrintPage(*page, out);
     Picture("page");
     const std::vector<PlayCellItem*> training = LobbyDriver::Cells(PlaySectionType::Training);
-    if (training.empty()) {
-        out << "no practice bet to play" << std::endl;
-        return false;
-    }
+    if (training.empty()) return Stop("no practice bet to play");
     PlayCellItem& cell = *training.front();
     out << "playing practice bet \"" << Shown(cell.m_title) << "\"" << std::endl;
     const bool reached = lobby.PressPlay(cell);

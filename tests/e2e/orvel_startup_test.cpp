@@ -497,5 +497,25 @@ TEST_F(VersusRoadTest, TheBotsScoreAgainstTheKnownTotalGivesWinDrawOrLoss) {
     }
 }
 
+// A road that cannot go on says where it stopped and ends orvel with 1, never with 0.
+TEST_F(VersusRoadTest, ARefusedMatchStopsTheRoadWithExitCodeOne) {
+    struct Row {
+        const char* method;
+        const char* route;
+        const char* stop;
+    };
+    for (const Row& row : {Row{"GET", "player/matches/bet/{bet}", "road stopped: no versus in time"},
+                           Row{"POST", "player/matches/{id}/event", "road stopped: no match result in time"}}) {
+        SCOPED_TRACE(row.route);
+        backend->SetFault(HostKind::Api, row.method, row.route, sandbox::Fault::Status(500, R"({"code":"Broken"})"));
+        Seen seen;
+        EXPECT_EQ(Road(0, seen), 1);
+        EXPECT_EQ(With("road stopped").size(), 1u);
+        EXPECT_THAT(lines, Contains(row.stop));
+        EXPECT_TRUE(With("back on the play page").empty());
+        ASSERT_TRUE(backend->ClearFault(HostKind::Api, row.method, row.route));
+    }
+}
+
 }  // namespace
 }  // namespace Quinterra
