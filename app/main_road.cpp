@@ -168,9 +168,12 @@ engine::Routine SignInRoad(std::ostream& out, RoadHandoff* handoff) {
         hub->Login(seeded.email, seeded.password, [answered, hub](bool ok) {
             if (ok) {
                 hub->SaveTutorialData(ONBOARDING_DONE);
-                // Its stand-in scene would cover the page.
+                // Its stand-in scene would cover the page, which then comes up as after a
+                // sign-in from the stored session.
                 if (engine::SceneManager::GetSceneByName(SceneLauncher::TUTORIAL_SCENE).isLoaded())
                     engine::SceneManager::UnloadSceneAsync(SceneLauncher::TUTORIAL_SCENE);
+                ORVELManager* manager = ORVELManager::Instance();
+                if (UIManager* root = manager ? manager->uIManager<UIManager>() : nullptr) root->OnUserAutoLogged();
             }
             answered(ok);
         });
