@@ -517,5 +517,19 @@ TEST_F(VersusRoadTest, ARefusedMatchStopsTheRoadWithExitCodeOne) {
     }
 }
 
+// A won match that reaches the next level: the level-up over the result is closed, then next.
+TEST_F(VersusRoadTest, APromptOverTheResultIsClosedBeforeNext) {
+    nlohmann::json configuration = nlohmann::json::parse(
+        engine::Files::Read(engine::Assets::Resolve("sandbox/config.json")).value_or("{}"));
+    configuration["setup"]["levels"] = nlohmann::json::parse(R"([{"LevelId": 1, "MatchesWin": 0}, {"LevelId": 2, "MatchesWin": 1}])");
+    sandbox::SeedConfiguration(backend->Content(), "zb21", configuration.dump());
+    Seen seen;
+    ASSERT_EQ(Road(0, seen), 0) << err.str();
+    EXPECT_TRUE(InOrder({"view MATCH_RESULT shown", "closing popup LEVELUP", "view LAYOUT_PLAY shown"}));
+    EXPECT_FALSE(With("outcome W").empty());
+    EXPECT_EQ(lines.back(), "back on the play page");
+    EXPECT_EQ(seen.loading, 0);
+}
+
 }  // namespace
 }  // namespace Quinterra
