@@ -75,7 +75,8 @@ std::string Shown(const engine::Ref<uikit::Text>& label) { return Shown(label.Ge
 
 bool SceneLoaded(std::string_view name) { return engine::SceneManager::GetSceneByName(std::string(name)).isLoaded(); }
 
-// One leg of the road: runs frames until `done`, or says why the road stops.
+// The road's legs, each running frames until what it waits for comes, or saying why the road
+// stops.
 class Road {
 public:
     Road(engine::Runtime& runtime, std::ostream& out, App::ScreenPictures* pictures)
@@ -107,7 +108,6 @@ public:
     std::ostream& out;
     App::ScreenPictures* pictures;
     LobbyDriver lobby;
-    int endTotal = 0;
 };
 
 void PrintPage(const LayoutPlay& page, std::ostream& out) {
@@ -199,8 +199,7 @@ bool Road::PlayTheGame() {
     GameManager* game = App::GamePlayer::Game();
     if (!game || !game->m_gameOverController) return Stop("no end panel");
     const GameOverController& panel = *game->m_gameOverController;
-    endTotal = panel.totalPoints();
-    out << "end: points " << panel.gamePoints() << ", time bonus " << panel.timeBonus() << ", total " << endTotal
+    out << "end: points " << panel.gamePoints() << ", time bonus " << panel.timeBonus() << ", total " << panel.totalPoints()
         << (panel.isTimeOut() ? ", out of time" : "") << std::endl;
     Picture("end-panel");
     if (!player.Perform(App::GameAction::Of(App::GameAction::Kind::EndPanelContinue)))
@@ -253,7 +252,6 @@ bool Road::BackToThePlayPage() {
         if (closed == 5) return Stop("a prompt does not close");
         PopUp& popup = *Pops()->current();
         out << "closing popup " << PopupTypeName(popup.type) << std::endl;
-        engine::Ref<PopUp> open(&popup);
         ClosePrompt(lobby, popup);
         runtime.RunFrames(2);
     }

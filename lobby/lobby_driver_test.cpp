@@ -73,7 +73,10 @@ TEST_F(LobbyDriverTest, InARebuildsFrameOnlyTheNewSectionsAndCellsAreFound) {
     engine::Ref<PlayCellItem> doomed(oldCell);
     Fill();
     ASSERT_TRUE(oldCell->gameObject()->markedForDestroy());
-    EXPECT_TRUE(oldSection->gameObject()->activeInHierarchy());
+    // Whatever the page's sibling order: here the old ones come first.
+    oldSection->transform()->SetSiblingIndex(0);
+    oldCell->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(engine::GameObject::Find(oldCell->transform()->parent()->gameObject()->name() + "/v1"), oldCell->gameObject());
     PlaySection* section = LobbyDriver::Section(PlaySectionType::OneVsOne);
     PlayCellItem* cell = LobbyDriver::Cell("v1");
     ASSERT_NE(section, nullptr);
