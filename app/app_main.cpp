@@ -17,6 +17,7 @@
 #include "app/practice.h"
 #include "app/screen_pictures.h"
 #include "app/startup_report.h"
+#include "app/versus_road.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/record.h"
@@ -98,6 +99,8 @@ int RunFrameLoop(const OrvelOptions& options, OrvelRun& run, AppSettings& settin
     std::unique_ptr<App::StartupReport> report;
     std::unique_ptr<App::ScreenPictures> pictures;
     OrvelRoad road = std::move(run.road);
+    const bool ownRoad = !road;
+    RoadHandoff handoff;
     if (!road) {
         std::string error;
         if (!startUp.Prepare(settings, !options.noSandbox, out, error)) {
@@ -113,7 +116,7 @@ int RunFrameLoop(const OrvelOptions& options, OrvelRun& run, AppSettings& settin
             }
         }
         startUp.LoadFirstScene();
-        road = [&out] { return MainRoad(out); };
+        road = [&out, &handoff] { return MainRoad(out, &handoff); };
     }
     if (const int frames = options.frames; frames > 0) {
         engine::Runtime::AddTick([frames] {
@@ -122,6 +125,7 @@ int RunFrameLoop(const OrvelOptions& options, OrvelRun& run, AppSettings& settin
     }
     engine::Runtime::StartCoroutine(Walk(std::move(road), options.stay || options.frames > 0, pictures.get()));
     if (run.drive) run.drive(runtime);
+    if (ownRoad) DriveVersusRoad(runtime, out, handoff, pictures.get());
     // After a drive that saw the road end, one more frame runs and the quit is carried out.
     runtime.Run();
     return engine::Application::quitExitCode();

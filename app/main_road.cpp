@@ -1,13 +1,11 @@
 #include "app/main_road.h"
 
-#include <any>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "account/maintenance_popup.h"
-#include "app/placeholders.h"
+#include "app/versus_road.h"
 #include "backend/server_data_manager.h"
 #include "core/app_settings.h"
 #include "core/events_manager.h"
@@ -17,21 +15,14 @@
 #include "core/scene_launcher.h"
 #include "data/data_manager.h"
 #include "data/play_facade.h"
-#include "lobby/match_view.h"
-#include "lobby/matches_and_tournaments_factory.h"
-#include "lobby/play_modes.h"
-#include "lobby/validator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
-#include "platform/uikit/rich_text.h"
 #include "platform/uikit/text.h"
 #include "sandbox/accounts.h"
 #include "ui/layout_manager.h"
 #include "ui/loading.h"
 #include "ui/ui_manager.h"
-#include "ui/pops_manager.h"
-#include "ui/views_manager.h"
 
 namespace Quinterra {
 namespace {
@@ -60,17 +51,6 @@ bool StaysClosed() {
 MaintenancePopup* MaintenanceNotice() {
     ORVELManager* manager = ORVELManager::Instance();
     return manager ? manager->maintenancePopup() : nullptr;
-}
-
-// A label's text as it shows: rich-text tags applied, zero-width spaces (the escape of
-// server text) left out.
-std::string Shown(const engine::Ref<uikit::Text>& label) {
-    if (!label) return {};
-    constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
-    std::string shown;
-    for (const uikit::TextRun& run : uikit::TextRuns(label->text(), label->supportRichText())) shown += run.text;
-    for (std::size_t at; (at = shown.find(kZeroWidthSpace)) != std::string::npos;) shown.erase(at, kZeroWidthSpace.size());
-    return shown;
 }
 
 std::string LoadedScenes() {
@@ -131,72 +111,7 @@ struct SignInState {
     }
 };
 
-const char* SectionName(PlaySectionType type) {
-    switch (type) {
-        case PlaySectionType::Events: return "Events";
-        case PlaySectionType::Tournaments: return "Tournaments";
-        case PlaySectionType::OneVsOne: return "OneVsOne";
-        case PlaySectionType::Training: return "Training";
-    }
-    return "?";
-}
-
-// One populate argument as the road prints it.
-std::string ArgumentText(const std::any& arg) {
-    if (const auto* text = std::any_cast<std::string>(&arg)) return "\"" + *text + "\"";
-    if (const auto* number = std::any_cast<float>(&arg)) return PlayBaseMode::PlainText(*number);
-    if (const auto* flag = std::any_cast<bool>(&arg)) return *flag ? "true" : "false";
-    if (const auto* title = std::any_cast<std::vector<Localization>>(&arg))
-        return "title \"" + Localization::GetText(*title) + "\"";
-    if (const auto* record = std::any_cast<MatchModeData>(&arg)) return "record " + record->id;
-    return "?";
-}
-
-// The lobby as filed, then the first practice bet played as a tap on its cell would.
-void LobbyRoad(DataManager& hub, std::ostream& out) {
-    const PlayFacade* play = hub.PlayFacade();
-    const MatchesAndTournamentsFactory::Sections* sections =
-        play ? MatchesAndTournamentsFactory::SectionsData(*play) : nullptr;
-    if (!sections) {
-        out << "lobby not filed" << std::endl;
-        return;
-    }
-    for (const auto& [type, section] : *sections) {
-        out << "lobby section " << SectionName(type) << ": " << section.Cells.size() << " modes" << std::endl;
-        for (const std::shared_ptr<PlayBaseMode>& mode : section.Cells)
-            out << "  \"" << mode->GetTitle() << "\" pot " << mode->GetPot(true) << ", prizes " << mode->GetPrizes()
-                << ", players " << mode->GetPlayers() << ", entry " << mode->GetEntryFee(true) << std::endl;
-    }
-    const auto training = sections->find(PlaySectionType::Training);
-    if (training == sections->end() || training->second.Cells.empty()) {
-        out << "no practice bet to play" << std::endl;
-        return;
-    }
-    // The section may be refiled while the bet plays: the mode is shared.
-    const std::shared_ptr<PlayBaseMode> bet = training->second.Cells.front();
-    out << "playing practice bet \"" << bet->GetTitle() << "\"" << std::endl;
-    bet->Play();
-    ORVELManager* manager = ORVELManager::Instance();
-    Validator* gate = manager ? manager->validator.get() : nullptr;
-    out << "gate answered " << (gate && gate->lastResponse ? Validator::ResponseName(*gate->lastResponse) : "nothing")
-        << std::endl;
-    UIManager* root = manager ? manager->uIManager<UIManager>() : nullptr;
-    ViewsManager* views = root ? root->viewManager() : nullptr;
-    if (views && views->current()) {
-        out << "opened view " << ViewTypeName(views->currentType());
-        if (const auto* shown = dynamic_cast<const PlaceholderView*>(views->current()); shown && !shown->populated.empty()) {
-            out << " with";
-            for (const std::any& arg : shown->populated.back()) out << " " << ArgumentText(arg);
-        } else if (const auto* matching = dynamic_cast<const MatchView*>(views->current())) {
-            out << " for bet \"" << matching->betId() << "\"";
-        }
-        out << std::endl;
-    }
-    PopsManager* pops = root ? root->popsManager() : nullptr;
-    if (const auto type = pops ? pops->currentType() : std::nullopt) out << "opened popup " << PopupTypeName(*type) << std::endl;
-}
-
-engine::Routine SignInRoad(std::ostream& out) {
+engine::Routine SignInRoad(std::ostream& out, RoadHandoff* handoff) {
     ORVELManager* manager = ORVELManager::Instance();
     DataManager* hub = manager ? manager->dataManager.get() : nullptr;
     if (!hub || !hub->ServerManager()) co_return;
@@ -251,7 +166,15 @@ engine::Routine SignInRoad(std::ostream& out) {
         // The onboarding is not built: the seeded player counts as past it, so the next run
         // starts from the stored session the way the app does after the onboarding.
         hub->Login(seeded.email, seeded.password, [answered, hub](bool ok) {
-            if (ok) hub->SaveTutorialData(ONBOARDING_DONE);
+            if (ok) {
+                hub->SaveTutorialData(ONBOARDING_DONE);
+                // Its stand-in scene would cover the page, which then comes up as after a
+                // sign-in from the stored session.
+                if (engine::SceneManager::GetSceneByName(SceneLauncher::TUTORIAL_SCENE).isLoaded())
+                    engine::SceneManager::UnloadSceneAsync(SceneLauncher::TUTORIAL_SCENE);
+                ORVELManager* manager = ORVELManager::Instance();
+                if (UIManager* root = manager ? manager->uIManager<UIManager>() : nullptr) root->OnUserAutoLogged();
+            }
             answered(ok);
         });
     }
@@ -274,15 +197,22 @@ engine::Routine SignInRoad(std::ostream& out) {
     // The road ends on the page the player sees, not on the frame of the answer.
     while (!PageSettled() && engine::Time::realtimeSinceStartupAsDouble() <= deadline) co_await engine::NextFrame();
     co_await engine::NextFrame();
-    LobbyRoad(*hub, out);
-    // The opened screen is reported and pictured at the end of the frame after.
-    co_await engine::NextFrame();
-    co_await engine::NextFrame();
+    if (!handoff) co_return;
+    // The versus road presses through the event system, stepping frames itself.
+    handoff->signedIn = true;
+    while (!handoff->driven) co_await engine::NextFrame();
 }
 
 }  // namespace
 
-engine::Routine MainRoad(std::ostream& out) {
+engine::Routine MainRoad(std::ostream& out, RoadHandoff* handoff) {
+    // Whichever way the road ends, the drive stops waiting for it.
+    struct Ended {
+        RoadHandoff* handoff;
+        ~Ended() {
+            if (handoff) handoff->ended = true;
+        }
+    } const ended{handoff};
     const ConfigAnswers answers;
     const double deadline = engine::Time::realtimeSinceStartupAsDouble() + START_UP_TIME_OUT;
     auto late = [&] {
@@ -298,7 +228,7 @@ engine::Routine MainRoad(std::ostream& out) {
     }
     if (PlatformOpen()) {
         out << "platform open; loaded scenes: " << LoadedScenes() << std::endl;
-        engine::Routine signIn = SignInRoad(out);
+        engine::Routine signIn = SignInRoad(out, handoff);
         co_await signIn;
         co_return;
     }
@@ -309,7 +239,7 @@ engine::Routine MainRoad(std::ostream& out) {
 
     // Maintenance: the notice is up and the configuration is asked for again; the road ends
     // once that second answer is in, which may already have happened.
-    out << "maintenance notice \"" << Shown(MaintenanceNotice()->m_title) << "\": " << Shown(MaintenanceNotice()->m_message)
+    out << "maintenance notice \"" << uikit::ShownText(MaintenanceNotice()->m_title.Get()) << "\": " << uikit::ShownText(MaintenanceNotice()->m_message.Get())
         << std::endl;
     while (answers.count() < 2 && !late()) co_await engine::NextFrame();
 }

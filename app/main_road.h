@@ -7,6 +7,10 @@
 #include "platform/engine/routine.h"
 
 namespace Quinterra {
+struct RoadHandoff;
+}
+
+namespace Quinterra {
 
 // How long the start-up may take before the road gives up (real seconds).
 inline constexpr double START_UP_TIME_OUT = 60;
@@ -23,7 +27,9 @@ inline constexpr double SIGN_IN_TIME_OUT = 60;
 // earlier run stored (printing which), else with the seeded e-mail account the setting
 // "sandbox.seed" stands for; with neither the road ends there. It prints the route, each part
 // of the initial data as it comes in ("auth", "withDrawInfo", "playData"), the answer and the
-// signed-in event. A failed or late sign-in ends the app with exit code 1.
-engine::Routine MainRoad(std::ostream& out);
+// signed-in event. A failed or late sign-in ends the app with exit code 1. Signed in, on the
+// settled page, it hands over to the versus road's drive (versus_road.h) and waits for it; without
+// a handoff it ends there.
+engine::Routine MainRoad(std::ostream& out, RoadHandoff* handoff = nullptr);
 
 }  // namespace Quinterra

@@ -23,6 +23,8 @@ public:
 
     // Makes the folder; false, with the reason, when it cannot be made.
     bool Ready(std::string& error) const;
+    // A picture of what shows at the end of the next frame, named `name` in the order.
+    void Picture(const std::string& name) { Opened(name); }
     // Openings whose picture is not written yet.
     int pending() const { return m_pending; }
     const std::vector<std::filesystem::path>& written() const { return m_written; }

@@ -132,8 +132,18 @@ bool Matches::LoadWorld(std::string_view json, std::string& error) {
         }
         delay = world["botDelaySeconds"].get<std::int64_t>();
     }
+    std::optional<std::pair<std::string, std::string>> seed;
+    if (world.contains("nextMatch")) {
+        const Json& next = world["nextMatch"];
+        if (!next.is_object() || TextOr(next, "token").empty() || TextOr(next, "date").empty()) {
+            error = "\"nextMatch\" needs a text \"token\" and \"date\"";
+            return false;
+        }
+        seed.emplace(TextOr(next, "token"), TextOr(next, "date"));
+    }
     for (SandboxBet& bet : bets) AddBet(std::move(bet));
     if (delay) SetBotDelay(*delay);
+    if (seed) SetNextMatchSeed(std::move(seed->first), std::move(seed->second));
     return true;
 }
 

@@ -72,8 +72,8 @@ public:
     std::vector<double> PartialScores(std::string_view matchId) const;
     std::vector<std::string> MatchIds(std::string_view playerId) const;
 
-    // A world file's "bets" ([{id, currency, type, name, amount, total, botScore}]) and
-    // "botDelaySeconds". False with the reason when they do not read; then nothing is added.
+    // A world file's "bets" ([{id, currency, type, name, amount, total, botScore}]),
+    // "botDelaySeconds" and "nextMatch" ({token, date}: the first match's seed). False with the reason when they do not read; then nothing is added.
     bool LoadWorld(std::string_view json, std::string& error);
     void Clear();
 

@@ -30,9 +30,14 @@ TEST_F(MatchesTest, TheShippedWorldSeedsBetsAndABadOneAddsNothing) {
     std::string error;
     ASSERT_TRUE(matches().LoadWorld(sandbox::DefaultWorld(), error)) << error;
     ASSERT_TRUE(sandbox.Social().LoadWorld(sandbox::DefaultWorld(), kPlayer, error)) << error;
-    EXPECT_TRUE(matches().BotChallenges("bot-lucia-00001", kPlayer, "bet-zb-100"));
+    // The first match deals from the world's seed, the next from its own.
+    const std::optional<std::string> first = matches().BotChallenges("bot-lucia-00001", kPlayer, "bet-zb-100");
+    const std::optional<std::string> second = matches().BotChallenges("bot-lucia-00001", kPlayer, "bet-zb-100");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(matches().Match(*first)->value("date", ""), "2026-12-01T10:00:00.000Z");
+    EXPECT_NE(matches().Match(*second)->value("date", ""), "2026-12-01T10:00:00.000Z");
 
-    for (const char* world : {R"({"bets": {}})", R"({"bets": [{"id": "b1", "currency": "USD"}]})",
+    for (const char* world : {R"({"bets": {}})", R"({"nextMatch": "seed"})", R"({"nextMatch": {"date": "2026-01-01"}})", R"({"bets": [{"id": "b1", "currency": "USD"}]})",
                               R"({"bets": [{"currency": "ZB"}]})", R"({"bets": [{"id": "b2"}], "botDelaySeconds": "x"})"}) {
         SCOPED_TRACE(world);
         error.clear();

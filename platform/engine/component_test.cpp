@@ -173,6 +173,36 @@ TEST_F(ComponentTest, RefReadsEmptyTheFrameAfterDestroy) {
     runtime.RunFrame();
 }
 
+// A script looking objects up by name in the frame of a Destroy must be able to tell the
+// doomed one from its replacement: both are found until the frame ends.
+TEST_F(ComponentTest, TheDestroyMarkIsReadableUntilTheObjectGoes) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    GameObject* other = GameObject::Create("other");
+    Ref<GameObject> childRef(child);
+    Object::Destroy(parent);
+    GameObject* replacement = GameObject::Create("parent");
+    EXPECT_TRUE(parent->markedForDestroy());
+    EXPECT_TRUE(child->markedForDestroy());
+    EXPECT_FALSE(other->markedForDestroy());
+    EXPECT_FALSE(replacement->markedForDestroy());
+    EXPECT_EQ(GameObject::Find("parent/child"), child);
+    // Destroying a component marks nothing of its object.
+    Object::Destroy(other->AddComponent<Passive>());
+    EXPECT_FALSE(other->markedForDestroy());
+    runtime.RunFrame();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(GameObject::Find("parent"), replacement);
+
+    // A delayed Destroy marks the object only once its delay is over.
+    Object::Destroy(replacement, 0.5f);
+    runtime.RunFor(0.3);
+    EXPECT_FALSE(replacement->markedForDestroy());
+    Ref<GameObject> late(replacement);
+    runtime.RunFor(0.3);
+    EXPECT_FALSE(late);
+}
+
 struct Thrower : Behaviour {
     int updates = 0;
     void Update() override {

@@ -86,6 +86,13 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::markedForDestroy() const {
+    for (const GameObject* g = this; g; g = g->m_parent) {
+        if (g->m_pendingDestroy || g->m_destroying) return true;
+    }
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

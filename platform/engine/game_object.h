@@ -38,6 +38,9 @@ public:
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const;
+    // Destroy has been called on this object or one of its parents (a delayed Destroy once its
+    // delay is over): it goes at the end of the frame, and Find still finds it until then.
+    bool markedForDestroy() const;
     void SetActive(bool active);
 
     Transform* transform() const { return m_transform; }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +34,18 @@
 #include "platform/net/tls.h"
 #include "platform/uikit/image_codec.h"
 #include "platform/uikit/ui_driver.h"
+#include "core/launch_action.h"
+#include "core/orvel_states.h"
+#include "sandbox/accounts.h"
+#include "sandbox/journal.h"
+#include "sandbox/matches.h"
+#include "sandbox/realtime.h"
 #include "sandbox/sandbox.h"
+#include "sandbox/social.h"
+#include "sandbox/wallet.h"
+#include "ui/loading.h"
+#include "ui/ui_manager.h"
+#include <nlohmann/json.hpp>
 
 namespace Quinterra {
 namespace {
@@ -293,18 +306,18 @@ TEST_F(OrvelStartUpTest, ASeededPlayerSignsInAndTheNextRunSignsInFromTheStoredFi
                              "sign-in answered true", "signed-in event UserLogged"}));
         for (const char* part : {"gate part \"auth\" in", "gate part \"withDrawInfo\" in", "gate part \"playData\" in"})
             EXPECT_EQ(With(part).size(), 1u) << part;
-        // The second run's sign-in brings the shell up over the play page; both then play the
-        // first practice bet.
+        // The second run's sign-in brings the shell up over the play page; both then walk the
+        // versus road from its first practice cell back to the play page.
         if (row.open == kFreshOpen) EXPECT_TRUE(InOrder({"signed-in event UserLogged", "gate answered ALL_OK"}));
         else EXPECT_TRUE(InOrder({"signed-in event UserLogged", "shell shown", "gate answered ALL_OK"}));
-        EXPECT_EQ(lines.back(), "view MATCHING shown");
+        EXPECT_EQ(lines.back(), "back on the play page");
         EXPECT_TRUE(With(seeded.password).empty());
         EXPECT_TRUE(With(seeded.email).empty());
     }
 }
 
-// After the sign-in the lobby as filed from the default world, then its first practice bet
-// through the gate into matching, pictured.
+// After the sign-in the play page as the default world fills it, pictured, then its first
+// practice cell's play button pressed: through the gate into matching, pictured.
 TEST_F(OrvelStartUpTest, TheSignedInRunPrintsTheLobbyAndPlaysTheFirstPracticeBet) {
     orvel::testing::TempDir folder;
     orvel::testing::TempDir screens;
@@ -312,26 +325,29 @@ TEST_F(OrvelStartUpTest, TheSignedInRunPrintsTheLobbyAndPlaysTheFirstPracticeBet
                    screens.path().string()}),
               0)
         << err.str();
-    EXPECT_TRUE(InOrder({"signed-in event UserLogged", "lobby section Events: 1 modes",
-                         "  \"Friday Live\" pot 100€, prizes 100€, players 50, entry 2€",
-                         "lobby section OneVsOne: 2 modes",
-                         "  \"Cash 50\" pot 90€, prizes 90€, players 2, entry 50€",
-                         "lobby section Training: 2 modes",
-                         "  \"Practice 100\" pot 180 @, prizes 180 @, players 2, entry 100 @",
-                         "playing practice bet \"Practice 100\"", "gate answered ALL_OK",
-                         "opened view MATCHING for bet \"bet-zb-100\"",
-                         "view MATCHING shown"}));
-    // Every pot kind of the world's tournaments, free entry and no player limit among them.
-    for (const char* cell : {"  \"Bike Cup\" pot bike.png, prizes A bike, players 50, entry 2€",
-                             "  \"Bonus Cup\" pot 20€, prizes 20€ Bonus, players ~, entry 1€",
-                             "  \"Free Practice Cup\" pot 1500 @, prizes 1.5K @, players 50, entry Free",
-                             "  \"Knock-out Practice\" pot 350 @, prizes 350 @, players ~, entry 100 @"})
-        EXPECT_EQ(With(cell).size(), 1u) << cell;
+    EXPECT_TRUE(InOrder({"signed-in event UserLogged", "page section Events expanded, 1 cells",
+                         "page section Tournaments expanded, 10 cells", "page section OneVsOne expanded, 2 cells",
+                         "  cell bet-eur-50: \"CASH 50\", \"1 vs 1\", pot \"90€\", prizes \"Prizes 90€ + 90º\", "
+                         "players \"2 Players\", fee \"ENTRY 50€\", open",
+                         "page section Training expanded, 2 cells",
+                         "  cell bet-zb-100: \"PRACTICE 100\", \"1 vs 1\", pot \"180 @\", prizes \"Prizes 180 @ + 180ª\", "
+                         "players \"2 Players\", fee \"ENTRY 100 @\", open",
+                         "playing practice bet \"PRACTICE 100\"", "gate answered ALL_OK",
+                         "opened view MATCHING for bet \"bet-zb-100\"", "countdown 10"}));
+    // The tournaments' kinds: a special prize shows no pot, free entry, no player limit, a bracket
+    // never counts down.
+    for (const char* cell : {"  cell lobby-special: \"BIKE CUP\"", "pot \"1500 @\", prizes \"Prizes 1.5K @ + 1.5Kª\", players \"50 Players\", fee \"FREE\", open",
+                             "  cell lobby-bracket-zb: \"KNOCK-OUT PRACTICE\", \"Best score wins\", pot \"350 @\"",
+                             "players \"~ Players\", fee \"ENTRY 1€\""})
+        EXPECT_FALSE(With(cell).empty()) << cell;
     EXPECT_TRUE(With("sandbox world.json").empty());
-    bool matchingPictured = false;
-    for (const auto& entry : std::filesystem::directory_iterator(screens.path()))
-        matchingPictured |= entry.path().filename().string().ends_with("-MATCHING.png");
-    EXPECT_TRUE(matchingPictured);
+    std::vector<std::string> pictured;
+    for (const auto& entry : std::filesystem::directory_iterator(screens.path())) {
+        const std::string name = entry.path().filename().string();
+        pictured.push_back(name.substr(name.find('-') + 1));
+    }
+    for (const char* screen : {"page.png", "MATCHING.png", "versus.png", "board.png", "end-panel.png", "MATCH_RESULT.png"})
+        EXPECT_THAT(pictured, Contains(screen));
 }
 
 // The app's seed names an account the sandbox does not hold: refused, and the app ends with 1.
@@ -343,6 +359,176 @@ TEST_F(OrvelStartUpTest, ARefusedSignInEndsTheAppWithTheReason) {
     ASSERT_EQ(RunAgainst(backend, {}, {"--sandbox.seed=e2e-seed-other"}), 1);
     EXPECT_TRUE(InOrder({"sign-in route: e-mail, the seeded account", "sign-in answered false (REFUSED)"}));
     EXPECT_TRUE(With("signed-in event").empty());
+}
+
+// The versus road whole, against a sandbox set up as orvel's own (its configuration and default
+// world, the seeded account), so the test reads its journal and sets the bot's score.
+class VersusRoadTest : public OrvelStartUpTest {
+protected:
+    static constexpr const char* kSeed = "e2e-road";
+
+    void SetUp() override {
+        sandbox::SandboxOptions options;
+        options.seed = kSeed;
+        backend = std::make_unique<sandbox::Sandbox>(options);
+        ASSERT_TRUE(backend->Start());
+        sandbox::SeedConfiguration(backend->Content(), "zb21",
+                                   engine::Files::Read(engine::Assets::Resolve("sandbox/config.json")).value_or(""));
+        ASSERT_TRUE(backend->LoadWorld(sandbox::DefaultWorld()).empty());
+        backend->Realtime().RequireSession(true);
+    }
+
+    // What the platform looked like along the road, read from frame ticks and scene events.
+    struct Seen {
+        std::string stateAtLauncherUnload;  // after the game
+        std::optional<LaunchAction> actionAtLauncherUnload;
+        bool isOrvelGame = true;
+        int loading = -1;
+    };
+
+    // One road on the world's fixed seed, the bot scoring `botScore`.
+    int Road(double botScore, Seen& seen) {
+        backend->Matches().SetNextMatchSeed("orvel-road-token", "2026-12-01T10:00:00.000Z");
+        backend->Matches().SetNextBotScore(botScore);
+        bool gameGone = false;
+        const engine::DelegateToken unloaded = engine::SceneManager::sceneUnloaded += [&](engine::Scene scene) {
+            if (scene.name() == "ZB21Game") gameGone = true;
+            ORVELManager* manager = ORVELManager::Instance();
+            if (scene.name() != "Launcher" || !gameGone || !manager || seen.actionAtLauncherUnload) return;
+            OrvelBaseState* state = manager->GetCurrentState();
+            seen.stateAtLauncherUnload = state ? state->GetID() : "none";
+            seen.actionAtLauncherUnload = manager->Settings().GetValue().action;
+        };
+        // Read every frame while the platform's UI is up, so the last reading is the road's end.
+        auto drive = [&seen](engine::Runtime&) {
+            engine::Runtime::AddTick([&seen] {
+                ORVELManager* manager = ORVELManager::Instance();
+                UIManager* root = manager ? manager->uIManager<UIManager>() : nullptr;
+                if (!root || !root->loadingLayer() || engine::Application::isQuitting()) return;
+                seen.isOrvelGame = manager->isOrvelGame;
+                seen.loading = root->loadingLayer()->queue();
+            });
+        };
+        const int code = RunAgainst(*backend, drive, {std::string("--sandbox.seed=") + kSeed});
+        engine::SceneManager::sceneUnloaded -= unloaded;
+        return code;
+    }
+
+    // The number after `prefix` on the first line that has it.
+    double NumberAfter(const std::string& prefix) const {
+        for (const auto& line : lines)
+            if (const auto at = line.find(prefix); at != std::string::npos) return std::stod(line.substr(at + prefix.size()));
+        ADD_FAILURE() << "no line with " << prefix;
+        return -1;
+    }
+
+    std::unique_ptr<sandbox::Sandbox> backend;
+};
+
+TEST_F(VersusRoadTest, TheRoadSendsTheMatchInOrderAndEndsOnThePlayPage) {
+    Seen seen;
+    ASSERT_EQ(Road(0, seen), 0) << err.str();
+    EXPECT_TRUE(InOrder({"signed-in event UserLogged", "playing practice bet \"PRACTICE 100\"", "gate answered ALL_OK",
+                         "countdown 10", "view MATCH_RESULT shown", "view LAYOUT_PLAY shown"}));
+    EXPECT_EQ(lines.back(), "back on the play page");
+    const double total = NumberAfter(", total ");
+    const double seed = NumberAfter("game seed ");
+    EXPECT_GT(total, 0);
+
+    // The journal, in order: the bet request, SCORE 0, the partial scores; then in any order the
+    // profile read, the score file and END with the end panel's total and the game's seed.
+    std::vector<std::string> road;
+    std::size_t betAt = 0, firstScore = 0, lastScore = 0, end = 0, profile = 0, file = 0;
+    std::vector<double> scores;
+    const std::vector<sandbox::JournalEntry> journal = backend->Journal().Snapshot();
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const sandbox::JournalEntry& entry = journal[i];
+        if (entry.method == "GET" && entry.target.find("/player/matches/bet/bet-zb-100") != std::string::npos) {
+            EXPECT_THAT(entry.target, HasSubstr("tutorial=False"));
+            betAt = betAt ? betAt : i + 1;
+        } else if (entry.method == "POST" && entry.target.find("/event") != std::string::npos) {
+            const nlohmann::json body = nlohmann::json::parse(entry.body, nullptr, false);
+            if (body.value("type", "") == "SCORE") {
+                scores.push_back(body.value("score", -1.0));
+                firstScore = firstScore ? firstScore : i + 1;
+                lastScore = i + 1;
+            } else if (body.value("type", "") == "END") {
+                EXPECT_EQ(body.value("score", -1.0), total);
+                EXPECT_EQ(body.value("seed", -1.0), seed);
+                end = i + 1;
+            }
+        } else if (entry.method == "PUT" && entry.host == HostKind::ObjectStore) {
+            file = i + 1;
+        } else if (entry.method == "GET" && entry.target.find("/player/info/") != std::string::npos) {
+            profile = i + 1;
+        }
+    }
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.front(), 0);
+    EXPECT_GT(scores.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(scores.begin(), scores.end()));
+    EXPECT_TRUE(betAt && betAt < firstScore);
+    for (const std::size_t after : {end, profile, file}) EXPECT_GT(after, lastScore);
+
+    EXPECT_EQ(seen.stateAtLauncherUnload, OrvelStateless::ID);
+    EXPECT_EQ(seen.actionAtLauncherUnload, LaunchAction::None);
+    EXPECT_FALSE(seen.isOrvelGame);
+    EXPECT_EQ(seen.loading, 0);
+}
+
+// The same deal each time, so the bot's score sets the outcome against a known total; the
+// balance shown is the one the sandbox settled.
+TEST_F(VersusRoadTest, TheBotsScoreAgainstTheKnownTotalGivesWinDrawOrLoss) {
+    Seen first;
+    ASSERT_EQ(Road(0, first), 0) << err.str();
+    const double total = NumberAfter(", total ");
+    const std::string player = backend->Accounts().FindByEmail(sandbox::DeriveSeededAccount(kSeed).email)->playerId;
+    struct Row {
+        double bot;
+        const char* outcome;
+    };
+    for (const Row& row : {Row{total - 1, "W"}, Row{total, "D"}, Row{total + 1, "L"}}) {
+        SCOPED_TRACE(row.outcome);
+        Seen seen;
+        ASSERT_EQ(Road(row.bot, seen), 0) << err.str();
+        EXPECT_EQ(NumberAfter(", total "), total);
+        EXPECT_FALSE(With("outcome " + std::string(row.outcome)).empty()) << With("match result").front();
+        EXPECT_EQ(NumberAfter("balance "), backend->Wallets().Balance(player).fake);
+    }
+}
+
+// A road that cannot go on says where it stopped and ends orvel with 1, never with 0.
+TEST_F(VersusRoadTest, ARefusedMatchStopsTheRoadWithExitCodeOne) {
+    struct Row {
+        const char* method;
+        const char* route;
+        const char* stop;
+    };
+    for (const Row& row : {Row{"GET", "player/matches/bet/{bet}", "road stopped: no versus in time"},
+                           Row{"POST", "player/matches/{id}/event", "road stopped: no match result in time"}}) {
+        SCOPED_TRACE(row.route);
+        backend->SetFault(HostKind::Api, row.method, row.route, sandbox::Fault::Status(500, R"({"code":"Broken"})"));
+        Seen seen;
+        EXPECT_EQ(Road(0, seen), 1);
+        EXPECT_EQ(With("road stopped").size(), 1u);
+        EXPECT_THAT(lines, Contains(row.stop));
+        EXPECT_TRUE(With("back on the play page").empty());
+        ASSERT_TRUE(backend->ClearFault(HostKind::Api, row.method, row.route));
+    }
+}
+
+// A won match that reaches the next level: the level-up over the result is closed, then next.
+TEST_F(VersusRoadTest, APromptOverTheResultIsClosedBeforeNext) {
+    nlohmann::json configuration = nlohmann::json::parse(
+        engine::Files::Read(engine::Assets::Resolve("sandbox/config.json")).value_or("{}"));
+    configuration["setup"]["levels"] = nlohmann::json::parse(R"([{"LevelId": 1, "MatchesWin": 0}, {"LevelId": 2, "MatchesWin": 1}])");
+    sandbox::SeedConfiguration(backend->Content(), "zb21", configuration.dump());
+    Seen seen;
+    ASSERT_EQ(Road(0, seen), 0) << err.str();
+    EXPECT_TRUE(InOrder({"view MATCH_RESULT shown", "closing popup LEVELUP", "view LAYOUT_PLAY shown"}));
+    EXPECT_FALSE(With("outcome W").empty());
+    EXPECT_EQ(lines.back(), "back on the play page");
+    EXPECT_EQ(seen.loading, 0);
 }
 
 }  // namespace
