@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <any>
 #include <filesystem>
+#include <optional>
 
 #include "analytics/analytics_connector.h"
 #include "analytics/mediador.h"
@@ -23,12 +24,16 @@
 #include "data/preferences_data.h"
 #include "data/score_records.h"
 #include "history/info_panel_rv.h"
+#include "lobby/match_mode_data.h"
+#include "lobby/validator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/subscriptions.h"
+#include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
+#include "platform/uikit/view_kit.h"
 #include "results/buttons_panel_rv.h"
 #include "results/result_panels.h"
 #include "ui/common_popups.h"
@@ -107,6 +112,37 @@ protected:
         return manager->localizationManager()->GetLocalizedText(key, upper);
     }
     int Loading() const { return loading; }
+    // Mediation on for a player with the e-mail given; the stats then decide whether an ad is due.
+    services::AdServiceStand* ArmAds(const std::string& email) {
+        if (!manager->mediador()) {
+            manager->MakeMediador();
+            runtime.RunFrames(2);
+        }
+        manager->preferenceData->SetBool("showAd", false);
+        PlayerData& player = hub->GetPlayerData();
+        player.email = email;
+        player.ad = PlayerData::Ad{};
+        player.ad->mediation = true;
+        player.ad->minMatches = 15;
+        auto* ads = &static_cast<App::AppManagerParts*>(manager->parts())->adService();
+        ads->ClearCalls();
+        return ads;
+    }
+    // A first load sets the level silently; the next counts bring a level and a milestone at once,
+    // on an even number of ZB wins (an ad would be due for a player without an e-mail).
+    void LevelAndMilestoneDue() {
+        ConfigData config = hub->GetConfig();
+        config.setup.levels = std::vector<Level>{{0, 0}, {1, 5}};
+        config.setup.starterPacks = std::vector<StarterPack>{{"AMATEUR", 10}};
+        hub->SetConfig(config);
+        hub->SetStats(Stats{});
+        Stats stats;
+        stats.noFtdWonMatchesZB = 40;
+        stats.noFtdMatchesZB = 40;
+        hub->SetStats(stats);
+        ASSERT_GE(hub->IsNewLevelReached(), 1);
+        ASSERT_FALSE(hub->IsNewStartedPackMileStoneReached().empty());
+    }
 
     engine::GameObject* frontObject = nullptr;
     int loading = 0;
@@ -120,7 +156,7 @@ TEST_F(ResultsViewTest, TheHeaderFollowsTheStatusAndTheChallengeFlag) {
         const char* key;
     };
     for (const Row& row : {Row{"E", false, "#POP_GAME_RESULT_HEADER_TEXT"}, Row{"e", false, "#POP_GAME_RESULT_HEADER_TEXT"},
-                           Row{"W", true, "#POP_GAME_RESULT_WAITING_FRIEND"}, Row{"W", false, "#RESULTS_VIEW_HEADER_TITLE"}}) {
+                           Row{"E", true, "#POP_GAME_RESULT_HEADER_TEXT"}, Row{"W", true, "#POP_GAME_RESULT_WAITING_FRIEND"}, Row{"W", false, "#RESULTS_VIEW_HEADER_TITLE"}}) {
         SCOPED_TRACE(std::string(row.status) + (row.chl ? " chl" : ""));
         MatchEndData match = Match(row.status);
         match.chl = row.chl;
@@ -158,6 +194,10 @@ TEST_F(ResultsViewTest, MatchResultsCarriesTheMatchAndTheHostKindAndGoesAgainOnA
     EXPECT_EQ(std::get<std::string>(p.at("playDate")), "05/03/2021");
     EXPECT_EQ(std::get<std::string>(p.at("matchName")), "quick <b>match");
     EXPECT_EQ(std::get<double>(p.at("winValue")), 18.0);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : p) keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("playerID", "nickname", "host", "type", "currency", "entryValue", "winValue",
+                                  "matchID", "matchName", "score", "status", "result", "playDate"));
     view->FastInit();
     ASSERT_TRUE(runtime.RunUntil([&] { return view->EndDrawn(); }, 10));
     EXPECT_EQ(MatchResultsSent(), 2u);
@@ -212,9 +252,6 @@ TEST_F(ResultsViewTest, AMedalRefusalAlertsOverTheDrawnView) {
 }
 
 TEST_F(ResultsViewTest, TheVideoAdGoesByTheWinsAndTheEmailAtMostOncePerEnd) {
-    manager->MakeMediador();
-    auto* ads = &static_cast<App::AppManagerParts*>(manager->parts())->adService();
-    runtime.RunFrames(2);
     struct Row {
         const char* email;
         int won;
@@ -223,17 +260,11 @@ TEST_F(ResultsViewTest, TheVideoAdGoesByTheWinsAndTheEmailAtMostOncePerEnd) {
     for (const Row& row : {Row{"", 3, false}, Row{"", 4, true}, Row{"me@example.com", 0, true},
                            Row{"me@example.com", 5, true}, Row{"me@example.com", 10, true}, Row{"me@example.com", 4, false}}) {
         SCOPED_TRACE(std::string(row.email) + " " + std::to_string(row.won));
-        manager->preferenceData->SetBool("showAd", false);
-        PlayerData& player = hub->GetPlayerData();
-        player.email = row.email;
-        player.ad = PlayerData::Ad{};
-        player.ad->mediation = true;
-        player.ad->minMatches = 15;
+        services::AdServiceStand* ads = ArmAds(row.email);
         Stats stats;
         stats.noFtdMatchesZB = 20;
         stats.noFtdWonMatchesZB = row.won;
         hub->SetStats(stats);
-        ads->ClearCalls();
         ResultsView* view = Open({std::any(Match()), std::any(false)});
         ASSERT_NE(view, nullptr);
         runtime.RunFrames(3);
@@ -248,19 +279,9 @@ TEST_F(ResultsViewTest, TheVideoAdGoesByTheWinsAndTheEmailAtMostOncePerEnd) {
     }
 }
 
-TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhenItCloses) {
-    // A first load sets the level silently; the next counts bring a level and a milestone at once.
-    ConfigData config = hub->GetConfig();
-    config.setup.levels = std::vector<Level>{{0, 0}, {1, 5}};
-    config.setup.starterPacks = std::vector<StarterPack>{{"AMATEUR", 10}};
-    hub->SetConfig(config);
-    hub->SetStats(Stats{});
-    Stats stats;
-    stats.noFtdWonMatchesZB = 40;
-    stats.noFtdMatchesZB = 40;
-    hub->SetStats(stats);
-    ASSERT_GE(hub->IsNewLevelReached(), 1);
-    ASSERT_FALSE(hub->IsNewStartedPackMileStoneReached().empty());
+TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhenItClosesAndNoAd) {
+    services::AdServiceStand* ads = ArmAds("");
+    LevelAndMilestoneDue();
     const std::size_t closeHandlers = pops->GetPopup(PType::LEVELUP)->OnClose.size();
     ResultsView* view = Open({std::any(Match()), std::any(false)});
     ASSERT_NE(view, nullptr);
@@ -270,6 +291,25 @@ TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhe
     EXPECT_EQ(pops->currentType(), PType::STARTER_PACK);
     EXPECT_EQ(pops->GetPopup(PType::LEVELUP)->OnClose.size(), closeHandlers);
     EXPECT_FALSE(view->animPanelRV->Anim);
+    EXPECT_EQ(hub->localDataManager->GetStarterPackMilestone(), "AMATEUR");
+    runtime.RunFrames(3);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+}
+
+TEST_F(ResultsViewTest, ARefusedLevelUpLeavesNoCloseListenerAndTakesTheStarterPackStepAtOnce) {
+    services::AdServiceStand* ads = ArmAds("");
+    LevelAndMilestoneDue();
+    const std::size_t closeHandlers = pops->GetPopup(PType::LEVELUP)->OnClose.size();
+    // Under the no-network alert no popup opens.
+    root->SetNoNetworkShown(true);
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(pops->GetPopup(PType::LEVELUP)->OnClose.size(), closeHandlers);
+    EXPECT_EQ(hub->localDataManager->GetStarterPackMilestone(), "AMATEUR");
+    EXPECT_NE(pops->currentType(), PType::LEVELUP);
+    runtime.RunFrames(3);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+    root->SetNoNetworkShown(false);
 }
 
 // ---- the buttons
@@ -382,7 +422,208 @@ TEST_F(ResultsViewTest, TheRatingMarkerIsWrittenExactlyWhereItsConditionsHold) {
     }
 }
 
+// The play gate and the pages the buttons lead to: the matchmaking view and the play page are
+// recording stand-ins, so the tests read what they were given, not what they do next.
+class ResultButtonsTest : public ResultsViewTest {
+protected:
+    void SetUp() override {
+        app.OverrideTemplate(std::string(RecordingMatchingViewTemplate.name), RecordingMatchingViewTemplate.build);
+        app.OverrideTemplate(std::string(RecordingLayoutPlayTemplate.name), RecordingLayoutPlayTemplate.build);
+        ResultsViewTest::SetUp();
+        manager->validator = std::make_unique<Validator>(manager.get());
+    }
+    // A registered adult with this real balance, saved cards and deposit options.
+    void Wallet(float real, std::vector<std::string> cards = {}, std::vector<WalletData::Payments> payments = {}) {
+        PlayerData& player = hub->GetPlayerData();
+        player.birthDate = "05/31/2000 00:00:00";
+        player.cards = std::move(cards);
+        PlayerBalance balance;
+        balance.real = real;
+        hub->SetPlayerBalance(balance, hub->GetPlayerData(), false);
+        hub->SetWalletData(WalletData{std::move(payments), {}, 0}, false);
+        hub->SetRefreshToken("refresh-1");
+    }
+    void Orientation(ORIENTATION orientation) { manager->Settings().GetValue().GameOrientation = orientation; }
+    PlaceholderView* Shown(VType type) const {
+        return views->currentType() == type ? dynamic_cast<PlaceholderView*>(views->current()) : nullptr;
+    }
+    bool Press(const char* button) { return driver.Press(std::string(kView) + "/ButtonsPanelRV/" + button); }
+};
+
+TEST_F(ResultButtonsTest, PlayAgainPassesTheGateToMatchingWithTheBetAndARefusalKeepsTheResult) {
+    Wallet(0);
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->animPanelRV->Anim);
+    ASSERT_TRUE(Press("PlayAgainButton"));
+    EXPECT_EQ(views->currentType(), VType::MATCH_RESULT);
+    EXPECT_EQ(pops->currentType(), PType::CONFIRM);  // the gate's own wallet prompt
+    EXPECT_FALSE(view->animPanelRV->Anim);
+    pops->ForceClose();
+
+    Wallet(50);
+    ASSERT_TRUE(Press("PlayAgainButton"));
+    PlaceholderView* matching = Shown(VType::MATCHING);
+    ASSERT_NE(matching, nullptr);
+    ASSERT_EQ(matching->populated.size(), 1u);
+    const PopulateArgs& args = matching->populated.back();
+    ASSERT_EQ(args.size(), 7u);
+    EXPECT_EQ(std::any_cast<std::string>(args[0]), "bet-1");
+    EXPECT_EQ(std::any_cast<float>(args[1]), 10.0f);
+    EXPECT_EQ(std::any_cast<float>(args[2]), 18.0f);
+    EXPECT_EQ(std::any_cast<std::string>(args[3]), "EUR");
+    EXPECT_FALSE(std::any_cast<bool>(args[4]));
+    const auto title = std::any_cast<std::vector<Localization>>(args[5]);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].name, "Quick <b>match");
+    const auto record = std::any_cast<std::shared_ptr<MatchModeData>>(args[6]);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->id, "bet-1");
+}
+
+TEST_F(ResultButtonsTest, TheOneClickContinuationOpensMatchingWithTheGamesFlagFifthAndLeavesTheWaves) {
+    WalletData::Payments option;
+    option.id = "pack-20";
+    option.amount = 20;
+    // The waves as they were when the result was left for the matchmaking view (heard before the
+    // view's own handler, which stops them, since every open as new subscribes the view again).
+    std::optional<bool> wavesWhenLeft;
+    engine::Subscriptions heard;
+    heard.Add(UIEvents::OnViewHidden, [&](VType type) {
+        if (auto* result = type == VType::MATCH_RESULT ? dynamic_cast<ResultsView*>(views->GetView(type)) : nullptr)
+            wavesWhenLeft = result->animPanelRV->Anim;
+    });
+    for (bool fromGames : {false, true}) {
+        SCOPED_TRACE(fromGames ? "from the games page" : "after a game");
+        Wallet(3, {"4242"}, {option});
+        ResultsView* view = Open({std::any(Match("E", "R")), std::any(fromGames)});
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(Press("PlayAgainButton"));
+        ASSERT_EQ(pops->currentType(), PType::ONECLICK);
+        EXPECT_EQ(views->currentType(), VType::MATCH_RESULT);
+        // The waves run again by the time the deposit went through; the continuation leaves them.
+        view->animPanelRV->Anim = true;
+        auto* offer = dynamic_cast<ActionPlaceholderPopup*>(pops->current());
+        ASSERT_NE(offer, nullptr);
+        wavesWhenLeft.reset();
+        offer->RunAction();
+        EXPECT_EQ(wavesWhenLeft, std::optional<bool>(true));
+        PlaceholderView* matching = Shown(VType::MATCHING);
+        ASSERT_NE(matching, nullptr);
+        ASSERT_FALSE(matching->populated.empty());
+        const PopulateArgs& args = matching->populated.back();
+        ASSERT_EQ(args.size(), 7u);
+        EXPECT_EQ(std::any_cast<std::string>(args[0]), "bet-1");
+        EXPECT_EQ(std::any_cast<bool>(args[4]), fromGames);
+        EXPECT_FALSE(manager->validator->promptPending());
+        pops->ForceClose();
+    }
+}
+
+TEST_F(ResultButtonsTest, ReplayOpensByTheStatusAndTheGameOrientation) {
+    struct Row {
+        const char* status;
+        ORIENTATION orientation;
+        bool ownListed;
+        VType opened;  // NONE: nothing opens
+    };
+    for (const Row& row : {Row{"E", ORIENTATION::LANDSCAPE, true, VType::REPLAY_PORTRAIT},
+                           Row{"e", ORIENTATION::PORTRAIT, true, VType::REPLAY_LANDSCAPE},
+                           Row{"W", ORIENTATION::LANDSCAPE, true, VType::SIMPLE_REPLAY_LANDSCAPE},
+                           Row{"M", ORIENTATION::PORTRAIT, true, VType::SIMPLE_REPLAY_PORTRAIT},
+                           Row{"W", ORIENTATION::PORTRAIT, false, VType::NONE}}) {
+        SCOPED_TRACE(std::string(row.status) + (row.orientation == ORIENTATION::LANDSCAPE ? " landscape" : " portrait") +
+                     (row.ownListed ? "" : ", own player missing"));
+        Orientation(row.orientation);
+        MatchEndData match = Match(row.status, "R");
+        match.players->front().video = "https://cdn.example/own.mp4";
+        match.players->back().video = "https://cdn.example/bot.mp4";
+        if (!row.ownListed) match.players->erase(match.players->begin());
+        ResultsView* view = Open({std::any(match), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->buttonsPanelRV->replayButton->interactable());
+        ASSERT_TRUE(Press("ReplayButton"));
+        if (row.opened == VType::NONE) {
+            EXPECT_EQ(views->currentType(), VType::MATCH_RESULT);
+            continue;
+        }
+        PlaceholderView* replay = Shown(row.opened);
+        ASSERT_NE(replay, nullptr);
+        ASSERT_FALSE(replay->populated.empty());
+        const PopulateArgs& args = replay->populated.back();
+        ASSERT_EQ(args.size(), 1u);
+        if (Upper(row.status) == "E") {
+            const auto players = std::any_cast<std::vector<Player>>(args[0]);
+            ASSERT_EQ(players.size(), 2u);
+            EXPECT_EQ(players[1].video, "https://cdn.example/bot.mp4");
+        } else {
+            EXPECT_THAT(std::any_cast<std::vector<std::string>>(args[0]), ElementsAre("https://cdn.example/own.mp4"));
+        }
+        EXPECT_FALSE(view->animPanelRV->Anim);
+    }
+}
+
+TEST_F(ResultButtonsTest, TheReplayButtonsTurnOnWhenTheUploadIsSentAndTheIconComesToRest) {
+    hub->isSendingVideo = true;
+    MatchEndData match = Match("E", "R");
+    match.chl = true;
+    ResultsView* view = Open({std::any(match), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ButtonsPanelRV* panel = view->buttonsPanelRV.Get();
+    runtime.RunFor(0.5);
+    EXPECT_FALSE(panel->challengeReplayButton->interactable());
+    EXPECT_FALSE(panel->replayButton->interactable());
+    EXPECT_TRUE(panel->spinning());
+    EXPECT_TRUE(panel->waitingForVideo());
+    hub->ClearSendingVideo();
+    runtime.RunFor(0.2);
+    EXPECT_TRUE(panel->challengeReplayButton->interactable());
+    EXPECT_TRUE(panel->replayButton->interactable());
+    EXPECT_FALSE(panel->spinning());
+    EXPECT_FALSE(panel->waitingForVideo());
+    EXPECT_EQ(panel->replayAngle(), 0.0f);
+}
+
+TEST_F(ResultButtonsTest, ANewSetUpEndsTheEarlierResultsVideoWait) {
+    hub->isSendingVideo = true;
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ButtonsPanelRV* panel = view->buttonsPanelRV.Get();
+    ASSERT_TRUE(panel->waitingForVideo());
+    // The same panel shows another result from the games page, which leaves the buttons as they are.
+    panel->SetUp(Match("E", "R"), true);
+    EXPECT_FALSE(panel->waitingForVideo());
+    EXPECT_FALSE(panel->spinning());
+    hub->ClearSendingVideo();
+    runtime.RunFrames(5);
+    EXPECT_FALSE(panel->replayButton->interactable());
+}
+
+TEST_F(ResultButtonsTest, NextOnThePlayPageDrawsThatPageAgain) {
+    Open({std::any(Match()), std::any(false)});
+    auto* page = dynamic_cast<RecordingLayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
+    ASSERT_NE(page, nullptr);
+    const int before = page->fastInitCount;
+    ASSERT_TRUE(Press("NextButton"));
+    EXPECT_EQ(page->fastInitCount, before + 1);
+}
+
 // ---- the info panel
+
+TEST_F(ResultsViewTest, NicknamesAreShownAsWrittenTheirTagsNotApplied) {
+    hub->GetPlayerData().nickname = "<i>Me</i>";
+    for (const char* status : {"E", "M"}) {
+        SCOPED_TRACE(status);
+        MatchEndData match = Match(status);
+        match.players->back().nickname = "<color=#ff0000>Bot";
+        ResultsView* view = Open({std::any(match), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        PlayersPanelRV* panel = std::string(status) == "E" ? view->playersPanelRVShare.Get() : view->playersPanelRV.Get();
+        ASSERT_TRUE(panel->gameObject()->activeSelf());
+        EXPECT_EQ(ShownText(panel->namePlayerText.Get()), "<i>Me</i>");
+        EXPECT_EQ(ShownText(panel->nameOpponentPlayer.Get()), "<color=#ff0000>Bot");
+    }
+}
 
 TEST_F(ResultsViewTest, TheInfoPanelCutsTheDateAndCopiesTheIdOncePerPress) {
     EXPECT_EQ(InfoPanelRV::DateOf("2021-03-05T18:02:11.000Z"), "05/03/2021");
@@ -416,9 +657,30 @@ TEST_F(ResultsViewTest, PicturesOfAZBWinAndARealMoneyResultCanBeSavedInBothLangu
     std::filesystem::create_directories(folder);
     Open({std::any(Match("E", "F")), std::any(false)});
     EXPECT_TRUE(SaveScreenPicture(folder, "result-zb-en.png"));
+    // The player's own language comes before the device's.
     engine::Application::SetSystemLanguage(engine::SystemLanguage::Spanish);
+    hub->GetPlayerData().language = "es";
     manager->localizationManager()->UpdateLanguage();
-    Open({std::any(Match("E", "R")), std::any(true)});
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(true)});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ShownText(view->m_headerTitle.Get()), "RESULTADO DE LA PARTIDA");
+    EXPECT_EQ(ShownText(view->buttonsPanelRV->m_playAgain.Get()), "Jugar de nuevo");
+    EXPECT_EQ(ShownText(view->infoPanelRV->copyLabel.Get()), "COPIAR");
+    // The longer Spanish texts still fit their rectangles, wrapped where they wrap, and read
+    // against the nearest image under them (the view's own background at the last).
+    for (const uikit::Text* label : view->gameObject()->GetComponentsInChildren<uikit::Text>()) {
+        const engine::Rect box = label->gameObject()->GetComponent<uikit::RectTransform>()->rect();
+        const uikit::TextLayout& laid = label->Layout();
+        EXPECT_LE(laid.width, box.width) << ShownText(label);
+        EXPECT_LE(laid.height, box.height) << ShownText(label);
+        const uikit::Image* under = nullptr;
+        for (engine::Transform* at = label->transform()->parent(); at && !under; at = at->parent())
+            if (auto* image = at->gameObject()->GetComponent<uikit::Image>(); image && image->isActiveAndEnabled())
+                under = image;
+        ASSERT_NE(under, nullptr) << ShownText(label);
+        const uikit::Color backdrop = uikit::Composite(under->color(), uikit::DefaultTheme().panel);
+        EXPECT_GE(uikit::ContrastRatio(label->color(), backdrop), 4.5f) << ShownText(label);
+    }
     EXPECT_TRUE(SaveScreenPicture(folder, "result-real-es.png"));
 }
 
