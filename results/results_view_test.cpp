@@ -28,6 +28,7 @@
 #include "lobby/validator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clipboard.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/subscriptions.h"
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
@@ -310,6 +311,71 @@ TEST_F(ResultsViewTest, ARefusedLevelUpLeavesNoCloseListenerAndTakesTheStarterPa
     runtime.RunFrames(3);
     EXPECT_TRUE(ads->CallsTo("Show").empty());
     root->SetNoNetworkShown(false);
+}
+
+TEST_F(ResultsViewTest, WhatTheMatchLacksIsLeftEmptyAndTheAdRuleLogsWhatItMisses) {
+    // The own player missing and a date not in ISO form: no score, no result, no play date.
+    MatchEndData match = Match();
+    match.players->erase(match.players->begin());
+    match.updated = "05/03/2021 18:02";
+    ASSERT_NE(Open({std::any(match), std::any(false)}), nullptr);
+    ASSERT_EQ(MatchResultsSent(), 1u);
+    const AnalyticsProperties& p = manager->analytics->sentPropertiesEvents().back().properties;
+    EXPECT_EQ(std::get<std::string>(p.at("score")), "");
+    EXPECT_EQ(p.count("result"), 0u);
+    EXPECT_EQ(std::get<std::string>(p.at("playDate")), "");
+
+    // The error form with the mediation on: the rule finds no match record and says so, no ad.
+    services::AdServiceStand* ads = ArmAds("");
+    engine::LogCapture logs;
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    runtime.RunFrames(3);
+    EXPECT_EQ(logs.Count(ResultsView::kNoPlayerDataLine), 1u);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+    pops->ForceClose();
+    // Without ad settings the rule does not run at all.
+    hub->GetPlayerData().ad.reset();
+    logs.Clear();
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    runtime.RunFrames(3);
+    EXPECT_EQ(logs.Count(ResultsView::kNoPlayerDataLine), 0u);
+}
+
+TEST_F(ResultsViewTest, AnyHiddenViewStopsTheAnimationsAndDestroysTheItemsStillThere) {
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->medalPanelRV->animating());
+    ASSERT_TRUE(view->animPanelRV->Anim);
+    engine::GameObject* flying = engine::GameObject::Create("Coin");
+    flying->AddComponent<AnimItem>();
+    engine::GameObject* gone = engine::GameObject::Create("Bill");
+    view->UpdateAnimList(flying);
+    view->UpdateAnimList(gone);
+    engine::Object::DestroyImmediate(gone);
+    engine::Ref<engine::GameObject> kept(flying);
+    UIEvents::Trigger_ViewHidden(VType::LAYOUT_WALLET);  // another view's: the handler runs all the same
+    runtime.RunFrames(2);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(view->itemList.empty());
+    EXPECT_FALSE(view->medalPanelRV->animating());
+    EXPECT_FALSE(view->animPanelRV->Anim);
+}
+
+TEST_F(ResultsViewTest, TheFirstWinPopupOpensAfterItsWaitWithItsThreeTexts) {
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    manager->StartCoroutine(view->ShowFirstWinPopUp(), engine::Ref<engine::Object>(view));
+    runtime.RunFor(0.2);
+    EXPECT_NE(pops->currentType(), PType::FIRST_WIN);
+    runtime.RunFor(0.2);
+    ASSERT_EQ(pops->currentType(), PType::FIRST_WIN);
+    auto* popup = dynamic_cast<PlaceholderPopup*>(pops->current());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->populated.size(), 1u);
+    std::vector<std::string> texts;
+    for (const std::any& arg : popup->populated.back()) texts.push_back(std::any_cast<std::string>(arg));
+    EXPECT_THAT(texts, ElementsAre(Text("#TUTORIAL_X005_CONGRATULATION", true), Text("#TUTORIAL_X005_FIRST_MATCH_WIN"),
+                                   Text("#TUTORIAL_X005_CONTINUE", true)));
 }
 
 // ---- the buttons
