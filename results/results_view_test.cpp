@@ -226,6 +226,18 @@ TEST_F(ResultsViewTest, TheErrorFormAlertsAndItsOkGoesBackLeavingNoHandler) {
     EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
 }
 
+TEST_F(ResultsViewTest, AnAlertDroppedOrRefusedLeavesNoOkHandler) {
+    const std::size_t alertHandlers = UIEvents::OnAlertOk.size();
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    ASSERT_EQ(UIEvents::OnAlertOk.size(), alertHandlers + 1);
+    pops->ForceClose();
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    root->SetNoNetworkShown(true);  // the popups refuse under the no-network alert
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    root->SetNoNetworkShown(false);
+}
+
 TEST_F(ResultsViewTest, OfflineTheViewClosesAndStillEndsItsDrawingInBothForms) {
     for (bool errorForm : {false, true}) {
         SCOPED_TRACE(errorForm ? "error form" : "plain");
@@ -297,6 +309,19 @@ TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhe
     EXPECT_TRUE(ads->CallsTo("Show").empty());
 }
 
+TEST_F(ResultsViewTest, ADroppedLevelUpLeavesNoCloseListenerAndOpensNoStarterPackLater) {
+    LevelAndMilestoneDue();
+    PopUp* levelUp = pops->GetPopup(PType::LEVELUP);
+    const std::size_t closeHandlers = levelUp->OnClose.size();
+    ASSERT_NE(Open({std::any(Match()), std::any(false)}), nullptr);
+    ASSERT_EQ(pops->currentType(), PType::LEVELUP);
+    ASSERT_EQ(levelUp->OnClose.size(), closeHandlers + 1);
+    pops->ForceClose();
+    EXPECT_EQ(levelUp->OnClose.size(), closeHandlers);
+    levelUp->OnClose();
+    EXPECT_NE(pops->currentType(), PType::STARTER_PACK);
+}
+
 TEST_F(ResultsViewTest, ARefusedLevelUpLeavesNoCloseListenerAndTakesTheStarterPackStepAtOnce) {
     services::AdServiceStand* ads = ArmAds("");
     LevelAndMilestoneDue();
@@ -359,6 +384,17 @@ TEST_F(ResultsViewTest, AnyHiddenViewStopsTheAnimationsAndDestroysTheItemsStillT
     EXPECT_TRUE(view->itemList.empty());
     EXPECT_FALSE(view->medalPanelRV->animating());
     EXPECT_FALSE(view->animPanelRV->Anim);
+}
+
+TEST_F(ResultsViewTest, AfterTheMassUnsubscribeTheViewNoLongerHearsAHiddenViewOrItsBackButton) {
+    ResultsView* view = Open({std::any(Match()), std::any(true)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->medalPanelRV->animating());
+    ASSERT_EQ(view->backButton->onClick.listenerCount(), 1u);
+    EventsManager::Trigger_Unsuscribe();
+    EXPECT_EQ(view->backButton->onClick.listenerCount(), 0u);
+    UIEvents::Trigger_ViewHidden(VType::LAYOUT_WALLET);
+    EXPECT_TRUE(view->medalPanelRV->animating());
 }
 
 TEST_F(ResultsViewTest, TheFirstWinPopupOpensAfterItsWaitWithItsThreeTexts) {
