@@ -26,6 +26,7 @@
 #include "history/info_panel_rv.h"
 #include "lobby/match_mode_data.h"
 #include "lobby/validator.h"
+#include "platform/base/culture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/debug.h"
@@ -711,6 +712,37 @@ TEST_F(ResultButtonsTest, NextOnThePlayPageDrawsThatPageAgain) {
 }
 
 // ---- the info panel
+
+TEST_F(ResultsViewTest, TheInfoPanelWritesTheFeeByTheBetTypeInTheCurrentCulture) {
+    struct Row {
+        const char* type;
+        float amount;
+        const char* culture;
+        const char* title;
+        const char* fee;
+    };
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    InfoPanelRV* info = view->infoPanelRV.Get();
+    const base::Culture before = base::Culture::Current();
+    for (const Row& row : {Row{"R", 10, "en_US", "Quick <b>match", "10€"}, Row{"r", 2.5f, "en_US", "Quick <b>match", "2.50€"},
+                           Row{"F", 1500, "en_US", "Quick <b>match", "1,500 ZB"}, Row{"f", 1500, "es_ES", "Quick <b>match", "1.500 ZB"},
+                           Row{"B", 10, "en_US", "", ""}}) {
+        SCOPED_TRACE(std::string(row.type) + " " + std::to_string(row.amount) + " " + row.culture);
+        base::Culture::SetCurrent(row.culture);
+        MatchEndData match = Match();
+        match.bet->type = row.type;
+        match.bet->amount = row.amount;
+        match.bet->currency = Upper(row.type) == "R" ? "EUR" : "ZB";
+        match.updated = "2021-03-05T23:30:00Z";  // cut as written: no time zone moves the day
+        info->SetUp(match, true);
+        EXPECT_EQ(info->titleValue, row.title);
+        EXPECT_EQ(info->feeValue, row.fee);
+        EXPECT_EQ(info->dateValue, "05/03/2021");
+        EXPECT_EQ(ShownText(info->m_fee.Get()), Text("#BET", true) + " " + row.fee);
+    }
+    base::Culture::SetCurrent(before);
+}
 
 TEST_F(ResultsViewTest, NicknamesAreShownAsWrittenTheirTagsNotApplied) {
     hub->GetPlayerData().nickname = "<i>Me</i>";
