@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -685,6 +686,31 @@ TEST_F(ResultButtonsTest, TheReplayButtonsTurnOnWhenTheUploadIsSentAndTheIconCom
     EXPECT_FALSE(panel->spinning());
     EXPECT_FALSE(panel->waitingForVideo());
     EXPECT_EQ(panel->replayAngle(), 0.0f);
+}
+
+TEST_F(ResultButtonsTest, TheSpinnerStepsEveryTwentiethOfASecondAlongASmoothTurnAndStartsOver) {
+    hub->isSendingVideo = true;
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ButtonsPanelRV* panel = view->buttonsPanelRV.Get();
+    const auto smooth = [](float t) { return 360.0f * t * t * (3 - 2 * t); };
+    // The icon's angles, each time it turns, over a little more than one turn.
+    std::vector<float> angles{panel->replayAngle()};
+    for (int frame = 0; frame < 90; ++frame) {
+        runtime.RunFrames(1);
+        if (panel->replayAngle() != angles.back()) angles.push_back(panel->replayAngle());
+    }
+    ASSERT_GE(angles.size(), 24u);
+    EXPECT_LE(angles.size(), 32u);  // 1.5 s in steps of 0.05 s
+    for (int step = 0; step < 5; ++step) EXPECT_NEAR(angles[step], smooth(0.05f * step), 0.01f) << step;
+    // Near the full turn (360 reads back as 0, and the summed steps may pass 1 just before it),
+    // then over again from the first step.
+    const auto top = std::max_element(angles.begin(), angles.end());
+    EXPECT_GE(*top, smooth(0.95f) - 0.05f);
+    auto next = top + 1;
+    if (next != angles.end() && std::abs(*next) < 0.05f) ++next;
+    ASSERT_NE(next, angles.end());
+    EXPECT_NEAR(*next, smooth(0.05f), 0.05f);
 }
 
 TEST_F(ResultButtonsTest, ANewSetUpEndsTheEarlierResultsVideoWait) {
