@@ -395,6 +395,9 @@ TEST_F(ResultsViewTest, AfterTheMassUnsubscribeTheViewNoLongerHearsAHiddenViewOr
     ASSERT_EQ(view->backButton->onClick.listenerCount(), 1u);
     EventsManager::Trigger_Unsuscribe();
     EXPECT_EQ(view->backButton->onClick.listenerCount(), 0u);
+    // The panels drop only their own subscription: their buttons keep one listener each.
+    EXPECT_EQ(view->buttonsPanelRV->nextButton->onClick.listenerCount(), 1u);
+    EXPECT_EQ(view->infoPanelRV->copyMatchIDButton->onClick.listenerCount(), 1u);
     UIEvents::Trigger_ViewHidden(VType::LAYOUT_WALLET);
     EXPECT_TRUE(view->medalPanelRV->animating());
 }
@@ -439,6 +442,13 @@ TEST_F(ResultsViewTest, TheButtonsFollowTheLayoutTable) {
         EXPECT_EQ(panel->challengeReplayButton->gameObject()->activeSelf(), row.challenge);
         EXPECT_EQ(panel->nextButton->gameObject()->activeSelf(), row.next);
     }
+    ButtonsPanelRV* panel = dynamic_cast<ResultsView*>(views->GetView(VType::MATCH_RESULT))->buttonsPanelRV.Get();
+    EXPECT_EQ(panel->m_playAgain->text(), Text("#POP_GAME_RESULT_PLAY_AGAIN_BUTTON_TEXT"));
+    EXPECT_EQ(panel->m_replay->text(), Text("#POP_GAME_RESULT_WATCH_REPLAY_BUTTON_TEXT", true));
+    EXPECT_EQ(panel->m_replayChallenge->text(), Text("#POP_GAME_RESULT_WATCH_REPLAY_BUTTON_TEXT", true));
+    EXPECT_EQ(panel->m_smallHome->text(), Text("#NEXT"));
+    EXPECT_EQ(panel->m_homeChallenge->text(), Text("#NEXT"));
+    EXPECT_EQ(panel->m_next->text(), Text("#NEXT"));
 }
 
 TEST_F(ResultsViewTest, WhileTheVideoUploadsReplayIsOffAndSpinsUntilSentAndAHiddenViewStopsIt) {
