@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "account/social_facade.h"
 #include "core/debugger.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
@@ -54,6 +55,15 @@ void SetText(const engine::Ref<uikit::Text>& text, const std::string& value) {
 
 std::string ScoreText(float score) { return base::FormatNumber(score, "n0"); }
 
+// A country's flag, the default one for none; a flag without a picture draws nothing.
+void SetFlag(const engine::Ref<uikit::Image>& image, const std::string& country) {
+    if (!image) return;
+    ORVELManager* manager = ORVELManager::Instance();
+    LocalizationManager* texts = manager ? manager->localizationManager() : nullptr;
+    image->SetSprite(texts ? texts->GetCountryFlag(country) : nullptr);
+    image->SetEnabled(image->sprite() != nullptr);
+}
+
 }  // namespace
 
 std::string Upper(std::string text) {
@@ -91,12 +101,14 @@ void PlayersPanelRV::PopulatePlayer(const MatchEndData& match) {
                                         : uikit::EscapeRichText(hub ? hub->GetPlayerData().nickname : std::string()));
     const Player* own = LocalPlayerOf(match, LocalId());
     SetText(scorePlayerText, own ? ScoreText(own->score) : std::string());
+    SetFlag(flagPlayerImage, hub ? hub->GetPlayerData().country : std::string());
 }
 
 void PlayersPanelRV::PopulateOpponent(const MatchEndData& match) {
     Show(nowPlayingText, false);
     Show(scoreOpponentPlayer, false);
     SetText(nameOpponentPlayer, "");
+    SetFlag(flagOpponentImage, std::string());
     const std::string localId = LocalId();
     const Player* opponent = nullptr;
     if (match.players)
@@ -113,7 +125,11 @@ void PlayersPanelRV::PopulateOpponent(const MatchEndData& match) {
         Show(nowPlayingText, true);
         SetText(nameOpponentPlayer, nickname);
     } else if (status == "T") {
-        SetText(nameOpponentPlayer, Localized("#POP_VERSUS_MATCH_IN_FUTURE"));
+        DataManager* hub = Hub();
+        const SocialFacade* social = hub ? hub->SocialFacade() : nullptr;
+        const bool isFriend = social && social->GetFriend(opponent->id);
+        SetText(nameOpponentPlayer, isFriend ? base::Format(Localized("#POP_GAME_RESULT_WAITING_FRIEND_NICK"), nickname)
+                                             : Localized("#POP_VERSUS_MATCH_IN_FUTURE"));
     } else if (status == "E") {
         Show(scoreOpponentPlayer, true);
         SetText(scoreOpponentPlayer, ScoreText(opponent->score));
@@ -121,6 +137,7 @@ void PlayersPanelRV::PopulateOpponent(const MatchEndData& match) {
     } else {
         return;
     }
+    SetFlag(flagOpponentImage, opponent->country);
     OpponentId = opponent->id;
 }
 
@@ -133,6 +150,13 @@ PlayersPanelRV* PlayersPanelRV::Build(engine::Transform* parent, const char* nam
     panel->nameOpponentPlayer = uikit::AddLabel(uikit::Band("OpponentName", area, {0.5f, 0.5f}, {1, 1}, 8), TextStyle::Body);
     panel->scoreOpponentPlayer = uikit::AddLabel(uikit::Band("OpponentScore", area, {0.5f, 0}, {1, 0.5f}, 8), TextStyle::Title);
     panel->nowPlayingText = uikit::AddLabel(uikit::Band("NowPlaying", area, {0.5f, 0}, {1, 0.5f}, 8), TextStyle::Caption);
+    // Flags in the 3:2 of the flag pictures, beside the names.
+    auto flag = [area](const char* name, float x) {
+        const engine::Vector2 at{x, 0.75f};
+        return uikit::Place(name, area, at, at, {0, 0}, {72, 48})->gameObject()->AddComponent<uikit::Image>();
+    };
+    panel->flagPlayerImage = flag("PlayerFlag", 0.06f);
+    panel->flagOpponentImage = flag("OpponentFlag", 0.94f);
     return panel;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "account/social_facade.h"
 #include "analytics/analytics_connector.h"
 #include "analytics/mediador.h"
 #include "app/manager_parts.h"
@@ -28,6 +29,7 @@
 #include "lobby/match_mode_data.h"
 #include "lobby/validator.h"
 #include "platform/base/culture.h"
+#include "platform/base/number_format.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clipboard.h"
 #include "platform/engine/debug.h"
@@ -778,6 +780,58 @@ TEST_F(ResultsViewTest, TheInfoPanelWritesTheFeeByTheBetTypeInTheCurrentCulture)
         EXPECT_EQ(ShownText(info->m_fee.Get()), Text("#BET", true) + " " + row.fee);
     }
     base::Culture::SetCurrent(before);
+}
+
+TEST_F(ResultsViewTest, ThePanelsShowTheOpponentAndTheMedalByTheStatus) {
+    struct Row {
+        const char* name;
+        const char* status;
+        const char* result;
+        bool isFriend;
+        std::string opponent;  // the opponent side's name line
+        bool nowPlaying, opponentScore;
+        const char* prize;  // the amount line shown; "" when neither shows
+        bool medalLight;
+    };
+    const std::string friendLine = base::Format(Text("#POP_GAME_RESULT_WAITING_FRIEND_NICK"), "Bot");
+    ASSERT_NE(friendLine.find("Bot"), std::string::npos);
+    ASSERT_NE(manager->localizationManager()->GetCountryFlag("ES"), manager->localizationManager()->GetCountryFlag(""));
+    for (const Row& row : {Row{"waiting", "W", "", false, Text("#POP_VERSUS_RANDOM_HEADER"), false, false, "18€", false},
+                           Row{"playing", "M", "", false, "Bot", true, false, "", false},
+                           Row{"to play, a stranger", "T", "", false, Text("#POP_VERSUS_MATCH_IN_FUTURE"), false, false, "18€", false},
+                           Row{"to play, a friend", "T", "", true, friendLine, false, false, "18€", false},
+                           Row{"won", "E", "W", false, "Bot", false, true, "18€", true},
+                           Row{"lost", "E", "L", false, "Bot", false, true, "18€", false},
+                           Row{"drawn", "E", "D", false, "Bot", false, true, "9€", false}}) {
+        SCOPED_TRACE(row.name);
+        hub->SocialFacade()->friends.clear();
+        if (row.isFriend) {
+            FriendsData buddy;
+            buddy.playerId = "bot-1";
+            buddy.nickname = "Bot";
+            hub->SocialFacade()->friends.push_back(buddy);
+        }
+        MatchEndData match = Match(row.status, "R", row.result);
+        match.players->back().country = "ES";
+        ResultsView* view = Open({std::any(match), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        PlayersPanelRV* players = match.IsFinished() ? view->playersPanelRVShare.Get() : view->playersPanelRV.Get();
+        EXPECT_EQ(ShownText(players->nameOpponentPlayer.Get()), row.opponent);
+        EXPECT_EQ(players->nowPlayingText->gameObject()->activeSelf(), row.nowPlaying);
+        EXPECT_EQ(ShownText(players->scoreOpponentPlayer.Get()), row.opponentScore ? "900" : "");
+        EXPECT_EQ(ShownText(players->scorePlayerText.Get()), "1,234");
+        const bool known = std::string(row.status) != "W";
+        EXPECT_EQ(players->flagOpponentImage->sprite(),
+                  manager->localizationManager()->GetCountryFlag(known ? "ES" : ""));
+        EXPECT_EQ(players->OpponentId, known ? "bot-1" : "");
+        EXPECT_EQ(players->flagPlayerImage->sprite(),
+                  manager->localizationManager()->GetCountryFlag(hub->GetPlayerData().country));
+        MedalPanelRV* medal = view->medalPanelRV.Get();
+        const std::string shown = ShownText(medal->amountMatchEnded.Get()) + ShownText(medal->amountMatchWaiting.Get());
+        EXPECT_EQ(shown, row.prize);
+        EXPECT_EQ(medal->animating(), row.medalLight);
+        EXPECT_EQ(medal->backGroundPanel->activeSelf(), std::string(row.result) != "L");
+    }
 }
 
 TEST_F(ResultsViewTest, NicknamesAreShownAsWrittenTheirTagsNotApplied) {
