@@ -1,12 +1,14 @@
 #include "results/result_panels.h"
 
 #include <cctype>
+#include <optional>
 
 #include "account/social_facade.h"
 #include "core/debugger.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
+#include "core/so_variables.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "data/play_records.h"
@@ -172,6 +174,16 @@ bool MedalPanelRV::SetUp(const MatchEndData& match) {
         const std::string amount = Converters::NumberLocalizedAutodecimals(match.bet->total, "") + symbol;
         SetText(amountMatchWaiting, amount);
         SetText(amountMatchEnded, amount);
+    }
+    if (match.bet) {
+        const std::string type = Upper(match.bet->type);
+        std::optional<uikit::Color> color;
+        if (type == "R") color = yellowQuinterra ? yellowQuinterra->GetValue() : kBrandYellow;
+        else if (type == "F") color = blueQuinterra ? blueQuinterra->GetValue() : kBrandBlue;
+        if (color) {
+            if (amountMatchWaiting) amountMatchWaiting->SetColor(*color);
+            if (amountMatchEnded) amountMatchEnded->SetColor(*color);
+        }
     }
     Show(amountMatchEnded, false);
     Show(amountMatchWaiting, true);

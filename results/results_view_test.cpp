@@ -20,6 +20,7 @@
 #include "app/testing/hub_fixture.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
+#include "core/so_variables.h"
 #include "core/ui_events.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
@@ -832,6 +833,36 @@ TEST_F(ResultsViewTest, ThePanelsShowTheOpponentAndTheMedalByTheStatus) {
         EXPECT_EQ(medal->animating(), row.medalLight);
         EXPECT_EQ(medal->backGroundPanel->activeSelf(), std::string(row.result) != "L");
     }
+}
+
+TEST_F(ResultsViewTest, ThePrizeTakesTheColourOfItsCurrencyAndReadsOnThePanel) {
+    struct Row {
+        const char* type;
+        uikit::Color color;
+    };
+    const uikit::Color unchanged = uikit::Color(0.3f, 0.9f, 0.3f, 1);
+    for (const Row& row : {Row{"R", MedalPanelRV::kBrandYellow}, Row{"f", MedalPanelRV::kBrandBlue}, Row{"B", unchanged}}) {
+        SCOPED_TRACE(row.type);
+        ResultsView* view = Open({std::any(Match()), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        MedalPanelRV* medal = view->medalPanelRV.Get();
+        medal->amountMatchEnded->SetColor(unchanged);
+        medal->amountMatchWaiting->SetColor(unchanged);
+        MatchEndData match = Match("E", "F");
+        match.bet->type = row.type;
+        ASSERT_TRUE(medal->SetUp(match));
+        EXPECT_EQ(medal->amountMatchEnded->color(), row.color);
+        EXPECT_EQ(medal->amountMatchWaiting->color(), row.color);
+        EXPECT_GE(uikit::ContrastRatio(row.color, uikit::DefaultTheme().panel), 4.5f);
+    }
+    // A colour asset wins over the built-in colour.
+    SO::SO_ColorVariable gold;
+    gold.SetValue(uikit::Color(0.9f, 0.8f, 0.1f, 1));
+    MedalPanelRV* medal = dynamic_cast<ResultsView*>(views->GetView(VType::MATCH_RESULT))->medalPanelRV.Get();
+    medal->yellowQuinterra = &gold;
+    ASSERT_TRUE(medal->SetUp(Match("E", "R")));
+    EXPECT_EQ(medal->amountMatchEnded->color(), gold.GetValue());
+    medal->yellowQuinterra = nullptr;
 }
 
 TEST_F(ResultsViewTest, NicknamesAreShownAsWrittenTheirTagsNotApplied) {
