@@ -26,6 +26,7 @@
 #include "data/local_data_manager.h"
 #include "data/preferences_data.h"
 #include "data/score_records.h"
+#include "data/storage_utilities.h"
 #include "history/info_panel_rv.h"
 #include "lobby/match_mode_data.h"
 #include "lobby/validator.h"
@@ -523,6 +524,7 @@ TEST_F(ResultsViewTest, TheRatingMarkerIsWrittenExactlyWhereItsConditionsHold) {
         auto* marker = hub->localDataManager->storage().GetStorageItemByID<RatingShowDate>("RatingShowDate");
         ASSERT_NE(marker, nullptr);
         marker->show = false;
+        ASSERT_TRUE(hub->localDataManager->storage().SaveStorageItemByID("RatingShowDate"));
         hub->GetPlayerData().depositDone = row.deposit;
         Stats stats;
         stats.ftdWonMatchesEUR = row.ftdWonEUR;
@@ -536,6 +538,10 @@ TEST_F(ResultsViewTest, TheRatingMarkerIsWrittenExactlyWhereItsConditionsHold) {
         const char* button = std::string(row.type) == "R" ? "/ButtonsPanelRV/ChallengeHomeButton" : "/ButtonsPanelRV/NextButton";
         ASSERT_TRUE(driver.Press(std::string(kView) + button));
         EXPECT_EQ(marker->show, row.written);
+        const auto stored = StorageUtilities::LoadCacheFile<RatingShowDate>("RatingShowDate");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->show, row.written);
+        if (row.written) EXPECT_FALSE(stored->date.empty());
     }
 }
 
