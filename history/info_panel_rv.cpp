@@ -120,11 +120,11 @@ InfoPanelRV* InfoPanelRV::Build(engine::Transform* parent) {
     uikit::RectTransform* area = uikit::Stretch("InfoPanelRV", parent);
     auto* panel = area->gameObject()->AddComponent<InfoPanelRV>();
     engine::Transform* at = area;
-    panel->m_title = uikit::AddLabel(uikit::Band("Title", at, {0, 0.75f}, {0.8f, 1}, 4), TextStyle::Caption);
-    panel->m_fee = uikit::AddLabel(uikit::Band("Fee", at, {0, 0.5f}, {0.8f, 0.75f}, 4), TextStyle::Caption);
-    panel->m_date = uikit::AddLabel(uikit::Band("Date", at, {0, 0.25f}, {0.8f, 0.5f}, 4), TextStyle::Caption);
-    panel->m_matchID = uikit::AddLabel(uikit::Band("MatchId", at, {0, 0}, {0.8f, 0.25f}, 4), TextStyle::Caption);
-    const uikit::ButtonParts copy = uikit::AddButton(uikit::Band("CopyButton", at, {0.8f, 0}, {1, 0.5f}, 8), {});
+    panel->m_title = uikit::AddLabel(uikit::Band("Title", at, {0, 0.75f}, {0.76f, 1}, 4), TextStyle::Caption);
+    panel->m_fee = uikit::AddLabel(uikit::Band("Fee", at, {0, 0.5f}, {0.76f, 0.75f}, 4), TextStyle::Caption);
+    panel->m_date = uikit::AddLabel(uikit::Band("Date", at, {0, 0.25f}, {0.76f, 0.5f}, 4), TextStyle::Caption);
+    panel->m_matchID = uikit::AddLabel(uikit::Band("MatchId", at, {0, 0}, {0.76f, 0.25f}, 4), TextStyle::Caption);
+    const uikit::ButtonParts copy = uikit::AddButton(uikit::Band("CopyButton", at, {0.76f, 0}, {1, 0.5f}, 8), {});
     panel->copyMatchIDButton = copy.button;
     panel->copyLabel = copy.label;
     return panel;

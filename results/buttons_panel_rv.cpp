@@ -19,7 +19,6 @@
 #include "platform/uikit/view_kit.h"
 #include "results/result_panels.h"
 #include "results/results_view.h"
-#include "ui/layout_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/views_manager.h"
 
@@ -264,8 +263,9 @@ void ButtonsPanelRV::GoToGameLayout() {
         UIEvents::Trigger_LayoutItemShown(3);
     } else {
         UIEvents::Trigger_GoLayout(1);
-        LayoutManager* layout = root ? root->layoutManager() : nullptr;
-        engine::GameObject* page = layout ? layout->GetActiveScrollLayoutItem() : nullptr;
+        // The active page is the shown view (what the layout's active item answers), also while
+        // the shell has no layout of its own.
+        engine::GameObject* page = root ? root->ShownViewObject() : nullptr;
         if (View* view = page ? page->GetComponent<View>() : nullptr) view->FastInit();
     }
     TestRating();

@@ -1,11 +1,14 @@
 #include "results/result_panels.h"
 
 #include <cctype>
+#include <optional>
 
+#include "account/social_facade.h"
 #include "core/debugger.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
 #include "core/orvel_manager.h"
+#include "core/so_variables.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "data/play_records.h"
@@ -54,6 +57,15 @@ void SetText(const engine::Ref<uikit::Text>& text, const std::string& value) {
 
 std::string ScoreText(float score) { return base::FormatNumber(score, "n0"); }
 
+// A country's flag, the default one for none; a flag without a picture draws nothing.
+void SetFlag(const engine::Ref<uikit::Image>& image, const std::string& country) {
+    if (!image) return;
+    ORVELManager* manager = ORVELManager::Instance();
+    LocalizationManager* texts = manager ? manager->localizationManager() : nullptr;
+    image->SetSprite(texts ? texts->GetCountryFlag(country) : nullptr);
+    image->SetEnabled(image->sprite() != nullptr);
+}
+
 }  // namespace
 
 std::string Upper(std::string text) {
@@ -91,12 +103,14 @@ void PlayersPanelRV::PopulatePlayer(const MatchEndData& match) {
                                         : uikit::EscapeRichText(hub ? hub->GetPlayerData().nickname : std::string()));
     const Player* own = LocalPlayerOf(match, LocalId());
     SetText(scorePlayerText, own ? ScoreText(own->score) : std::string());
+    SetFlag(flagPlayerImage, hub ? hub->GetPlayerData().country : std::string());
 }
 
 void PlayersPanelRV::PopulateOpponent(const MatchEndData& match) {
     Show(nowPlayingText, false);
     Show(scoreOpponentPlayer, false);
     SetText(nameOpponentPlayer, "");
+    SetFlag(flagOpponentImage, std::string());
     const std::string localId = LocalId();
     const Player* opponent = nullptr;
     if (match.players)
@@ -113,7 +127,11 @@ void PlayersPanelRV::PopulateOpponent(const MatchEndData& match) {
         Show(nowPlayingText, true);
         SetText(nameOpponentPlayer, nickname);
     } else if (status == "T") {
-        SetText(nameOpponentPlayer, Localized("#POP_VERSUS_MATCH_IN_FUTURE"));
+        DataManager* hub = Hub();
+        const SocialFacade* social = hub ? hub->SocialFacade() : nullptr;
+        const bool isFriend = social && social->GetFriend(opponent->id);
+        SetText(nameOpponentPlayer, isFriend ? base::Format(Localized("#POP_GAME_RESULT_WAITING_FRIEND_NICK"), nickname)
+                                             : Localized("#POP_VERSUS_MATCH_IN_FUTURE"));
     } else if (status == "E") {
         Show(scoreOpponentPlayer, true);
         SetText(scoreOpponentPlayer, ScoreText(opponent->score));
@@ -121,6 +139,7 @@ void PlayersPanelRV::PopulateOpponent(const MatchEndData& match) {
     } else {
         return;
     }
+    SetFlag(flagOpponentImage, opponent->country);
     OpponentId = opponent->id;
 }
 
@@ -133,6 +152,13 @@ PlayersPanelRV* PlayersPanelRV::Build(engine::Transform* parent, const char* nam
     panel->nameOpponentPlayer = uikit::AddLabel(uikit::Band("OpponentName", area, {0.5f, 0.5f}, {1, 1}, 8), TextStyle::Body);
     panel->scoreOpponentPlayer = uikit::AddLabel(uikit::Band("OpponentScore", area, {0.5f, 0}, {1, 0.5f}, 8), TextStyle::Title);
     panel->nowPlayingText = uikit::AddLabel(uikit::Band("NowPlaying", area, {0.5f, 0}, {1, 0.5f}, 8), TextStyle::Caption);
+    // Flags in the 3:2 of the flag pictures, beside the names.
+    auto flag = [area](const char* name, float x) {
+        const engine::Vector2 at{x, 0.75f};
+        return uikit::Place(name, area, at, at, {0, 0}, {72, 48})->gameObject()->AddComponent<uikit::Image>();
+    };
+    panel->flagPlayerImage = flag("PlayerFlag", 0.06f);
+    panel->flagOpponentImage = flag("OpponentFlag", 0.94f);
     return panel;
 }
 
@@ -148,6 +174,16 @@ bool MedalPanelRV::SetUp(const MatchEndData& match) {
         const std::string amount = Converters::NumberLocalizedAutodecimals(match.bet->total, "") + symbol;
         SetText(amountMatchWaiting, amount);
         SetText(amountMatchEnded, amount);
+    }
+    if (match.bet) {
+        const std::string type = Upper(match.bet->type);
+        std::optional<uikit::Color> color;
+        if (type == "R") color = yellowQuinterra ? yellowQuinterra->GetValue() : kBrandYellow;
+        else if (type == "F") color = blueQuinterra ? blueQuinterra->GetValue() : kBrandBlue;
+        if (color) {
+            if (amountMatchWaiting) amountMatchWaiting->SetColor(*color);
+            if (amountMatchEnded) amountMatchEnded->SetColor(*color);
+        }
     }
     Show(amountMatchEnded, false);
     Show(amountMatchWaiting, true);

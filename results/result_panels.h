@@ -9,6 +9,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/subscriptions.h"
 #include "platform/engine/template_registry.h"
+#include "platform/uikit/color.h"
 #include "ui/pop_up.h"
 
 namespace uikit {
@@ -22,6 +23,9 @@ namespace Quinterra {
 struct MatchEndData;
 struct Player;
 class ResultsView;
+namespace SO {
+class SO_ColorVariable;
+}
 
 // The local player's entry of the match's players, or none.
 const Player* LocalPlayerOf(const MatchEndData& match, const std::string& localId);
@@ -51,6 +55,11 @@ private:
 
 class MedalPanelRV : public engine::Behaviour {
 public:
+    // The brand colours of the real-money and the ZB prize; the built-in brand colours without them.
+    const SO::SO_ColorVariable* yellowQuinterra = nullptr;
+    const SO::SO_ColorVariable* blueQuinterra = nullptr;
+    static constexpr uikit::Color kBrandYellow{1, 183 / 255.0f, 0, 1};
+    static constexpr uikit::Color kBrandBlue{64 / 255.0f, 195 / 255.0f, 247 / 255.0f, 1};
     engine::Ref<uikit::Image> medalIcon, medalIconBig;
     engine::Ref<engine::GameObject> backGroundPanel;
     engine::Ref<uikit::Text> amountMatchEnded, amountMatchWaiting, amountMatchWaitingText;

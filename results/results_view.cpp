@@ -317,7 +317,7 @@ void ResultsView::BuildTemplate(engine::GameObject& root) {
     engine::Transform* at = root.transform();
     auto* view = root.AddComponent<ResultsView>();
     view->type = Type::MATCH_RESULT;
-    view->m_headerTitle = uikit::AddLabel(uikit::Band("Header", at, {0.12f, 0.9f}, {0.88f, 0.97f}, 8), TextStyle::Title);
+    view->m_headerTitle = uikit::AddLabel(uikit::Band("Header", at, {0.12f, 0.88f}, {0.88f, 0.98f}, 8), TextStyle::Title);
     view->backButton = uikit::AddButton(uikit::Band("BackButton", at, {0.01f, 0.91f}, {0.11f, 0.96f}, 4), "<").button;
     view->medalPanelRV = MedalPanelRV::Build(uikit::Band("Medal", at, {0.1f, 0.68f}, {0.9f, 0.88f}));
     engine::Transform* players = uikit::Band("Players", at, {0.04f, 0.46f}, {0.96f, 0.66f});

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
+#include "account/social_facade.h"
 #include "analytics/analytics_connector.h"
 #include "analytics/mediador.h"
 #include "app/manager_parts.h"
@@ -17,18 +20,27 @@
 #include "app/testing/hub_fixture.h"
 #include "core/events_manager.h"
 #include "core/localization_manager.h"
+#include "core/so_variables.h"
 #include "core/ui_events.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "data/preferences_data.h"
 #include "data/score_records.h"
+#include "data/storage_utilities.h"
 #include "history/info_panel_rv.h"
+#include "lobby/match_mode_data.h"
+#include "lobby/validator.h"
+#include "platform/base/culture.h"
+#include "platform/base/number_format.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clipboard.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/subscriptions.h"
+#include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/selectable.h"
 #include "platform/uikit/text.h"
+#include "platform/uikit/view_kit.h"
 #include "results/buttons_panel_rv.h"
 #include "results/result_panels.h"
 #include "ui/common_popups.h"
@@ -107,6 +119,37 @@ protected:
         return manager->localizationManager()->GetLocalizedText(key, upper);
     }
     int Loading() const { return loading; }
+    // Mediation on for a player with the e-mail given; the stats then decide whether an ad is due.
+    services::AdServiceStand* ArmAds(const std::string& email) {
+        if (!manager->mediador()) {
+            manager->MakeMediador();
+            runtime.RunFrames(2);
+        }
+        manager->preferenceData->SetBool("showAd", false);
+        PlayerData& player = hub->GetPlayerData();
+        player.email = email;
+        player.ad = PlayerData::Ad{};
+        player.ad->mediation = true;
+        player.ad->minMatches = 15;
+        auto* ads = &static_cast<App::AppManagerParts*>(manager->parts())->adService();
+        ads->ClearCalls();
+        return ads;
+    }
+    // A first load sets the level silently; the next counts bring a level and a milestone at once,
+    // on an even number of ZB wins (an ad would be due for a player without an e-mail).
+    void LevelAndMilestoneDue() {
+        ConfigData config = hub->GetConfig();
+        config.setup.levels = std::vector<Level>{{0, 0}, {1, 5}};
+        config.setup.starterPacks = std::vector<StarterPack>{{"AMATEUR", 10}};
+        hub->SetConfig(config);
+        hub->SetStats(Stats{});
+        Stats stats;
+        stats.noFtdWonMatchesZB = 40;
+        stats.noFtdMatchesZB = 40;
+        hub->SetStats(stats);
+        ASSERT_GE(hub->IsNewLevelReached(), 1);
+        ASSERT_FALSE(hub->IsNewStartedPackMileStoneReached().empty());
+    }
 
     engine::GameObject* frontObject = nullptr;
     int loading = 0;
@@ -120,7 +163,7 @@ TEST_F(ResultsViewTest, TheHeaderFollowsTheStatusAndTheChallengeFlag) {
         const char* key;
     };
     for (const Row& row : {Row{"E", false, "#POP_GAME_RESULT_HEADER_TEXT"}, Row{"e", false, "#POP_GAME_RESULT_HEADER_TEXT"},
-                           Row{"W", true, "#POP_GAME_RESULT_WAITING_FRIEND"}, Row{"W", false, "#RESULTS_VIEW_HEADER_TITLE"}}) {
+                           Row{"E", true, "#POP_GAME_RESULT_HEADER_TEXT"}, Row{"W", true, "#POP_GAME_RESULT_WAITING_FRIEND"}, Row{"W", false, "#RESULTS_VIEW_HEADER_TITLE"}}) {
         SCOPED_TRACE(std::string(row.status) + (row.chl ? " chl" : ""));
         MatchEndData match = Match(row.status);
         match.chl = row.chl;
@@ -158,6 +201,10 @@ TEST_F(ResultsViewTest, MatchResultsCarriesTheMatchAndTheHostKindAndGoesAgainOnA
     EXPECT_EQ(std::get<std::string>(p.at("playDate")), "05/03/2021");
     EXPECT_EQ(std::get<std::string>(p.at("matchName")), "quick <b>match");
     EXPECT_EQ(std::get<double>(p.at("winValue")), 18.0);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : p) keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("playerID", "nickname", "host", "type", "currency", "entryValue", "winValue",
+                                  "matchID", "matchName", "score", "status", "result", "playDate"));
     view->FastInit();
     ASSERT_TRUE(runtime.RunUntil([&] { return view->EndDrawn(); }, 10));
     EXPECT_EQ(MatchResultsSent(), 2u);
@@ -183,6 +230,18 @@ TEST_F(ResultsViewTest, TheErrorFormAlertsAndItsOkGoesBackLeavingNoHandler) {
     ASSERT_TRUE(driver.Press("UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton"));
     runtime.RunFrames(2);
     EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+}
+
+TEST_F(ResultsViewTest, AnAlertDroppedOrRefusedLeavesNoOkHandler) {
+    const std::size_t alertHandlers = UIEvents::OnAlertOk.size();
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    ASSERT_EQ(UIEvents::OnAlertOk.size(), alertHandlers + 1);
+    pops->ForceClose();
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    root->SetNoNetworkShown(true);  // the popups refuse under the no-network alert
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    root->SetNoNetworkShown(false);
 }
 
 TEST_F(ResultsViewTest, OfflineTheViewClosesAndStillEndsItsDrawingInBothForms) {
@@ -212,9 +271,6 @@ TEST_F(ResultsViewTest, AMedalRefusalAlertsOverTheDrawnView) {
 }
 
 TEST_F(ResultsViewTest, TheVideoAdGoesByTheWinsAndTheEmailAtMostOncePerEnd) {
-    manager->MakeMediador();
-    auto* ads = &static_cast<App::AppManagerParts*>(manager->parts())->adService();
-    runtime.RunFrames(2);
     struct Row {
         const char* email;
         int won;
@@ -223,17 +279,11 @@ TEST_F(ResultsViewTest, TheVideoAdGoesByTheWinsAndTheEmailAtMostOncePerEnd) {
     for (const Row& row : {Row{"", 3, false}, Row{"", 4, true}, Row{"me@example.com", 0, true},
                            Row{"me@example.com", 5, true}, Row{"me@example.com", 10, true}, Row{"me@example.com", 4, false}}) {
         SCOPED_TRACE(std::string(row.email) + " " + std::to_string(row.won));
-        manager->preferenceData->SetBool("showAd", false);
-        PlayerData& player = hub->GetPlayerData();
-        player.email = row.email;
-        player.ad = PlayerData::Ad{};
-        player.ad->mediation = true;
-        player.ad->minMatches = 15;
+        services::AdServiceStand* ads = ArmAds(row.email);
         Stats stats;
         stats.noFtdMatchesZB = 20;
         stats.noFtdWonMatchesZB = row.won;
         hub->SetStats(stats);
-        ads->ClearCalls();
         ResultsView* view = Open({std::any(Match()), std::any(false)});
         ASSERT_NE(view, nullptr);
         runtime.RunFrames(3);
@@ -248,19 +298,9 @@ TEST_F(ResultsViewTest, TheVideoAdGoesByTheWinsAndTheEmailAtMostOncePerEnd) {
     }
 }
 
-TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhenItCloses) {
-    // A first load sets the level silently; the next counts bring a level and a milestone at once.
-    ConfigData config = hub->GetConfig();
-    config.setup.levels = std::vector<Level>{{0, 0}, {1, 5}};
-    config.setup.starterPacks = std::vector<StarterPack>{{"AMATEUR", 10}};
-    hub->SetConfig(config);
-    hub->SetStats(Stats{});
-    Stats stats;
-    stats.noFtdWonMatchesZB = 40;
-    stats.noFtdMatchesZB = 40;
-    hub->SetStats(stats);
-    ASSERT_GE(hub->IsNewLevelReached(), 1);
-    ASSERT_FALSE(hub->IsNewStartedPackMileStoneReached().empty());
+TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhenItClosesAndNoAd) {
+    services::AdServiceStand* ads = ArmAds("");
+    LevelAndMilestoneDue();
     const std::size_t closeHandlers = pops->GetPopup(PType::LEVELUP)->OnClose.size();
     ResultsView* view = Open({std::any(Match()), std::any(false)});
     ASSERT_NE(view, nullptr);
@@ -270,6 +310,117 @@ TEST_F(ResultsViewTest, ALevelUpAndAMilestoneOpenTheLevelUpThenTheStarterPackWhe
     EXPECT_EQ(pops->currentType(), PType::STARTER_PACK);
     EXPECT_EQ(pops->GetPopup(PType::LEVELUP)->OnClose.size(), closeHandlers);
     EXPECT_FALSE(view->animPanelRV->Anim);
+    EXPECT_EQ(hub->localDataManager->GetStarterPackMilestone(), "AMATEUR");
+    runtime.RunFrames(3);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+}
+
+TEST_F(ResultsViewTest, ADroppedLevelUpLeavesNoCloseListenerAndOpensNoStarterPackLater) {
+    LevelAndMilestoneDue();
+    PopUp* levelUp = pops->GetPopup(PType::LEVELUP);
+    const std::size_t closeHandlers = levelUp->OnClose.size();
+    ASSERT_NE(Open({std::any(Match()), std::any(false)}), nullptr);
+    ASSERT_EQ(pops->currentType(), PType::LEVELUP);
+    ASSERT_EQ(levelUp->OnClose.size(), closeHandlers + 1);
+    pops->ForceClose();
+    EXPECT_EQ(levelUp->OnClose.size(), closeHandlers);
+    levelUp->OnClose();
+    EXPECT_NE(pops->currentType(), PType::STARTER_PACK);
+}
+
+TEST_F(ResultsViewTest, ARefusedLevelUpLeavesNoCloseListenerAndTakesTheStarterPackStepAtOnce) {
+    services::AdServiceStand* ads = ArmAds("");
+    LevelAndMilestoneDue();
+    const std::size_t closeHandlers = pops->GetPopup(PType::LEVELUP)->OnClose.size();
+    // Under the no-network alert no popup opens.
+    root->SetNoNetworkShown(true);
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(pops->GetPopup(PType::LEVELUP)->OnClose.size(), closeHandlers);
+    EXPECT_EQ(hub->localDataManager->GetStarterPackMilestone(), "AMATEUR");
+    EXPECT_NE(pops->currentType(), PType::LEVELUP);
+    runtime.RunFrames(3);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+    root->SetNoNetworkShown(false);
+}
+
+TEST_F(ResultsViewTest, WhatTheMatchLacksIsLeftEmptyAndTheAdRuleLogsWhatItMisses) {
+    // The own player missing and a date not in ISO form: no score, no result, no play date.
+    MatchEndData match = Match();
+    match.players->erase(match.players->begin());
+    match.updated = "05/03/2021 18:02";
+    ASSERT_NE(Open({std::any(match), std::any(false)}), nullptr);
+    ASSERT_EQ(MatchResultsSent(), 1u);
+    const AnalyticsProperties& p = manager->analytics->sentPropertiesEvents().back().properties;
+    EXPECT_EQ(std::get<std::string>(p.at("score")), "");
+    EXPECT_EQ(p.count("result"), 0u);
+    EXPECT_EQ(std::get<std::string>(p.at("playDate")), "");
+
+    // The error form with the mediation on: the rule finds no match record and says so, no ad.
+    services::AdServiceStand* ads = ArmAds("");
+    engine::LogCapture logs;
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    runtime.RunFrames(3);
+    EXPECT_EQ(logs.Count(ResultsView::kNoPlayerDataLine), 1u);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+    pops->ForceClose();
+    // Without ad settings the rule does not run at all.
+    hub->GetPlayerData().ad.reset();
+    logs.Clear();
+    ASSERT_NE(Open({std::any(), std::any(false), std::any(true)}), nullptr);
+    runtime.RunFrames(3);
+    EXPECT_EQ(logs.Count(ResultsView::kNoPlayerDataLine), 0u);
+}
+
+TEST_F(ResultsViewTest, AnyHiddenViewStopsTheAnimationsAndDestroysTheItemsStillThere) {
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->medalPanelRV->animating());
+    ASSERT_TRUE(view->animPanelRV->Anim);
+    engine::GameObject* flying = engine::GameObject::Create("Coin");
+    flying->AddComponent<AnimItem>();
+    engine::GameObject* gone = engine::GameObject::Create("Bill");
+    view->UpdateAnimList(flying);
+    view->UpdateAnimList(gone);
+    engine::Object::DestroyImmediate(gone);
+    engine::Ref<engine::GameObject> kept(flying);
+    UIEvents::Trigger_ViewHidden(VType::LAYOUT_WALLET);  // another view's: the handler runs all the same
+    runtime.RunFrames(2);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(view->itemList.empty());
+    EXPECT_FALSE(view->medalPanelRV->animating());
+    EXPECT_FALSE(view->animPanelRV->Anim);
+}
+
+TEST_F(ResultsViewTest, AfterTheMassUnsubscribeTheViewNoLongerHearsAHiddenViewOrItsBackButton) {
+    ResultsView* view = Open({std::any(Match()), std::any(true)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->medalPanelRV->animating());
+    ASSERT_EQ(view->backButton->onClick.listenerCount(), 1u);
+    EventsManager::Trigger_Unsuscribe();
+    EXPECT_EQ(view->backButton->onClick.listenerCount(), 0u);
+    // The panels drop only their own subscription: their buttons keep one listener each.
+    EXPECT_EQ(view->buttonsPanelRV->nextButton->onClick.listenerCount(), 1u);
+    EXPECT_EQ(view->infoPanelRV->copyMatchIDButton->onClick.listenerCount(), 1u);
+    UIEvents::Trigger_ViewHidden(VType::LAYOUT_WALLET);
+    EXPECT_TRUE(view->medalPanelRV->animating());
+}
+
+TEST_F(ResultsViewTest, TheFirstWinPopupOpensAfterItsWaitWithItsThreeTexts) {
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    manager->StartCoroutine(view->ShowFirstWinPopUp(), engine::Ref<engine::Object>(view));
+    runtime.RunFor(0.2);
+    EXPECT_NE(pops->currentType(), PType::FIRST_WIN);
+    runtime.RunFor(0.2);
+    ASSERT_EQ(pops->currentType(), PType::FIRST_WIN);
+    auto* popup = dynamic_cast<PlaceholderPopup*>(pops->current());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->populated.size(), 1u);
+    std::vector<std::string> texts;
+    for (const std::any& arg : popup->populated.back()) texts.push_back(std::any_cast<std::string>(arg));
+    EXPECT_THAT(texts, ElementsAre(Text("#TUTORIAL_X005_CONGRATULATION", true), Text("#TUTORIAL_X005_FIRST_MATCH_WIN"),
+                                   Text("#TUTORIAL_X005_CONTINUE", true)));
 }
 
 // ---- the buttons
@@ -295,6 +446,13 @@ TEST_F(ResultsViewTest, TheButtonsFollowTheLayoutTable) {
         EXPECT_EQ(panel->challengeReplayButton->gameObject()->activeSelf(), row.challenge);
         EXPECT_EQ(panel->nextButton->gameObject()->activeSelf(), row.next);
     }
+    ButtonsPanelRV* panel = dynamic_cast<ResultsView*>(views->GetView(VType::MATCH_RESULT))->buttonsPanelRV.Get();
+    EXPECT_EQ(panel->m_playAgain->text(), Text("#POP_GAME_RESULT_PLAY_AGAIN_BUTTON_TEXT"));
+    EXPECT_EQ(panel->m_replay->text(), Text("#POP_GAME_RESULT_WATCH_REPLAY_BUTTON_TEXT", true));
+    EXPECT_EQ(panel->m_replayChallenge->text(), Text("#POP_GAME_RESULT_WATCH_REPLAY_BUTTON_TEXT", true));
+    EXPECT_EQ(panel->m_smallHome->text(), Text("#NEXT"));
+    EXPECT_EQ(panel->m_homeChallenge->text(), Text("#NEXT"));
+    EXPECT_EQ(panel->m_next->text(), Text("#NEXT"));
 }
 
 TEST_F(ResultsViewTest, WhileTheVideoUploadsReplayIsOffAndSpinsUntilSentAndAHiddenViewStopsIt) {
@@ -366,6 +524,7 @@ TEST_F(ResultsViewTest, TheRatingMarkerIsWrittenExactlyWhereItsConditionsHold) {
         auto* marker = hub->localDataManager->storage().GetStorageItemByID<RatingShowDate>("RatingShowDate");
         ASSERT_NE(marker, nullptr);
         marker->show = false;
+        ASSERT_TRUE(hub->localDataManager->storage().SaveStorageItemByID("RatingShowDate"));
         hub->GetPlayerData().depositDone = row.deposit;
         Stats stats;
         stats.ftdWonMatchesEUR = row.ftdWonEUR;
@@ -379,10 +538,353 @@ TEST_F(ResultsViewTest, TheRatingMarkerIsWrittenExactlyWhereItsConditionsHold) {
         const char* button = std::string(row.type) == "R" ? "/ButtonsPanelRV/ChallengeHomeButton" : "/ButtonsPanelRV/NextButton";
         ASSERT_TRUE(driver.Press(std::string(kView) + button));
         EXPECT_EQ(marker->show, row.written);
+        const auto stored = StorageUtilities::LoadCacheFile<RatingShowDate>("RatingShowDate");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->show, row.written);
+        if (row.written) EXPECT_FALSE(stored->date.empty());
     }
 }
 
+// The play gate and the pages the buttons lead to: the matchmaking view and the play page are
+// recording stand-ins, so the tests read what they were given, not what they do next.
+class ResultButtonsTest : public ResultsViewTest {
+protected:
+    void SetUp() override {
+        app.OverrideTemplate(std::string(RecordingMatchingViewTemplate.name), RecordingMatchingViewTemplate.build);
+        app.OverrideTemplate(std::string(RecordingLayoutPlayTemplate.name), RecordingLayoutPlayTemplate.build);
+        ResultsViewTest::SetUp();
+        manager->validator = std::make_unique<Validator>(manager.get());
+    }
+    // A registered adult with this real balance, saved cards and deposit options.
+    void Wallet(float real, std::vector<std::string> cards = {}, std::vector<WalletData::Payments> payments = {}) {
+        PlayerData& player = hub->GetPlayerData();
+        player.birthDate = "05/31/2000 00:00:00";
+        player.cards = std::move(cards);
+        PlayerBalance balance;
+        balance.real = real;
+        hub->SetPlayerBalance(balance, hub->GetPlayerData(), false);
+        hub->SetWalletData(WalletData{std::move(payments), {}, 0}, false);
+        hub->SetRefreshToken("refresh-1");
+    }
+    void Orientation(ORIENTATION orientation) { manager->Settings().GetValue().GameOrientation = orientation; }
+    PlaceholderView* Shown(VType type) const {
+        return views->currentType() == type ? dynamic_cast<PlaceholderView*>(views->current()) : nullptr;
+    }
+    bool Press(const char* button) { return driver.Press(std::string(kView) + "/ButtonsPanelRV/" + button); }
+};
+
+TEST_F(ResultButtonsTest, PlayAgainPassesTheGateToMatchingWithTheBetAndARefusalKeepsTheResult) {
+    Wallet(0);
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->animPanelRV->Anim);
+    ASSERT_TRUE(Press("PlayAgainButton"));
+    EXPECT_EQ(views->currentType(), VType::MATCH_RESULT);
+    EXPECT_EQ(pops->currentType(), PType::CONFIRM);  // the gate's own wallet prompt
+    EXPECT_FALSE(view->animPanelRV->Anim);
+    pops->ForceClose();
+
+    Wallet(50);
+    ASSERT_TRUE(Press("PlayAgainButton"));
+    PlaceholderView* matching = Shown(VType::MATCHING);
+    ASSERT_NE(matching, nullptr);
+    ASSERT_EQ(matching->populated.size(), 1u);
+    const PopulateArgs& args = matching->populated.back();
+    ASSERT_EQ(args.size(), 7u);
+    EXPECT_EQ(std::any_cast<std::string>(args[0]), "bet-1");
+    EXPECT_EQ(std::any_cast<float>(args[1]), 10.0f);
+    EXPECT_EQ(std::any_cast<float>(args[2]), 18.0f);
+    EXPECT_EQ(std::any_cast<std::string>(args[3]), "EUR");
+    EXPECT_FALSE(std::any_cast<bool>(args[4]));
+    const auto title = std::any_cast<std::vector<Localization>>(args[5]);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].name, "Quick <b>match");
+    const auto record = std::any_cast<std::shared_ptr<MatchModeData>>(args[6]);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->id, "bet-1");
+}
+
+TEST_F(ResultButtonsTest, TheOneClickContinuationOpensMatchingWithTheGamesFlagFifthAndLeavesTheWaves) {
+    WalletData::Payments option;
+    option.id = "pack-20";
+    option.amount = 20;
+    // The waves as they were when the result was left for the matchmaking view (heard before the
+    // view's own handler, which stops them, since every open as new subscribes the view again).
+    std::optional<bool> wavesWhenLeft;
+    engine::Subscriptions heard;
+    heard.Add(UIEvents::OnViewHidden, [&](VType type) {
+        if (auto* result = type == VType::MATCH_RESULT ? dynamic_cast<ResultsView*>(views->GetView(type)) : nullptr)
+            wavesWhenLeft = result->animPanelRV->Anim;
+    });
+    for (bool fromGames : {false, true}) {
+        SCOPED_TRACE(fromGames ? "from the games page" : "after a game");
+        Wallet(3, {"4242"}, {option});
+        ResultsView* view = Open({std::any(Match("E", "R")), std::any(fromGames)});
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(Press("PlayAgainButton"));
+        ASSERT_EQ(pops->currentType(), PType::ONECLICK);
+        EXPECT_EQ(views->currentType(), VType::MATCH_RESULT);
+        // The waves run again by the time the deposit went through; the continuation leaves them.
+        view->animPanelRV->Anim = true;
+        auto* offer = dynamic_cast<ActionPlaceholderPopup*>(pops->current());
+        ASSERT_NE(offer, nullptr);
+        wavesWhenLeft.reset();
+        offer->RunAction();
+        EXPECT_EQ(wavesWhenLeft, std::optional<bool>(true));
+        PlaceholderView* matching = Shown(VType::MATCHING);
+        ASSERT_NE(matching, nullptr);
+        ASSERT_FALSE(matching->populated.empty());
+        const PopulateArgs& args = matching->populated.back();
+        ASSERT_EQ(args.size(), 7u);
+        EXPECT_EQ(std::any_cast<std::string>(args[0]), "bet-1");
+        EXPECT_EQ(std::any_cast<bool>(args[4]), fromGames);
+        EXPECT_FALSE(manager->validator->promptPending());
+        pops->ForceClose();
+    }
+}
+
+TEST_F(ResultButtonsTest, ReplayOpensByTheStatusAndTheGameOrientation) {
+    struct Row {
+        const char* status;
+        ORIENTATION orientation;
+        bool ownListed;
+        VType opened;  // NONE: nothing opens
+    };
+    for (const Row& row : {Row{"E", ORIENTATION::LANDSCAPE, true, VType::REPLAY_PORTRAIT},
+                           Row{"e", ORIENTATION::PORTRAIT, true, VType::REPLAY_LANDSCAPE},
+                           Row{"W", ORIENTATION::LANDSCAPE, true, VType::SIMPLE_REPLAY_LANDSCAPE},
+                           Row{"M", ORIENTATION::PORTRAIT, true, VType::SIMPLE_REPLAY_PORTRAIT},
+                           Row{"W", ORIENTATION::PORTRAIT, false, VType::NONE}}) {
+        SCOPED_TRACE(std::string(row.status) + (row.orientation == ORIENTATION::LANDSCAPE ? " landscape" : " portrait") +
+                     (row.ownListed ? "" : ", own player missing"));
+        Orientation(row.orientation);
+        MatchEndData match = Match(row.status, "R");
+        match.players->front().video = "https://cdn.example/own.mp4";
+        match.players->back().video = "https://cdn.example/bot.mp4";
+        if (!row.ownListed) match.players->erase(match.players->begin());
+        ResultsView* view = Open({std::any(match), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->buttonsPanelRV->replayButton->interactable());
+        ASSERT_TRUE(Press("ReplayButton"));
+        if (row.opened == VType::NONE) {
+            EXPECT_EQ(views->currentType(), VType::MATCH_RESULT);
+            continue;
+        }
+        PlaceholderView* replay = Shown(row.opened);
+        ASSERT_NE(replay, nullptr);
+        ASSERT_FALSE(replay->populated.empty());
+        const PopulateArgs& args = replay->populated.back();
+        ASSERT_EQ(args.size(), 1u);
+        if (Upper(row.status) == "E") {
+            const auto players = std::any_cast<std::vector<Player>>(args[0]);
+            ASSERT_EQ(players.size(), 2u);
+            EXPECT_EQ(players[1].video, "https://cdn.example/bot.mp4");
+        } else {
+            EXPECT_THAT(std::any_cast<std::vector<std::string>>(args[0]), ElementsAre("https://cdn.example/own.mp4"));
+        }
+        EXPECT_FALSE(view->animPanelRV->Anim);
+    }
+}
+
+TEST_F(ResultButtonsTest, TheReplayButtonsTurnOnWhenTheUploadIsSentAndTheIconComesToRest) {
+    hub->isSendingVideo = true;
+    MatchEndData match = Match("E", "R");
+    match.chl = true;
+    ResultsView* view = Open({std::any(match), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ButtonsPanelRV* panel = view->buttonsPanelRV.Get();
+    runtime.RunFor(0.5);
+    EXPECT_FALSE(panel->challengeReplayButton->interactable());
+    EXPECT_FALSE(panel->replayButton->interactable());
+    EXPECT_TRUE(panel->spinning());
+    EXPECT_TRUE(panel->waitingForVideo());
+    hub->ClearSendingVideo();
+    runtime.RunFor(0.2);
+    EXPECT_TRUE(panel->challengeReplayButton->interactable());
+    EXPECT_TRUE(panel->replayButton->interactable());
+    EXPECT_FALSE(panel->spinning());
+    EXPECT_FALSE(panel->waitingForVideo());
+    EXPECT_EQ(panel->replayAngle(), 0.0f);
+}
+
+TEST_F(ResultButtonsTest, TheSpinnerStepsEveryTwentiethOfASecondAlongASmoothTurnAndStartsOver) {
+    hub->isSendingVideo = true;
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ButtonsPanelRV* panel = view->buttonsPanelRV.Get();
+    const auto smooth = [](float t) { return 360.0f * t * t * (3 - 2 * t); };
+    // The icon's angles, each time it turns, over a little more than one turn.
+    std::vector<float> angles{panel->replayAngle()};
+    for (int frame = 0; frame < 90; ++frame) {
+        runtime.RunFrames(1);
+        if (panel->replayAngle() != angles.back()) angles.push_back(panel->replayAngle());
+    }
+    ASSERT_GE(angles.size(), 24u);
+    EXPECT_LE(angles.size(), 32u);  // 1.5 s in steps of 0.05 s
+    for (int step = 0; step < 5; ++step) EXPECT_NEAR(angles[step], smooth(0.05f * step), 0.01f) << step;
+    // Near the full turn (360 reads back as 0, and the summed steps may pass 1 just before it),
+    // then over again from the first step.
+    const auto top = std::max_element(angles.begin(), angles.end());
+    EXPECT_GE(*top, smooth(0.95f) - 0.05f);
+    auto next = top + 1;
+    if (next != angles.end() && std::abs(*next) < 0.05f) ++next;
+    ASSERT_NE(next, angles.end());
+    EXPECT_NEAR(*next, smooth(0.05f), 0.05f);
+}
+
+TEST_F(ResultButtonsTest, ANewSetUpEndsTheEarlierResultsVideoWait) {
+    hub->isSendingVideo = true;
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    ButtonsPanelRV* panel = view->buttonsPanelRV.Get();
+    ASSERT_TRUE(panel->waitingForVideo());
+    // The same panel shows another result from the games page, which leaves the buttons as they are.
+    panel->SetUp(Match("E", "R"), true);
+    EXPECT_FALSE(panel->waitingForVideo());
+    EXPECT_FALSE(panel->spinning());
+    hub->ClearSendingVideo();
+    runtime.RunFrames(5);
+    EXPECT_FALSE(panel->replayButton->interactable());
+}
+
+TEST_F(ResultButtonsTest, NextOnThePlayPageDrawsThatPageAgain) {
+    Open({std::any(Match()), std::any(false)});
+    auto* page = dynamic_cast<RecordingLayoutPlay*>(views->GetView(VType::LAYOUT_PLAY));
+    ASSERT_NE(page, nullptr);
+    const int before = page->fastInitCount;
+    ASSERT_TRUE(Press("NextButton"));
+    EXPECT_EQ(page->fastInitCount, before + 1);
+}
+
 // ---- the info panel
+
+TEST_F(ResultsViewTest, TheInfoPanelWritesTheFeeByTheBetTypeInTheCurrentCulture) {
+    struct Row {
+        const char* type;
+        float amount;
+        const char* culture;
+        const char* title;
+        const char* fee;
+    };
+    ResultsView* view = Open({std::any(Match()), std::any(false)});
+    ASSERT_NE(view, nullptr);
+    InfoPanelRV* info = view->infoPanelRV.Get();
+    const base::Culture before = base::Culture::Current();
+    for (const Row& row : {Row{"R", 10, "en_US", "Quick <b>match", "10€"}, Row{"r", 2.5f, "en_US", "Quick <b>match", "2.50€"},
+                           Row{"F", 1500, "en_US", "Quick <b>match", "1,500 ZB"}, Row{"f", 1500, "es_ES", "Quick <b>match", "1.500 ZB"},
+                           Row{"B", 10, "en_US", "", ""}}) {
+        SCOPED_TRACE(std::string(row.type) + " " + std::to_string(row.amount) + " " + row.culture);
+        base::Culture::SetCurrent(row.culture);
+        MatchEndData match = Match();
+        match.bet->type = row.type;
+        match.bet->amount = row.amount;
+        match.bet->currency = Upper(row.type) == "R" ? "EUR" : "ZB";
+        match.updated = "2021-03-05T23:30:00Z";  // cut as written: no time zone moves the day
+        info->SetUp(match, true);
+        EXPECT_EQ(info->titleValue, row.title);
+        EXPECT_EQ(info->feeValue, row.fee);
+        EXPECT_EQ(info->dateValue, "05/03/2021");
+        EXPECT_EQ(ShownText(info->m_fee.Get()), Text("#BET", true) + " " + row.fee);
+    }
+    base::Culture::SetCurrent(before);
+}
+
+TEST_F(ResultsViewTest, ThePanelsShowTheOpponentAndTheMedalByTheStatus) {
+    struct Row {
+        const char* name;
+        const char* status;
+        const char* result;
+        bool isFriend;
+        std::string opponent;  // the opponent side's name line
+        bool nowPlaying, opponentScore;
+        const char* prize;  // the amount line shown; "" when neither shows
+        bool medalLight;
+    };
+    const std::string friendLine = base::Format(Text("#POP_GAME_RESULT_WAITING_FRIEND_NICK"), "Bot");
+    ASSERT_NE(friendLine.find("Bot"), std::string::npos);
+    ASSERT_NE(manager->localizationManager()->GetCountryFlag("ES"), manager->localizationManager()->GetCountryFlag(""));
+    for (const Row& row : {Row{"waiting", "W", "", false, Text("#POP_VERSUS_RANDOM_HEADER"), false, false, "18€", false},
+                           Row{"playing", "M", "", false, "Bot", true, false, "", false},
+                           Row{"to play, a stranger", "T", "", false, Text("#POP_VERSUS_MATCH_IN_FUTURE"), false, false, "18€", false},
+                           Row{"to play, a friend", "T", "", true, friendLine, false, false, "18€", false},
+                           Row{"won", "E", "W", false, "Bot", false, true, "18€", true},
+                           Row{"lost", "E", "L", false, "Bot", false, true, "18€", false},
+                           Row{"drawn", "E", "D", false, "Bot", false, true, "9€", false}}) {
+        SCOPED_TRACE(row.name);
+        hub->SocialFacade()->friends.clear();
+        if (row.isFriend) {
+            FriendsData buddy;
+            buddy.playerId = "bot-1";
+            buddy.nickname = "Bot";
+            hub->SocialFacade()->friends.push_back(buddy);
+        }
+        MatchEndData match = Match(row.status, "R", row.result);
+        match.players->back().country = "ES";
+        ResultsView* view = Open({std::any(match), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        PlayersPanelRV* players = match.IsFinished() ? view->playersPanelRVShare.Get() : view->playersPanelRV.Get();
+        EXPECT_EQ(ShownText(players->nameOpponentPlayer.Get()), row.opponent);
+        EXPECT_EQ(players->nowPlayingText->gameObject()->activeSelf(), row.nowPlaying);
+        EXPECT_EQ(ShownText(players->scoreOpponentPlayer.Get()), row.opponentScore ? "900" : "");
+        EXPECT_EQ(ShownText(players->scorePlayerText.Get()), "1,234");
+        const bool known = std::string(row.status) != "W";
+        EXPECT_EQ(players->flagOpponentImage->sprite(),
+                  manager->localizationManager()->GetCountryFlag(known ? "ES" : ""));
+        EXPECT_EQ(players->OpponentId, known ? "bot-1" : "");
+        EXPECT_EQ(players->flagPlayerImage->sprite(),
+                  manager->localizationManager()->GetCountryFlag(hub->GetPlayerData().country));
+        MedalPanelRV* medal = view->medalPanelRV.Get();
+        const std::string shown = ShownText(medal->amountMatchEnded.Get()) + ShownText(medal->amountMatchWaiting.Get());
+        EXPECT_EQ(shown, row.prize);
+        EXPECT_EQ(medal->animating(), row.medalLight);
+        EXPECT_EQ(medal->backGroundPanel->activeSelf(), std::string(row.result) != "L");
+    }
+}
+
+TEST_F(ResultsViewTest, ThePrizeTakesTheColourOfItsCurrencyAndReadsOnThePanel) {
+    struct Row {
+        const char* type;
+        uikit::Color color;
+    };
+    const uikit::Color unchanged = uikit::Color(0.3f, 0.9f, 0.3f, 1);
+    for (const Row& row : {Row{"R", MedalPanelRV::kBrandYellow}, Row{"f", MedalPanelRV::kBrandBlue}, Row{"B", unchanged}}) {
+        SCOPED_TRACE(row.type);
+        ResultsView* view = Open({std::any(Match()), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        MedalPanelRV* medal = view->medalPanelRV.Get();
+        medal->amountMatchEnded->SetColor(unchanged);
+        medal->amountMatchWaiting->SetColor(unchanged);
+        MatchEndData match = Match("E", "F");
+        match.bet->type = row.type;
+        ASSERT_TRUE(medal->SetUp(match));
+        EXPECT_EQ(medal->amountMatchEnded->color(), row.color);
+        EXPECT_EQ(medal->amountMatchWaiting->color(), row.color);
+        EXPECT_GE(uikit::ContrastRatio(row.color, uikit::DefaultTheme().panel), 4.5f);
+    }
+    // A colour asset wins over the built-in colour.
+    SO::SO_ColorVariable gold;
+    gold.SetValue(uikit::Color(0.9f, 0.8f, 0.1f, 1));
+    MedalPanelRV* medal = dynamic_cast<ResultsView*>(views->GetView(VType::MATCH_RESULT))->medalPanelRV.Get();
+    medal->yellowQuinterra = &gold;
+    ASSERT_TRUE(medal->SetUp(Match("E", "R")));
+    EXPECT_EQ(medal->amountMatchEnded->color(), gold.GetValue());
+    medal->yellowQuinterra = nullptr;
+}
+
+TEST_F(ResultsViewTest, NicknamesAreShownAsWrittenTheirTagsNotApplied) {
+    hub->GetPlayerData().nickname = "<i>Me</i>";
+    for (const char* status : {"E", "M"}) {
+        SCOPED_TRACE(status);
+        MatchEndData match = Match(status);
+        match.players->back().nickname = "<color=#ff0000>Bot";
+        ResultsView* view = Open({std::any(match), std::any(false)});
+        ASSERT_NE(view, nullptr);
+        PlayersPanelRV* panel = std::string(status) == "E" ? view->playersPanelRVShare.Get() : view->playersPanelRV.Get();
+        ASSERT_TRUE(panel->gameObject()->activeSelf());
+        EXPECT_EQ(ShownText(panel->namePlayerText.Get()), "<i>Me</i>");
+        EXPECT_EQ(ShownText(panel->nameOpponentPlayer.Get()), "<color=#ff0000>Bot");
+    }
+}
 
 TEST_F(ResultsViewTest, TheInfoPanelCutsTheDateAndCopiesTheIdOncePerPress) {
     EXPECT_EQ(InfoPanelRV::DateOf("2021-03-05T18:02:11.000Z"), "05/03/2021");
@@ -416,9 +918,30 @@ TEST_F(ResultsViewTest, PicturesOfAZBWinAndARealMoneyResultCanBeSavedInBothLangu
     std::filesystem::create_directories(folder);
     Open({std::any(Match("E", "F")), std::any(false)});
     EXPECT_TRUE(SaveScreenPicture(folder, "result-zb-en.png"));
+    // The player's own language comes before the device's.
     engine::Application::SetSystemLanguage(engine::SystemLanguage::Spanish);
+    hub->GetPlayerData().language = "es";
     manager->localizationManager()->UpdateLanguage();
-    Open({std::any(Match("E", "R")), std::any(true)});
+    ResultsView* view = Open({std::any(Match("E", "R")), std::any(true)});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ShownText(view->m_headerTitle.Get()), "RESULTADO DE LA PARTIDA");
+    EXPECT_EQ(ShownText(view->buttonsPanelRV->m_playAgain.Get()), "Jugar de nuevo");
+    EXPECT_EQ(ShownText(view->infoPanelRV->copyLabel.Get()), "COPIAR");
+    // The longer Spanish texts still fit their rectangles, wrapped where they wrap, and read
+    // against the nearest image under them (the view's own background at the last).
+    for (const uikit::Text* label : view->gameObject()->GetComponentsInChildren<uikit::Text>()) {
+        const engine::Rect box = label->gameObject()->GetComponent<uikit::RectTransform>()->rect();
+        const uikit::TextLayout& laid = label->Layout();
+        EXPECT_LE(laid.width, box.width) << ShownText(label);
+        EXPECT_LE(laid.height, box.height) << ShownText(label);
+        const uikit::Image* under = nullptr;
+        for (engine::Transform* at = label->transform()->parent(); at && !under; at = at->parent())
+            if (auto* image = at->gameObject()->GetComponent<uikit::Image>(); image && image->isActiveAndEnabled())
+                under = image;
+        ASSERT_NE(under, nullptr) << ShownText(label);
+        const uikit::Color backdrop = uikit::Composite(under->color(), uikit::DefaultTheme().panel);
+        EXPECT_GE(uikit::ContrastRatio(label->color(), backdrop), 4.5f) << ShownText(label);
+    }
     EXPECT_TRUE(SaveScreenPicture(folder, "result-real-es.png"));
 }
 
