@@ -541,7 +541,9 @@ TEST_F(ResultsViewTest, TheRatingMarkerIsWrittenExactlyWhereItsConditionsHold) {
         const auto stored = StorageUtilities::LoadCacheFile<RatingShowDate>("RatingShowDate");
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->show, row.written);
-        if (row.written) EXPECT_FALSE(stored->date.empty());
+        if (row.written) {
+            EXPECT_FALSE(stored->date.empty());
+        }
     }
 }
 
