@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,14 @@
 #include "core/error_manager.h"
 #include "core/full_localized_error.h"
 #include "core/localization.h"
+#include "core/localization_manager.h"
 #include "core/onboarding_step.h"
 #include "core/orvel_events.h"
 #include "core/ui_events.h"
+#include "backend/testing/scripted_transport.h"
+#include "data/geo_localization.h"
+#include "ui/common_popups.h"
+#include "core/events_manager.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "platform/engine/application.h"
@@ -34,6 +40,8 @@ namespace {
 using VType = ViewsManagerType;
 constexpr const char* kPlayNow = "UIRoot/DeployArea/Views/MatchingView/PlayNowButton";
 constexpr const char* kBack = "UIRoot/DeployArea/Views/MatchingView/BackButton";
+constexpr const char* kAlertOk = "UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton";
+constexpr const char* kConfirm = "UIRoot/DeployArea/Popups/ConfirmPopup/Panel/ConfirmButton";
 
 class MatchViewTest : public WithUiRoot<SandboxHubTest> {
 protected:
@@ -49,27 +57,72 @@ protected:
         frontObject = engine::GameObject::Create("Analytics");
         manager->analytics = frontObject->AddComponent<AnalyticsConnector>();
         hub->localDataManager->SetTutorialStep(ONBOARDING_DONE, false);
-        m_started.Add(::OrvelEvents::OnStartGame, [this] { ++gameStarts; });
+        m_started.Add(::OrvelEvents::OnStartGame, [this] {
+            ++gameStarts;
+            startedAt = engine::Time::time();
+        });
+        m_started.Add(EventsManager::OnStartMatching, [this](const std::string&) { requestedAt = engine::Time::time(); });
+        alertHandlers = UIEvents::OnAlertOk.size();
     }
     void TearDown() override {
         m_started.Clear();
         WithUiRoot<SandboxHubTest>::TearDown();
     }
 
-    MatchView* Open(const std::string& bet = "bet-zb", bool fromLobby = true) {
+    MatchView* Open(const std::string& bet = "bet-zb", bool fromLobby = true, const std::string& currency = "ZB") {
         // A challenge keeps the friend chosen.
         views->OpenView(VType::MATCHING, true, !hub->IsChallengingFriend());
         auto* view = dynamic_cast<MatchView*>(views->current());
         if (!view) return nullptr;
         view->durationAnim = 1.0f;
         std::vector<Localization> title{{"en", "Duel Room"}, {"es", "Sala de duelo"}};
-        view->Populate({std::any(bet), std::any(1.0f), std::any(2.0f), std::any(std::string("ZB")), std::any(fromLobby),
+        view->Populate({std::any(bet), std::any(1.0f), std::any(2.0f), std::any(currency), std::any(fromLobby),
                         std::any(title), std::any()});
         return view;
     }
+    // Every way out: the back key works again and nothing waits on an alert's OK.
+    void ExpectLeftCleanly() const {
+        EXPECT_FALSE(manager->isOrvelGame);
+        EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlers);
+    }
+    // What the filling adds to the first event of a visit.
+    void ExpectFilling(const AnalyticsConnector::PropertiesEvent& e, const std::string& host = "host") const {
+        const std::vector<std::pair<std::string, AnalyticsValue>> expected{
+            {"playerID", seeded.playerId},
+            {"nickname", std::string("Tester")},
+            {"level", static_cast<std::int64_t>(hub->GetPlayerData().level)},
+            {"host", host},
+            {"type", std::string("practice")},
+            {"currency", std::string("ZB")},
+            {"entryValue", 1.0},
+            {"winValue", 2.0},
+            {"matchName", std::string("duel room")},
+            {"tutorial", false},
+        };
+        for (const auto& [key, value] : expected) {
+            SCOPED_TRACE(key);
+            auto it = e.properties.find(key);
+            ASSERT_NE(it, e.properties.end());
+            EXPECT_EQ(it->second, value);
+        }
+    }
+    static std::vector<std::string> Keys(const AnalyticsConnector::PropertiesEvent& e) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : e.properties) keys.push_back(key);
+        return keys;
+    }
+    // The error alert's OK leaves the view without a game.
+    void ConfirmTheErrorAndExpectBack() {
+        ASSERT_TRUE(driver.Press(kAlertOk));
+        runtime.RunFrames(5);
+        EXPECT_NE(views->currentType(), VType::MATCHING);
+        EXPECT_EQ(gameStarts, 0);
+        ExpectLeftCleanly();
+    }
+    AlertPopup* Alert() const { return dynamic_cast<AlertPopup*>(pops->current()); }
     std::vector<AnalyticsConnector::PropertiesEvent> MatchMaking() const {
         std::vector<AnalyticsConnector::PropertiesEvent> found;
-        for (const auto& e : manager->analytics->sentPropertiesEvents())
+        for (const auto& e : frontObject->GetComponent<AnalyticsConnector>()->sentPropertiesEvents())
             if (e.name == "MatchMaking") found.push_back(e);
         return found;
     }
@@ -97,6 +150,8 @@ protected:
 
     engine::GameObject* frontObject = nullptr;
     int gameStarts = 0;
+    double startedAt = -1, requestedAt = -1;
+    std::size_t alertHandlers = 0;
     engine::Subscriptions m_started;
 };
 
@@ -107,23 +162,30 @@ TEST_F(MatchViewTest, AnUntouchedCountdownRunsTenToOneThenMatchesAndLaunches) {
     EXPECT_EQ(view->oponentName->text(), "Looking for an opponent...");
     EXPECT_EQ(view->numPlayers->text(), "2 PLAYERS");
     EXPECT_TRUE(view->backButton->gameObject()->activeSelf());
+    const double openedAt = engine::Time::time();
     std::vector<std::string> shown;
+    std::vector<double> shownAt;
     ASSERT_TRUE(runtime.RunUntil(
         [&] {
             const std::string t = view->timerText->text();
-            if (shown.empty() || shown.back() != t) shown.push_back(t);
+            if (shown.empty() || shown.back() != t) {
+                shown.push_back(t);
+                shownAt.push_back(engine::Time::time());
+            }
             return view->timerEnded();
         },
         20));
     EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    const double frame = runtime.frameSeconds();
+    for (std::size_t i = 1; i < shownAt.size(); ++i) EXPECT_NEAR(shownAt[i] - shownAt[i - 1], 1.0, 1.5 * frame) << shown[i];
+    EXPECT_NEAR(requestedAt - openedAt, 10.0, 2 * frame);
     ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
     EXPECT_EQ(BetRequests(), 1u);
     const auto events = MatchMaking();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(Kind(events[0]), "Natural");
     EXPECT_EQ(PlayNowValue(events[0]), 10);
-    EXPECT_EQ(std::get<std::string>(events[0].properties.at("matchName")), "duel room");
-    EXPECT_EQ(std::get<std::string>(events[0].properties.at("type")), "practice");
+    ExpectFilling(events[0]);
     EXPECT_EQ(view->oponentName->text().empty(), false);
     ASSERT_NE(hub->GetMatchData(), nullptr);
 }
@@ -140,31 +202,44 @@ TEST_F(MatchViewTest, PlayNowAtSevenSendsThreeAndNoNatural) {
     EXPECT_EQ(PlayNowValue(events[0]), 3);
 }
 
-TEST_F(MatchViewTest, TheAnalyticsRuleNeedsAFrontAndAFinishedOnboarding) {
-    hub->localDataManager->SetTutorialStep("FIRST_GAME", false);
+// No "MatchMaking" without an analytics front or before the onboarding is done.
+class MatchAnalyticsRuleTest : public MatchViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchAnalyticsRuleTest, NoEventWithoutAFrontOrAFinishedOnboarding) {
+    const bool front = GetParam();
+    if (front) hub->localDataManager->SetTutorialStep("FIRST_GAME", false);
+    else manager->analytics = nullptr;
     MatchView* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(driver.Press(kPlayNow));
     ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    view->GoBack();
     EXPECT_TRUE(MatchMaking().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(StepOrFront, MatchAnalyticsRuleTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "StepNotDone" : "NoFront"; });
 
 TEST_F(MatchViewTest, BackDuringTheCountdownShowsTheLobbyAndSendsAbandon) {
     MatchView* view = Open();
     ASSERT_NE(view, nullptr);
     manager->isOrvelGame = true;
     ASSERT_TRUE(runtime.RunUntil([&] { return view->currCountdownValue() == 8; }, 20));
+    const int history = views->historyIndex;
     ASSERT_TRUE(driver.Press(kBack));
     runtime.RunFrames(5);
+    // Opened from the lobby: the lobby comes back over the view, the history keeps its step.
+    EXPECT_GE(views->historyIndex, history);
+    EXPECT_NE(views->currentType(), VType::MATCHING);
     runtime.RunUntil([] { return false; }, 12);
     EXPECT_EQ(BetRequests(), 0u);
     EXPECT_EQ(gameStarts, 0);
-    EXPECT_FALSE(manager->isOrvelGame);
+    ExpectLeftCleanly();
     const auto events = MatchMaking();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(Kind(events[0]), "Abandon");
     EXPECT_EQ(PlayNowValue(events[0]), 2);
-    EXPECT_TRUE(events[0].properties.contains("playerID"));
+    ExpectFilling(events[0]);
 }
 
 // The name shown once the match is stored, then the launch.
@@ -188,22 +263,32 @@ TEST_P(MatchOpponentTest, TheOpponentComesFromTheMatchOrStaysSearchingWhenAlone)
 
 INSTANTIATE_TEST_SUITE_P(AloneOrBot, MatchOpponentTest, ::testing::Bool());
 
+// After "playNow" or "Natural" the map is spent: the back from the alert carries its two keys alone.
 TEST_F(MatchViewTest, AServerErrorOnTheBetAlertsAndItsOkGoesBack) {
     sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/matches/bet/{bet}",
                      sandbox::Fault::Status(500, R"({"code":"MATCH_FAILED"})"));
-    MatchView* view = Open();
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(driver.Press(kPlayNow));
-    ASSERT_TRUE(runtime.RunUntil([&] { return view->matchError() && pops->current() != nullptr; }, 20));
-    EXPECT_EQ(gameStarts, 0);
-    UIEvents::Trigger_AlertOK();
-    runtime.RunFrames(5);
-    EXPECT_FALSE(manager->isOrvelGame);
-    EXPECT_EQ(gameStarts, 0);
-    const auto events = MatchMaking();
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(Kind(events.back()), "Abandon");
-    EXPECT_FALSE(events.back().properties.contains("playerID"));
+    FullLocalizedError expected;
+    engine::Subscriptions heard;
+    heard.Add(ErrorManager::OnServerError, [&](const FullLocalizedError& error) { expected = error; });
+    for (const bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed ? "play now" : "natural");
+        const std::size_t sent = MatchMaking().size();
+        MatchView* view = Open();
+        ASSERT_NE(view, nullptr);
+        if (pressed) ASSERT_TRUE(driver.Press(kPlayNow));
+        ASSERT_TRUE(runtime.RunUntil([&] { return view->matchError() && Alert() != nullptr; }, 20));
+        EXPECT_EQ(Alert()->header->text(), "ERROR");
+        EXPECT_EQ(Alert()->message->text(), expected.ErrorDescription.empty()
+                                                ? manager->localizationManager()->GetLocalizedText("#ERROR_GENERAL")
+                                                : expected.ErrorDescription);
+        EXPECT_EQ(gameStarts, 0);
+        ConfirmTheErrorAndExpectBack();
+        const auto events = MatchMaking();
+        ASSERT_EQ(events.size(), sent + 2);
+        EXPECT_EQ(Kind(events[sent]), pressed ? "playNow" : "Natural");
+        EXPECT_EQ(Kind(events.back()), "Abandon");
+        EXPECT_EQ(Keys(events.back()), (std::vector<std::string>{"matchMaking", "playNow"}));
+    }
 }
 
 TEST_F(MatchViewTest, AFriendChallengeHasNoBackButtonAndNamesTheFriend) {
@@ -358,6 +443,148 @@ TEST_F(MatchViewTest, AMalformedBetReplyOpensOneAlertAndGoesBackOnOk) {
     runtime.RunFrames(3);
     EXPECT_NE(views->currentType(), VType::MATCHING);
     EXPECT_FALSE(manager->isOrvelGame);
+}
+
+// A depositor's real-money bet waits for the location answer before it counts.
+TEST_F(MatchViewTest, ADepositorsRealBetAsksForTheLocationFirst) {
+    sandbox.Matches().AddBet({.id = "bet-eur", .currency = "EUR", .type = "r", .name = "Real", .amount = 0, .total = 2});
+    hub->GetPlayerData().depositDone = true;
+    GeoLocalization* geo = manager->geoLocalization.Get();
+    if (!geo) {
+        geo = manager->gameObject()->AddComponent<GeoLocalization>();
+        manager->geoLocalization = geo;
+    }
+    const engine::RuntimePlatform platform = engine::Application::platform();
+
+    // Refused: the redirect prompt, then back without a request.
+    engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    geo->locationService->SetEnabledByUser(false);
+    manager->isOrvelGame = true;
+    MatchView* view = Open("bet-eur", false, "EUR");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runtime.RunUntil([&] { return dynamic_cast<ConfirmPopup*>(pops->current()) != nullptr; }, 5));
+    ASSERT_TRUE(driver.Press(kConfirm));
+    runtime.RunFrames(5);
+    EXPECT_NE(views->currentType(), VType::MATCHING);
+    runtime.RunUntil([] { return false; }, 12);
+    EXPECT_EQ(BetRequests(), 0u);
+    EXPECT_EQ(gameStarts, 0);
+    ExpectLeftCleanly();
+
+    // Granted with play now already pressed: the countdown has no wait at all.
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    const double openedAt = engine::Time::time();
+    view = Open("bet-eur", false, "EUR");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->timerEnded(); }, 5));
+    EXPECT_LT(engine::Time::time() - openedAt, 0.5);
+    EXPECT_EQ(view->currCountdownValue(), MatchView::COUNTDOWN_START);
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    EXPECT_EQ(Calls("GET", "player/matches/bet/bet-eur").size(), 1u);
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 2u);  // the refusal's "Abandon", then this press
+    EXPECT_EQ(Kind(events[1]), "playNow");
+    EXPECT_EQ(PlayNowValue(events[1]), 0);
+    EXPECT_EQ(std::get<std::string>(events[1].properties.at("type")), "real");
+    engine::Application::SetPlatform(platform);
+}
+
+// The reply lands 2.3 s after the request, later than the versus animation: the launch follows
+// it at the next poll, once a connectivity check has said the device is online.
+TEST_F(MatchViewTest, ADelayedReplyLaunchesWithinHalfASecondAfterAConnectivityCheck) {
+    ScriptedTransport& fake = UseScripted(*hub->ServerManager());
+    const std::string reply = nlohmann::json{
+        {"id", "m-777"}, {"status", "W"}, {"gameId", "orvel-21"}, {"token", "feedc0de"},
+        {"date", "2026-12-29T10:00:00.000Z"},
+        {"players", {{{"id", seeded.playerId}, {"nickname", "Tester"}, {"avatarIdx", 0}, {"avatar", ""}, {"avatarUrl", ""}, {"country", "ES"}},
+                     {{"id", "bot-player-0001"}, {"nickname", "Rival"}, {"avatarIdx", 0}, {"avatar", ""}, {"avatarUrl", ""}, {"country", "FR"}}}},
+        {"chl", false}}.dump();
+    const int delay = static_cast<int>(std::ceil(2.3 / runtime.frameSeconds()));
+    fake.Answer("GET", "player/matches/bet/bet-zb", reply).delayFrames = delay;
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline at the check");
+        double readyAt = -1;
+        engine::Subscriptions ready;
+        ready.Add(::OrvelEvents::OnMatchReady, [&](bool) {
+            readyAt = engine::Time::time();
+            if (!online) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+        });
+        MatchView* view = Open();
+        ASSERT_NE(view, nullptr);
+        ASSERT_LT(view->durationAnim, 2.3f);
+        ASSERT_TRUE(driver.Press(kPlayNow));
+        ASSERT_TRUE(runtime.RunUntil([&] { return readyAt >= 0; }, 10));
+        EXPECT_GE(readyAt - requestedAt, 2.3 - 1e-6);
+        runtime.RunUntil([&] { return gameStarts > 0; }, 2);
+        if (!online) {
+            EXPECT_EQ(gameStarts, 0);
+            // The manager heard of the lost connection (its no-network screen takes over); the
+            // view does not go back under it.
+            EXPECT_EQ(manager->GetNetworkConnectionStatus(), 0);
+            EXPECT_EQ(views->currentType(), VType::MATCHING);
+            ExpectLeftCleanly();
+            engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+            checker->CheckStatusNetworkConnection(nullptr);
+            continue;
+        }
+        ASSERT_EQ(gameStarts, 1);
+        EXPECT_GE(startedAt, readyAt);
+        EXPECT_LE(startedAt - readyAt, 0.5 + 1e-6);
+        EXPECT_EQ(fake.SentTo("GET", "player/matches/bet/bet-zb").size(), 2u);
+    }
+}
+
+TEST_F(MatchViewTest, AnotherCallsServerErrorStopsTheCountdownAtItsNextStep) {
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/info/{id}", sandbox::Fault::Status(500, R"({"code":"X"})"));
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    manager->isOrvelGame = true;
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->currCountdownValue() == 8; }, 20));
+    hub->GetAnyUserData("pl-someone");
+    ASSERT_TRUE(runtime.RunUntil([&] { return Alert() != nullptr; }, 20));
+    runtime.RunUntil([] { return false; }, 3);
+    const int stoppedAt = view->currCountdownValue();
+    EXPECT_GE(stoppedAt, 6);
+    runtime.RunUntil([] { return false; }, 12);
+    EXPECT_EQ(view->currCountdownValue(), stoppedAt);
+    EXPECT_FALSE(view->timerEnded());
+    EXPECT_FALSE(view->versusRunning());
+    EXPECT_EQ(BetRequests(), 0u);
+    ConfirmTheErrorAndExpectBack();
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(Kind(events[0]), "Natural");
+    EXPECT_EQ(PlayNowValue(events[0]), 10 - stoppedAt);
+    EXPECT_EQ(Keys(events[1]), (std::vector<std::string>{"matchMaking", "playNow"}));
+}
+
+// Offline when the request goes: with the status already none the view hears the empty match
+// and goes back; a status that turns none at the request's check brings the no-network screen.
+TEST_F(MatchViewTest, OfflineAtTheRequestGoesBackOnlyWhenTheStatusWasAlreadyNone) {
+    for (const bool alreadyNone : {true, false}) {
+        SCOPED_TRACE(alreadyNone ? "already none" : "turning none");
+        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+        if (alreadyNone) {
+            checker->SetConnectionStatus(checker->NoneStatus());
+            manager->SetNetworkConnectionStatus(0);
+        }
+        manager->isOrvelGame = true;
+        MatchView* view = Open();
+        ASSERT_NE(view, nullptr);
+        if (!alreadyNone) ASSERT_TRUE(driver.Press(kPlayNow));
+        runtime.RunUntil([] { return false; }, 3);
+        EXPECT_TRUE(view->timerEnded());
+        EXPECT_EQ(BetRequests(), 0u);
+        EXPECT_EQ(gameStarts, 0);
+        EXPECT_EQ(manager->GetNetworkConnectionStatus(), 0);
+        if (alreadyNone) EXPECT_NE(views->currentType(), VType::MATCHING);
+        else EXPECT_EQ(views->currentType(), VType::MATCHING);
+        ExpectLeftCleanly();
+        engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        checker->ResetConnectionStatus();
+        manager->SetNetworkConnectionStatus(3);
+    }
 }
 
 TEST_F(MatchViewTest, Picture) {
