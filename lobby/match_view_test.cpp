@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <array>
+#include <set>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "core/events_manager.h"
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
+#include "platform/base/strings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/time.h"
 #include "platform/uikit/selectable.h"
@@ -42,6 +45,22 @@ constexpr const char* kPlayNow = "UIRoot/DeployArea/Views/MatchingView/PlayNowBu
 constexpr const char* kBack = "UIRoot/DeployArea/Views/MatchingView/BackButton";
 constexpr const char* kAlertOk = "UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton";
 constexpr const char* kConfirm = "UIRoot/DeployArea/Popups/ConfirmPopup/Panel/ConfirmButton";
+
+// Four distinct pictures, so a cycling opponent picture shows.
+class FourAvatars : public AvatarPictures {
+public:
+    FourAvatars() {
+        for (auto& sprite : m_sprites)
+            sprite = uikit::Sprite::Create(std::make_shared<uikit::Texture2D>(4, 4), {0, 0, 4, 4}, {0.5f, 0.5f});
+    }
+    std::shared_ptr<uikit::Sprite> GetAvatar(int index) const override {
+        return m_sprites[index >= 0 && index < Lenght() ? index : 0];
+    }
+    int Lenght() const override { return static_cast<int>(m_sprites.size()); }
+
+private:
+    std::array<std::shared_ptr<uikit::Sprite>, 4> m_sprites;
+};
 
 class MatchViewTest : public WithUiRoot<SandboxHubTest> {
 protected:
@@ -79,6 +98,18 @@ protected:
         view->Populate({std::any(bet), std::any(1.0f), std::any(2.0f), std::any(currency), std::any(fromLobby),
                         std::any(title), std::any()});
         return view;
+    }
+    // A bet reply as the server gives it, with the bot or the player alone.
+    std::string BetReply(bool withBot) const {
+        auto player = [](const std::string& id, const char* nickname, const char* country) {
+            return nlohmann::json{{"id", id},       {"nickname", nickname}, {"avatarIdx", 0},
+                                  {"avatar", ""},   {"avatarUrl", ""},      {"country", country}};
+        };
+        nlohmann::json players = nlohmann::json::array({player(seeded.playerId, "Tester", "ES")});
+        if (withBot) players.push_back(player("bot-player-0001", "Rival", "FR"));
+        return nlohmann::json{{"id", "m-777"}, {"status", "W"}, {"gameId", "orvel-21"}, {"token", "feedc0de"},
+                              {"date", "2026-12-29T10:00:00.000Z"}, {"players", players}, {"chl", false}}
+            .dump();
     }
     // Every way out: the back key works again and nothing waits on an alert's OK.
     void ExpectLeftCleanly() const {
@@ -254,11 +285,29 @@ TEST_P(MatchOpponentTest, TheOpponentComesFromTheMatchOrStaysSearchingWhenAlone)
     ASSERT_TRUE(runtime.RunUntil([&] { return !view->IsMatching(); }, 20));
     EXPECT_EQ(view->oponentName->text(),
               alone ? std::string("Looking for an opponent...") : uikit::EscapeRichText("Rival<i>"));
+    const std::shared_ptr<uikit::Sprite> french = manager->localizationManager()->GetCountryFlag("FR");
+    ASSERT_NE(french, nullptr);
+    if (alone) EXPECT_EQ(view->flagOpponent->sprite(), nullptr);
+    else EXPECT_EQ(view->flagOpponent->sprite(), french);
     ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
     const auto events = MatchMaking();
     ASSERT_EQ(events.size(), 1u);
     // The event went out at the press, before the match named its host.
     EXPECT_EQ(std::get<std::string>(events[0].properties.at("host")), "host");
+}
+
+// A reply that lands inside the request (a reply with no wait) names the host before the
+// countdown's "Natural" goes out.
+TEST_F(MatchViewTest, AMatchStoredBeforeTheEventSendsTheRivalAsHost) {
+    ScriptedTransport& fake = UseScripted(*hub->ServerManager());
+    fake.Answer("GET", "player/matches/bet/bet-zb", BetReply(true));
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(Kind(events[0]), "Natural");
+    ExpectFilling(events[0], "rival");
 }
 
 INSTANTIATE_TEST_SUITE_P(AloneOrBot, MatchOpponentTest, ::testing::Bool());
@@ -308,6 +357,30 @@ TEST_F(MatchViewTest, AFriendChallengeHasNoBackButtonAndNamesTheFriend) {
     view->GoBack();
 }
 
+// The opponent picture cycles through the table every half second, but not over a challenged
+// friend.
+TEST_F(MatchViewTest, TheRandomAvatarCyclesUnlessAFriendIsChallenged) {
+    FourAvatars avatars;
+    root->avatarDatabase = &avatars;
+    hub->SocialFacade()->friends.push_back(FriendsData("f-1", "pl-friend", "Amiga", 0, "", "ES", 1, 0, true));
+    for (const bool challenge : {false, true}) {
+        SCOPED_TRACE(challenge ? "friend challenge" : "random opponent");
+        if (challenge) hub->StartNewChallengeProcess("pl-friend", "Amiga");
+        MatchView* view = Open("bet-zb", !challenge);
+        ASSERT_NE(view, nullptr);
+        std::set<const uikit::Sprite*> seen;
+        for (int step = 0; step < 12; ++step) {
+            runtime.RunFor(0.5);
+            seen.insert(view->oponentAvatar->sprite().get());
+        }
+        if (challenge) EXPECT_EQ(seen, (std::set<const uikit::Sprite*>{avatars.GetAvatar(0).get()}));
+        else EXPECT_GT(seen.size(), 1u);
+        view->GoBack();
+        runtime.RunFrames(2);
+    }
+    root->avatarDatabase = nullptr;
+}
+
 TEST_F(MatchViewTest, TheGameStartsWithTheSeedOfTheMatchAfterTheVersusAnimation) {
     sandbox.Matches().SetNextMatchSeed("0123456789abcdef", "2026-12-29T10:00:00.000Z");
     MatchView* view = Open();
@@ -328,10 +401,16 @@ TEST_F(MatchViewTest, TheGameStartsWithTheSeedOfTheMatchAfterTheVersusAnimation)
 }
 
 TEST_F(MatchViewTest, AcceptingAChallengeSendsTheAcceptanceAndStartsTheGame) {
+    sandbox.Matches().SetNextMatchSeed("c0ffee0123456789", "2026-11-02T08:30:15.250Z");
     const std::optional<std::string> matchId = sandbox.Matches().BotChallenges("bot-player-0001", seeded.playerId, "bet-zb");
     ASSERT_TRUE(matchId);
+    // Stored as the games page stores the challenge it accepts.
+    const nlohmann::ordered_json record = *sandbox.Matches().Match(*matchId);
     MatchBeginData challenge;
     challenge.id = *matchId;
+    challenge.token = record.at("token");
+    challenge.tokenDate = base::AsciiDigits(record.at("date").get<std::string>());
+    challenge.chl = true;
     hub->SetMatchData(challenge, false);
     hub->StartResponseChallengeProcess("bot-player-0001", "Rival");
     MatchView* view = Open("bet-zb", false);
@@ -344,6 +423,11 @@ TEST_F(MatchViewTest, AcceptingAChallengeSendsTheAcceptanceAndStartsTheGame) {
     EXPECT_EQ(body.at("matchId"), *matchId);
     EXPECT_EQ(body.at("action"), "A");
     EXPECT_TRUE(Calls("GET", "player/matches/bet/").empty());
+    // The game deals from the challenge's own seed.
+    const MatchBeginData* match = hub->GetMatchData();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->token, "c0ffee0123456789");
+    EXPECT_EQ(match->tokenDate, "20261102083015250");
 }
 
 TEST_F(MatchViewTest, AFailedAcceptanceAlertsAndItsOkGoesBack) {
@@ -367,29 +451,37 @@ TEST_F(MatchViewTest, AFailedAcceptanceAlertsAndItsOkGoesBack) {
 }
 
 TEST_F(MatchViewTest, AFriendChallengeSendsTheChallengeAndGoesBackAtOnceOnFailure) {
-    // The launch ends the visit, so the failure goes first.
-    for (bool fails : {true, false}) {
-        SCOPED_TRACE(fails);
-        sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/challenges",
-                         fails ? sandbox::Fault::Status(500, R"({"code":"X"})") : sandbox::Fault{});
+    struct Case {
+        const char* name;
+        sandbox::Fault fault;
+        bool fails;
+    };
+    // The launch ends the visit, so the failures go first.
+    const Case cases[] = {
+        {"500", sandbox::Fault::Status(500, R"({"code":"X"})"), true},
+        {"malformed start reply", sandbox::Fault::Malformed(), true},
+        {"answered", sandbox::Fault{}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/challenges", c.fault);
         hub->StartNewChallengeProcess("bot-player-0001", "Rival");
+        manager->isOrvelGame = true;
         MatchView* view = Open("bet-zb", false);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(driver.Press(kPlayNow));
-        if (!fails) {
+        if (!c.fails) {
             ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
             const auto sent = Calls("POST", "player/challenges");
-            ASSERT_EQ(sent.size(), 2u);
-            const auto body = nlohmann::json::parse(sent[1].body);
-            EXPECT_EQ(body.at("playerId"), "bot-player-0001");
-            EXPECT_EQ(body.at("betId"), "bet-zb");
+            ASSERT_EQ(sent.size(), std::size(cases));
+            const auto body = nlohmann::json::parse(sent.back().body);
+            EXPECT_EQ(body, (nlohmann::json{{"playerId", "bot-player-0001"}, {"betId", "bet-zb"}}));
             return;
         }
         ASSERT_TRUE(runtime.RunUntil([&] { return views->currentType() != VType::MATCHING; }, 20));
         EXPECT_EQ(gameStarts, 0);
-        EXPECT_FALSE(manager->isOrvelGame);
-        // The error stays shown, with nothing waiting on its confirmation.
-        ASSERT_NE(pops->current(), nullptr);
+        // An error stays shown, with nothing waiting on its confirmation.
+        ExpectLeftCleanly();
         pops->ForceClose();
         runtime.RunFrames(3);
     }
@@ -400,10 +492,14 @@ TEST_F(MatchViewTest, LosingTheConnectionDuringTheCountdownStopsEverythingAndFre
     ASSERT_NE(view, nullptr);
     manager->isOrvelGame = true;
     ASSERT_TRUE(runtime.RunUntil([&] { return view->currCountdownValue() == 8; }, 20));
-    // What the checker's report of a lost connection reaches through the UI root.
-    manager->SetNetworkConnectionStatus(0);
-    root->OnNetworkConnectionTurnedOff();
+    // The device goes offline and the next connectivity check (any call's) tells the manager,
+    // which tells the UI root and its view before the no-network screen takes over.
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    checker->CheckStatusNetworkConnection(nullptr);
+    ASSERT_EQ(manager->GetNetworkConnectionStatus(), 0);
     runtime.RunUntil([] { return false; }, 12);
+    EXPECT_EQ(views->currentType(), VType::MATCHING);  // no back under the no-network screen
+    ExpectLeftCleanly();
     EXPECT_FALSE(view->timerEnded());
     EXPECT_FALSE(view->versusRunning());
     EXPECT_TRUE(Calls("GET", "player/matches/bet/").empty());
@@ -412,6 +508,7 @@ TEST_F(MatchViewTest, LosingTheConnectionDuringTheCountdownStopsEverythingAndFre
     // Its subscriptions are gone: a late server error opens nothing.
     ErrorManager::OnServerError(FullLocalizedError{"late", ""});
     EXPECT_EQ(pops->current(), nullptr);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST_F(MatchViewTest, NoConnectionAtTheLaunchCheckStartsNoGameAndClearsTheFlag) {
@@ -423,7 +520,8 @@ TEST_F(MatchViewTest, NoConnectionAtTheLaunchCheckStartsNoGameAndClearsTheFlag) 
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
     runtime.RunUntil([] { return false; }, 5);
     EXPECT_EQ(gameStarts, 0);
-    EXPECT_FALSE(manager->isOrvelGame);
+    EXPECT_EQ(views->currentType(), VType::MATCHING);
+    ExpectLeftCleanly();
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
@@ -494,12 +592,7 @@ TEST_F(MatchViewTest, ADepositorsRealBetAsksForTheLocationFirst) {
 // it at the next poll, once a connectivity check has said the device is online.
 TEST_F(MatchViewTest, ADelayedReplyLaunchesWithinHalfASecondAfterAConnectivityCheck) {
     ScriptedTransport& fake = UseScripted(*hub->ServerManager());
-    const std::string reply = nlohmann::json{
-        {"id", "m-777"}, {"status", "W"}, {"gameId", "orvel-21"}, {"token", "feedc0de"},
-        {"date", "2026-12-29T10:00:00.000Z"},
-        {"players", {{{"id", seeded.playerId}, {"nickname", "Tester"}, {"avatarIdx", 0}, {"avatar", ""}, {"avatarUrl", ""}, {"country", "ES"}},
-                     {{"id", "bot-player-0001"}, {"nickname", "Rival"}, {"avatarIdx", 0}, {"avatar", ""}, {"avatarUrl", ""}, {"country", "FR"}}}},
-        {"chl", false}}.dump();
+    const std::string reply = BetReply(true);
     const int delay = static_cast<int>(std::ceil(2.3 / runtime.frameSeconds()));
     fake.Answer("GET", "player/matches/bet/bet-zb", reply).delayFrames = delay;
     for (const bool online : {false, true}) {
