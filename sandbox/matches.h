@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -35,6 +36,11 @@ struct SandboxBet {
     double botScore = 0;
     // No opponent found yet: the bet reply lists the player alone.
     bool alone = false;
+    // The opponent: this bot; empty, the next bot in turn.
+    std::string botId{};
+    // How long the bet request takes to answer, on the sandbox's clock (the engine's in-process,
+    // so virtual time moves it); the request holds one of the sandbox's threads meanwhile.
+    std::chrono::milliseconds replyDelay{0};
 };
 
 class Matches {
@@ -72,7 +78,8 @@ public:
     std::vector<double> PartialScores(std::string_view matchId) const;
     std::vector<std::string> MatchIds(std::string_view playerId) const;
 
-    // A world file's "bets" ([{id, currency, type, name, amount, total, botScore}]) and
+    // A world file's "bets" ([{id, currency, type, name, amount, total, botScore, alone, botId,
+    // replyDelayMs}]) and
     // "botDelaySeconds". False with the reason when they do not read; then nothing is added.
     bool LoadWorld(std::string_view json, std::string& error);
     void Clear();
@@ -116,6 +123,8 @@ private:
     Response Challenge(const Request& request);
     Response ChallengeAnswer(const Request& request);
     Response Turns(const Request& request) const;
+    // Until the sandbox's clock has moved `delay` on; false when the sandbox stops first.
+    bool WaitOnClock(std::chrono::milliseconds delay);
 
     // Callers hold m_mutex.
     // A new match with the fee taken: the match reply, or the refusal (nothing kept).
