@@ -340,6 +340,53 @@ TEST_F(MatchViewTest, AServerErrorOnTheBetAlertsAndItsOkGoesBack) {
     }
 }
 
+// A failed bet request ends in the alert within the request's time-out, and every answer to
+// the alert (OK, dropped unanswered, refused) goes back exactly once.
+struct BetFailure {
+    const char* name;
+    enum class Request { Drop, Stall, Status500 } request;
+    enum class Answer { Ok, Dropped, Refused } answer;
+};
+
+class MatchBetFailureTest : public MatchViewTest, public ::testing::WithParamInterface<BetFailure> {};
+
+TEST_P(MatchBetFailureTest, EndsInTheAlertAndGoesBackOnce) {
+    const BetFailure& c = GetParam();
+    const char* route = "player/matches/bet/{bet}";
+    if (c.request == BetFailure::Request::Stall) UseScripted(*hub->ServerManager()).Stall("GET", "player/matches/bet/bet-zb");
+    else if (c.request == BetFailure::Request::Drop) sandbox.SetFault(sandbox::HostKind::Api, "GET", route, sandbox::Fault::Drop());
+    else sandbox.SetFault(sandbox::HostKind::Api, "GET", route, sandbox::Fault::Status(500, R"({"code":"MATCH_FAILED"})"));
+    if (c.answer == BetFailure::Answer::Refused) root->SetNoNetworkShown(true);
+    manager->isOrvelGame = true;
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Press(kPlayNow));
+    ASSERT_TRUE(runtime.RunUntil([&] { return view->matchError(); }, 25));
+    EXPECT_LE(engine::Time::time() - requestedAt, 20.0 + 0.5);
+    if (c.answer == BetFailure::Answer::Refused) {
+        EXPECT_EQ(pops->current(), nullptr);
+    } else {
+        ASSERT_NE(Alert(), nullptr);
+        if (c.answer == BetFailure::Answer::Ok) ASSERT_TRUE(driver.Press(kAlertOk));
+        else pops->ForceClose();
+    }
+    runtime.RunFrames(5);
+    EXPECT_NE(views->currentType(), VType::MATCHING);
+    EXPECT_EQ(gameStarts, 0);
+    ExpectLeftCleanly();
+    std::size_t abandons = 0;
+    for (const auto& e : MatchMaking()) abandons += Kind(e) == "Abandon";
+    EXPECT_EQ(abandons, 1u);
+    root->SetNoNetworkShown(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MatchBetFailureTest,
+    ::testing::Values(BetFailure{"DroppedThenOk", BetFailure::Request::Drop, BetFailure::Answer::Ok},
+                      BetFailure{"TimedOutThenDropped", BetFailure::Request::Stall, BetFailure::Answer::Dropped},
+                      BetFailure{"ServerErrorAlertRefused", BetFailure::Request::Status500, BetFailure::Answer::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MatchViewTest, AFriendChallengeHasNoBackButtonAndNamesTheFriend) {
     hub->SocialFacade()->friends.push_back(
         FriendsData("f-1", "pl-friend", "Amiga<b>", 0, "", "ES", 1, 0, true));
