@@ -494,7 +494,7 @@ TEST_F(MatchViewTest, AFailedAcceptanceAlertsAndItsOkGoesBack) {
     runtime.RunFrames(5);
     EXPECT_NE(views->currentType(), VType::MATCHING);
     EXPECT_EQ(gameStarts, 0);
-    EXPECT_FALSE(manager->isOrvelGame);
+    ExpectLeftCleanly();
 }
 
 TEST_F(MatchViewTest, AFriendChallengeSendsTheChallengeAndGoesBackAtOnceOnFailure) {
@@ -587,7 +587,7 @@ TEST_F(MatchViewTest, AMalformedBetReplyOpensOneAlertAndGoesBackOnOk) {
     UIEvents::Trigger_AlertOK();
     runtime.RunFrames(3);
     EXPECT_NE(views->currentType(), VType::MATCHING);
-    EXPECT_FALSE(manager->isOrvelGame);
+    ExpectLeftCleanly();
 }
 
 // A depositor's real-money bet waits for the location answer before it counts.

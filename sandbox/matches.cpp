@@ -93,6 +93,11 @@ bool Matches::SetBotScore(std::string_view matchId, double score) {
     return true;
 }
 
+void Matches::SetCounters(std::string_view playerId, Counters counters) {
+    std::lock_guard lock(m_mutex);
+    m_counters[std::string(playerId)] = counters;
+}
+
 void Matches::SetBotDelay(std::int64_t seconds) {
     std::lock_guard lock(m_mutex);
     m_botDelay = seconds < 0 ? 0 : seconds;

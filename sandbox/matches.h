@@ -45,6 +45,14 @@ struct SandboxBet {
 
 class Matches {
 public:
+    // A player's match counters, as END's "playerStats" reports them (noFtdMatchesZB,
+    // noFtdWonMatchesZB, noFtdLostMatchesZB, ftdDrawMatchesZB, noFtdMatchesEUR,
+    // noFtdLostMatchesEUR, ftdWonMatchesEUR).
+    struct Counters {
+        std::int32_t matchesZB = 0, wonZB = 0, lostZB = 0, drawZB = 0;
+        std::int32_t matchesEUR = 0, wonEUR = 0, lostEUR = 0;
+    };
+
     Matches() = default;
     ~Matches();
     Matches(const Matches&) = delete;
@@ -62,6 +70,8 @@ public:
     void SetNextMatchSeed(std::string token, std::string date);
     // The bot's score in that match; false for an unknown match.
     bool SetBotScore(std::string_view matchId, double score);
+    // The player's counters from now on; the matches settled later count on from them.
+    void SetCounters(std::string_view playerId, Counters counters);
     // Seconds of the sandbox's clock the bot takes to play after the player's end; 0: the bot
     // has already played and the end settles at once.
     void SetBotDelay(std::int64_t seconds);
@@ -105,10 +115,6 @@ private:
         bool chl = false;
         bool feeTaken = false;
         std::int64_t settleAt = 0;  // unix seconds, for "M"
-    };
-    struct Counters {
-        std::int32_t matchesZB = 0, wonZB = 0, lostZB = 0, drawZB = 0;
-        std::int32_t matchesEUR = 0, wonEUR = 0, lostEUR = 0;
     };
     struct Settled {
         std::string playerId;

@@ -123,6 +123,8 @@ TEST_F(MatchRoutesTest, AnEventFaultWithABodyFilterHoldsForEndOnly) {
         if (c.status == 200) EXPECT_TRUE(nlohmann::json::parse(ended.body, nullptr, false).is_discarded());
     }
     EXPECT_EQ(matches().PartialScores(id), (std::vector<double>{10, 10, 10}));
+    // Seeded counters count on from where the test put them.
+    matches().SetCounters(kPlayer, {.matchesZB = 5, .wonZB = 3, .lostZB = 2});
     EXPECT_EQ((*matches().Match(id))["status"], "W");  // no END reached the route
     // A stalled END goes on once its switch is cleared.
     sandbox.SetFault(HostKind::Api, "POST", "player/matches/{id}/event", sandbox::Fault::Stall().WhenBodyHas(R"("type":"END")"));
@@ -131,8 +133,13 @@ TEST_F(MatchRoutesTest, AnEventFaultWithABodyFilterHoldsForEndOnly) {
     EXPECT_EQ(stalled.wait_for(100ms), std::future_status::timeout);
     ASSERT_TRUE(sandbox.ClearFault(HostKind::Api, "POST", "player/matches/{id}/event"));
     ASSERT_EQ(stalled.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(stalled.get().status, 200);
+    const HttpReply ended = stalled.get();
+    ASSERT_EQ(ended.status, 200);
     EXPECT_EQ((*matches().Match(id))["status"], "E");
+    const nlohmann::json stats = nlohmann::json::parse(ended.body)["playerStats"];
+    EXPECT_EQ(stats["noFtdMatchesZB"], 6);
+    EXPECT_EQ(stats["noFtdWonMatchesZB"], 4);  // 20 against the bot's 0
+    EXPECT_EQ(stats["noFtdLostMatchesZB"], 2);
 }
 
 TEST_F(MatchesTest, TheShippedWorldSeedsBetsAndABadOneAddsNothing) {
