@@ -5,27 +5,26 @@
 
 #include <any>
 #include <array>
-#include <set>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "account/social_facade.h"
 #include "analytics/analytics_connector.h"
 #include "app/testing/hub_fixture.h"
+#include "backend/testing/scripted_transport.h"
 #include "core/error_manager.h"
+#include "core/events_manager.h"
 #include "core/full_localized_error.h"
 #include "core/localization.h"
 #include "core/localization_manager.h"
 #include "core/onboarding_step.h"
 #include "core/orvel_events.h"
 #include "core/ui_events.h"
-#include "backend/testing/scripted_transport.h"
-#include "data/geo_localization.h"
-#include "ui/common_popups.h"
-#include "core/events_manager.h"
 #include "data/data_manager.h"
+#include "data/geo_localization.h"
 #include "data/local_data_manager.h"
 #include "platform/base/strings.h"
 #include "platform/engine/application.h"
@@ -34,6 +33,7 @@
 #include "platform/uikit/text.h"
 #include "sandbox/matches.h"
 #include "sandbox/social.h"
+#include "ui/common_popups.h"
 #include "ui/testing/screen_picture.h"
 #include "ui/testing/ui_root_fixture.h"
 
@@ -599,7 +599,6 @@ TEST_F(MatchViewTest, ADepositorsRealBetAsksForTheLocationFirst) {
         geo = manager->gameObject()->AddComponent<GeoLocalization>();
         manager->geoLocalization = geo;
     }
-    const engine::RuntimePlatform platform = engine::Application::platform();
 
     // Refused: the redirect prompt, then back without a request.
     engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
@@ -632,7 +631,6 @@ TEST_F(MatchViewTest, ADepositorsRealBetAsksForTheLocationFirst) {
     EXPECT_EQ(Kind(events[1]), "playNow");
     EXPECT_EQ(PlayNowValue(events[1]), 0);
     EXPECT_EQ(std::get<std::string>(events[1].properties.at("type")), "real");
-    engine::Application::SetPlatform(platform);
 }
 
 // The reply lands 2.3 s after the request, later than the versus animation: the launch follows
