@@ -154,8 +154,8 @@ public:
     // Inspection and test hooks.
     std::optional<AccountView> FindByEmail(std::string_view email) const;
     std::optional<AccountView> FindByPlayer(std::string_view playerId) const;
-    // Replaces keys of the account's records; false for an unknown account or a text that is not
-    // a JSON object.
+    // Replaces keys of the account's records (the player's "ad", "email", "depositDone", "stats"
+    // as "player" serves them); false for an unknown account or a text that is not a JSON object.
     bool MergeUserGame(std::string_view playerId, std::string_view jsonObject);
     bool MergeWithdrawData(std::string_view playerId, std::string_view jsonObject);
     // Every sign-in the sandbox answered, in order.

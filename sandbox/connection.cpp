@@ -94,14 +94,14 @@ void Close(Stream& stream) {
 // the switch that applies once the request may go on.
 asio::awaitable<Fault> ApplyDelayAndStall(Core& core, const Request& request) {
     auto& switches = *core.faults[Index(request.host)];
-    Fault fault = switches.For(request.method, request.path);
+    Fault fault = switches.For(request.method, request.path, request.body);
     if (fault.delay.count() > 0) {
         asio::steady_timer timer(co_await asio::this_coro::executor, fault.delay);
         co_await timer.async_wait(kTuple);
     }
     while (!core.stopping) {
         auto generation = core.stalls.Generation();
-        fault = switches.For(request.method, request.path);
+        fault = switches.For(request.method, request.path, request.body);
         if (fault.kind != FaultKind::Stall) break;
         co_await core.stalls.Wait(generation);
     }

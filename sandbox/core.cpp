@@ -60,8 +60,11 @@ void FaultSwitches::ClearAll() {
     m_routes.Clear();
 }
 
-Fault FaultSwitches::For(std::string_view method, std::string_view path) const {
-    if (auto found = m_routes.Find(method, path)) return found->value;
+Fault FaultSwitches::For(std::string_view method, std::string_view path, std::string_view body) const {
+    if (auto found = m_routes.Find(method, path)) {
+        const Fault& fault = found->value;
+        if (fault.bodyContains.empty() || body.find(fault.bodyContains) != std::string_view::npos) return fault;
+    }
     std::lock_guard lock(m_mutex);
     return m_host.value_or(Fault{});
 }

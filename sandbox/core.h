@@ -60,7 +60,8 @@ public:
     void Clear();
     bool Clear(std::string_view method, std::string_view pattern);
     void ClearAll();
-    Fault For(std::string_view method, std::string_view path) const;
+    // The route's switch when its body filter lets the request through, else the host's.
+    Fault For(std::string_view method, std::string_view path, std::string_view body = {}) const;
 
 private:
     mutable std::mutex m_mutex;

@@ -4,6 +4,12 @@
 
 namespace sandbox {
 
+Fault Fault::WhenBodyHas(std::string fragment) const {
+    Fault f = *this;
+    f.bodyContains = std::move(fragment);
+    return f;
+}
+
 Fault Fault::Delay(std::chrono::milliseconds delay) {
     Fault f;
     f.delay = delay;

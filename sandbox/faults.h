@@ -21,6 +21,12 @@ struct Fault {
     int status = 500;
     std::string body;
     std::string contentType = "application/json";
+    // Non-empty: the switch holds only for requests whose body contains this text (one event
+    // type of a route that carries several); the others pass as if it were not set.
+    std::string bodyContains;
+
+    // This switch, for the requests whose body contains `fragment` only.
+    Fault WhenBodyHas(std::string fragment) const;
 
     static Fault Delay(std::chrono::milliseconds delay);
     static Fault Status(int status, std::string body = {},

@@ -93,6 +93,11 @@ bool Matches::SetBotScore(std::string_view matchId, double score) {
     return true;
 }
 
+void Matches::SetCounters(std::string_view playerId, Counters counters) {
+    std::lock_guard lock(m_mutex);
+    m_counters[std::string(playerId)] = counters;
+}
+
 void Matches::SetBotDelay(std::int64_t seconds) {
     std::lock_guard lock(m_mutex);
     m_botDelay = seconds < 0 ? 0 : seconds;
@@ -121,6 +126,17 @@ bool Matches::LoadWorld(std::string_view json, std::string& error) {
                 error = "bet \"" + bet.id + "\" has currency \"" + bet.currency + "\"";
                 return false;
             }
+            const bool typed = (!b.contains("alone") || b["alone"].is_boolean()) &&
+                               (!b.contains("botId") || b["botId"].is_string()) &&
+                               (!b.contains("replyDelayMs") ||
+                                (b["replyDelayMs"].is_number_integer() && b["replyDelayMs"].get<std::int64_t>() >= 0));
+            if (!typed) {
+                error = "bet \"" + bet.id + "\" needs a true/false \"alone\", a text \"botId\" and a whole \"replyDelayMs\" of 0 or more";
+                return false;
+            }
+            bet.alone = b.value("alone", false);
+            bet.botId = TextOr(b, "botId");
+            bet.replyDelay = std::chrono::milliseconds(b.value("replyDelayMs", std::int64_t{0}));
             bets.push_back(std::move(bet));
         }
     }
@@ -451,12 +467,32 @@ std::optional<SandboxBet> Matches::FindBetLocked(std::string_view betId, const s
 
 Response Matches::BetMatch(const Request& request) {
     const std::string betId = Param(request, "bet");
+    std::chrono::milliseconds delay{0};
+    {
+        std::lock_guard lock(m_mutex);
+        std::optional<SandboxBet> bet = FindBetLocked(betId, request.playerId);
+        if (!bet) return Response::Error(404, "NotFound", "no such bet");
+        delay = bet->replyDelay;
+    }
+    if (delay.count() > 0 && !WaitOnClock(delay)) return Response::Error(503, "Stopping", "the sandbox is stopping");
     std::lock_guard lock(m_mutex);
     std::optional<SandboxBet> bet = FindBetLocked(betId, request.playerId);
     if (!bet) return Response::Error(404, "NotFound", "no such bet");
-    std::optional<std::string> bot = PickBotLocked();
+    std::optional<std::string> bot;
+    if (bet->botId.empty()) bot = PickBotLocked();
+    else if (m_sandbox && m_sandbox->Social().FindBot(bet->botId)) bot = bet->botId;
     if (!bot) return Response::Error(503, "NoOpponent", "no bot to play against");
     return OpenLocked(*bet, request.playerId, *bot, false);
+}
+
+bool Matches::WaitOnClock(std::chrono::milliseconds delay) {
+    std::unique_lock lock(m_mutex);
+    if (!m_sandbox) return true;
+    const std::int64_t due = m_sandbox->NowUnixMilliseconds() + delay.count();
+    // The clock may be virtual: it is read again, never waited out in real time.
+    auto stopping = [&] { return m_stopping || m_sandbox->Stopping(); };
+    while (!stopping() && m_sandbox->NowUnixMilliseconds() < due) m_wake.wait_for(lock, std::chrono::milliseconds(1));
+    return !stopping();
 }
 
 Response Matches::OpenLocked(const SandboxBet& bet, const std::string& playerId, const std::string& botId, bool chl) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -35,10 +36,23 @@ struct SandboxBet {
     double botScore = 0;
     // No opponent found yet: the bet reply lists the player alone.
     bool alone = false;
+    // The opponent: this bot; empty, the next bot in turn.
+    std::string botId{};
+    // How long the bet request takes to answer, on the sandbox's clock (the engine's in-process,
+    // so virtual time moves it); the request holds one of the sandbox's threads meanwhile.
+    std::chrono::milliseconds replyDelay{0};
 };
 
 class Matches {
 public:
+    // A player's match counters, as END's "playerStats" reports them (noFtdMatchesZB,
+    // noFtdWonMatchesZB, noFtdLostMatchesZB, ftdDrawMatchesZB, noFtdMatchesEUR,
+    // noFtdLostMatchesEUR, ftdWonMatchesEUR).
+    struct Counters {
+        std::int32_t matchesZB = 0, wonZB = 0, lostZB = 0, drawZB = 0;
+        std::int32_t matchesEUR = 0, wonEUR = 0, lostEUR = 0;
+    };
+
     Matches() = default;
     ~Matches();
     Matches(const Matches&) = delete;
@@ -56,6 +70,8 @@ public:
     void SetNextMatchSeed(std::string token, std::string date);
     // The bot's score in that match; false for an unknown match.
     bool SetBotScore(std::string_view matchId, double score);
+    // The player's counters from now on; the matches settled later count on from them.
+    void SetCounters(std::string_view playerId, Counters counters);
     // Seconds of the sandbox's clock the bot takes to play after the player's end; 0: the bot
     // has already played and the end settles at once.
     void SetBotDelay(std::int64_t seconds);
@@ -72,8 +88,9 @@ public:
     std::vector<double> PartialScores(std::string_view matchId) const;
     std::vector<std::string> MatchIds(std::string_view playerId) const;
 
-    // A world file's "bets" ([{id, currency, type, name, amount, total, botScore}]),
-    // "botDelaySeconds" and "nextMatch" ({token, date}: the first match's seed). False with the reason when they do not read; then nothing is added.
+    // A world file's "bets" ([{id, currency, type, name, amount, total, botScore, alone, botId,
+    // replyDelayMs}]), "botDelaySeconds" and "nextMatch" ({token, date}: the first match's seed).
+    // False with the reason when they do not read; then nothing is added.
     bool LoadWorld(std::string_view json, std::string& error);
     void Clear();
 
@@ -99,10 +116,6 @@ private:
         bool feeTaken = false;
         std::int64_t settleAt = 0;  // unix seconds, for "M"
     };
-    struct Counters {
-        std::int32_t matchesZB = 0, wonZB = 0, lostZB = 0, drawZB = 0;
-        std::int32_t matchesEUR = 0, wonEUR = 0, lostEUR = 0;
-    };
     struct Settled {
         std::string playerId;
         nlohmann::ordered_json match;
@@ -116,6 +129,8 @@ private:
     Response Challenge(const Request& request);
     Response ChallengeAnswer(const Request& request);
     Response Turns(const Request& request) const;
+    // Until the sandbox's clock has moved `delay` on; false when the sandbox stops first.
+    bool WaitOnClock(std::chrono::milliseconds delay);
 
     // Callers hold m_mutex.
     // A new match with the fee taken: the match reply, or the refusal (nothing kept).

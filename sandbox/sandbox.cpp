@@ -237,6 +237,7 @@ void Sandbox::Stop() {
 }
 
 bool Sandbox::IsRunning() const { return m_impl->running; }
+bool Sandbox::Stopping() const { return m_impl->core.stopping; }
 
 std::uint16_t Sandbox::Port(HostKind host) const { return m_impl->ports[Index(host)]; }
 
@@ -284,6 +285,7 @@ void Sandbox::SetClock(std::function<std::int64_t()> utcTicks) {
 }
 
 std::int64_t Sandbox::NowUnixSeconds() const { return m_impl->core.NowUnixSeconds(); }
+std::int64_t Sandbox::NowUnixMilliseconds() const { return m_impl->core.NowUnixMilliseconds(); }
 
 void Sandbox::SetObjectStoreSigned(bool required) { m_impl->core.signedObjectStore = required; }
 

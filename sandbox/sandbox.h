@@ -87,6 +87,8 @@ public:
     // Closes every port and connection; stalled requests end without a reply.
     void Stop();
     bool IsRunning() const;
+    // Set from the start of Stop until the next Start: a handler that waits ends its wait.
+    bool Stopping() const;
 
     std::uint16_t Port(HostKind host) const;
     // "https://127.0.0.1:<port>/" ("wss://..." for the realtime channel).
@@ -153,6 +155,7 @@ public:
     // is the engine's clock.
     void SetClock(std::function<std::int64_t()> utcTicks);
     std::int64_t NowUnixSeconds() const;
+    std::int64_t NowUnixMilliseconds() const;
     // Signed PUTs, GETs and HEADs from now on, but for GETs and HEADs of "public-read" objects.
     void SetObjectStoreSigned(bool required);
 
