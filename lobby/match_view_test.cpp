@@ -324,7 +324,9 @@ TEST_F(MatchViewTest, AServerErrorOnTheBetAlertsAndItsOkGoesBack) {
         const std::size_t sent = MatchMaking().size();
         MatchView* view = Open();
         ASSERT_NE(view, nullptr);
-        if (pressed) ASSERT_TRUE(driver.Press(kPlayNow));
+        if (pressed) {
+            ASSERT_TRUE(driver.Press(kPlayNow));
+        }
         ASSERT_TRUE(runtime.RunUntil([&] { return view->matchError() && Alert() != nullptr; }, 20));
         EXPECT_EQ(Alert()->header->text(), "ERROR");
         EXPECT_EQ(Alert()->message->text(), expected.ErrorDescription.empty()
@@ -710,7 +712,9 @@ TEST_F(MatchViewTest, OfflineAtTheRequestGoesBackOnlyWhenTheStatusWasAlreadyNone
         manager->isOrvelGame = true;
         MatchView* view = Open();
         ASSERT_NE(view, nullptr);
-        if (!alreadyNone) ASSERT_TRUE(driver.Press(kPlayNow));
+        if (!alreadyNone) {
+            ASSERT_TRUE(driver.Press(kPlayNow));
+        }
         runtime.RunUntil([] { return false; }, 3);
         EXPECT_TRUE(view->timerEnded());
         EXPECT_EQ(BetRequests(), 0u);

@@ -69,7 +69,7 @@ TEST_F(MatchRoutesTest, ABetNamesItsOwnBotOrLeavesThePlayerAlone) {
     ASSERT_TRUE(matches().LoadWorld(
         R"({"bets": [{"id": "bet-bea", "total": 2, "botId": "bot-bea-000001"}, {"id": "bet-alone", "alone": true}]})", error))
         << error;
-    matches().AddBet({.id = "bet-ghost", .amount = 0, .total = 2, .botId = "bot-nobody-0001"});
+    matches().AddBet({.id = "bet-ghost", .name = "", .amount = 0, .total = 2, .botId = "bot-nobody-0001"});
     for (int i = 0; i < 3; ++i) {
         const nlohmann::json match = Bet("bet-bea");
         ASSERT_EQ(match["players"].size(), 2u);
@@ -84,7 +84,7 @@ TEST_F(MatchRoutesTest, ABetNamesItsOwnBotOrLeavesThePlayerAlone) {
 
 // The reply waits on the sandbox's clock, not on real time.
 TEST_F(MatchRoutesTest, ADelayedBetAnswersOnceItsClockHasMovedThatFar) {
-    matches().AddBet({.id = "bet-slow", .amount = 0, .total = 2, .replyDelay = 2300ms});
+    matches().AddBet({.id = "bet-slow", .name = "", .amount = 0, .total = 2, .replyDelay = 2300ms});
     auto reply = std::async(std::launch::async, [this] { return Call("GET", "player/matches/bet/bet-slow"); });
     ASSERT_TRUE(Arrived("player/matches/bet/bet-slow"));
     nowMs += 2299;
@@ -103,7 +103,7 @@ TEST_F(MatchRoutesTest, ADelayedBetAnswersOnceItsClockHasMovedThatFar) {
 
 // One switch on the event route for END alone: the partial scores still go through.
 TEST_F(MatchRoutesTest, AnEventFaultWithABodyFilterHoldsForEndOnly) {
-    matches().AddBet({.id = "bet-1", .amount = 0, .total = 2});
+    matches().AddBet({.id = "bet-1", .name = "", .amount = 0, .total = 2});
     const std::string id = Bet("bet-1")["id"];
     const std::string event = "player/matches/" + id + "/event";
     const std::string score = R"({"type":"SCORE","score":10})";
@@ -120,7 +120,9 @@ TEST_F(MatchRoutesTest, AnEventFaultWithABodyFilterHoldsForEndOnly) {
         EXPECT_EQ(Call("POST", event, score).status, 200);
         const HttpReply ended = Call("POST", event, end);
         EXPECT_EQ(ended.status, c.status);
-        if (c.status == 200) EXPECT_TRUE(nlohmann::json::parse(ended.body, nullptr, false).is_discarded());
+        if (c.status == 200) {
+            EXPECT_TRUE(nlohmann::json::parse(ended.body, nullptr, false).is_discarded());
+        }
     }
     EXPECT_EQ(matches().PartialScores(id), (std::vector<double>{10, 10, 10}));
     // Seeded counters count on from where the test put them.
