@@ -127,16 +127,19 @@ bool Matches::LoadWorld(std::string_view json, std::string& error) {
                 return false;
             }
             const bool typed = (!b.contains("alone") || b["alone"].is_boolean()) &&
+                               (!b.contains("title") || b["title"].is_array()) &&
                                (!b.contains("botId") || b["botId"].is_string()) &&
                                (!b.contains("replyDelayMs") ||
                                 (b["replyDelayMs"].is_number_integer() && b["replyDelayMs"].get<std::int64_t>() >= 0));
             if (!typed) {
-                error = "bet \"" + bet.id + "\" needs a true/false \"alone\", a text \"botId\" and a whole \"replyDelayMs\" of 0 or more";
+                error = "bet \"" + bet.id +
+                        "\" needs a true/false \"alone\", a text \"botId\", a whole \"replyDelayMs\" of 0 or more and a list \"title\"";
                 return false;
             }
             bet.alone = b.value("alone", false);
             bet.botId = TextOr(b, "botId");
             bet.replyDelay = std::chrono::milliseconds(b.value("replyDelayMs", std::int64_t{0}));
+            if (b.contains("title")) bet.title = b["title"];
             bets.push_back(std::move(bet));
         }
     }
@@ -332,6 +335,7 @@ Json Matches::EndJsonLocked(const MatchState& match) const {
     reply["date"] = match.date;
     reply["bet"] = Json{{"id", match.bet.id},         {"currency", match.bet.currency}, {"type", match.bet.type},
                         {"name", match.bet.name},     {"amount", match.bet.amount},     {"total", match.bet.total}};
+    if (!match.bet.title.empty()) reply["bet"]["title"] = match.bet.title;
     reply["players"] = Json::array({PlayerJsonLocked(match, match.player, false), PlayerJsonLocked(match, match.bot, true)});
     reply["status"] = match.status;
     reply["result"] = match.result;
@@ -458,9 +462,12 @@ std::optional<SandboxBet> Matches::FindBetLocked(std::string_view betId, const s
         auto list = account->userGame.find(key);
         if (list == account->userGame.end() || !list->is_array()) continue;
         for (const Json& b : *list)
-            if (b.is_object() && TextOr(b, "id") == betId)
-                return SandboxBet{TextOr(b, "id"), b.value("currency", std::string(key[0] == 'r' ? "EUR" : "ZB")),
-                                  TextOr(b, "type"), TextOr(b, "name"), NumberOr(b, "amount"), NumberOr(b, "total"), 0};
+            if (b.is_object() && TextOr(b, "id") == betId) {
+                SandboxBet bet{TextOr(b, "id"), b.value("currency", std::string(key[0] == 'r' ? "EUR" : "ZB")),
+                               TextOr(b, "type"), TextOr(b, "name"), NumberOr(b, "amount"), NumberOr(b, "total"), 0};
+                if (b.contains("title") && b["title"].is_array()) bet.title = b["title"];
+                return bet;
+            }
     }
     return std::nullopt;
 }

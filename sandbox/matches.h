@@ -41,6 +41,8 @@ struct SandboxBet {
     // How long the bet request takes to answer, on the sandbox's clock (the engine's in-process,
     // so virtual time moves it); the request holds one of the sandbox's threads meanwhile.
     std::chrono::milliseconds replyDelay{0};
+    // The bet's localized title ([{lang, name}]) as the lobby lists it; empty, none is sent.
+    nlohmann::json title = nlohmann::json::array();
 };
 
 class Matches {
@@ -89,7 +91,7 @@ public:
     std::vector<std::string> MatchIds(std::string_view playerId) const;
 
     // A world file's "bets" ([{id, currency, type, name, amount, total, botScore, alone, botId,
-    // replyDelayMs}]), "botDelaySeconds" and "nextMatch" ({token, date}: the first match's seed).
+    // replyDelayMs, title}]), "botDelaySeconds" and "nextMatch" ({token, date}: the first match's seed).
     // False with the reason when they do not read; then nothing is added.
     bool LoadWorld(std::string_view json, std::string& error);
     void Clear();

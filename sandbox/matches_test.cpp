@@ -154,12 +154,14 @@ TEST_F(MatchesTest, TheShippedWorldSeedsBetsAndABadOneAddsNothing) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(matches().Match(*first)->value("date", ""), "2026-12-01T10:00:00.000Z");
     EXPECT_NE(matches().Match(*second)->value("date", ""), "2026-12-01T10:00:00.000Z");
+    // The match names its bet as the lobby does, so the result can show the title.
+    EXPECT_EQ((*matches().Match(*first))["bet"]["title"][0].value("name", ""), "Practice 100");
 
     for (const char* world : {R"({"bets": {}})", R"({"nextMatch": "seed"})", R"({"nextMatch": {"date": "2026-01-01"}})",
                               R"({"bets": [{"id": "b1", "currency": "USD"}]})", R"({"bets": [{"currency": "ZB"}]})",
                               R"({"bets": [{"id": "b2"}], "botDelaySeconds": "x"})",
                               R"({"bets": [{"id": "b2", "replyDelayMs": -1}]})", R"({"bets": [{"id": "b2", "alone": "yes"}]})",
-                              R"({"bets": [{"id": "b2", "botId": 7}]})"}) {
+                              R"({"bets": [{"id": "b2", "botId": 7}]})", R"({"bets": [{"id": "b2", "title": "Practice"}]})"}) {
         SCOPED_TRACE(world);
         error.clear();
         EXPECT_FALSE(matches().LoadWorld(world, error));
