@@ -155,9 +155,18 @@ void LayoutPlay::Localize() {
 std::size_t LayoutPlay::HeaderCount() const { return m_hasHeader ? 1 : 0; }
 std::size_t LayoutPlay::FooterCount() const { return m_hasFooter ? 1 : 0; }
 
+void LayoutPlay::ReportOnce(const std::string& what) {
+    if (m_reported.insert(what).second) engine::Debug::LogError("LayoutPlay: " + what);
+}
+
 PlayItemBase* LayoutPlay::AddItem(const std::string& templateName) {
     if (templateName.empty() || !m_scrollRect || !m_scrollRect->content()) return nullptr;
+    if (m_reported.contains("no template " + templateName)) return nullptr;
     engine::GameObject* object = engine::Object::Instantiate(templateName, m_scrollRect->content());
+    if (!object) {
+        ReportOnce("no template " + templateName);
+        return nullptr;
+    }
     PlayItemBase* item = object ? object->GetComponent<PlayItemBase>() : nullptr;
     if (object && !item) {
         engine::Debug::LogError("LayoutPlay: template " + templateName + " holds no page item");
@@ -167,7 +176,10 @@ PlayItemBase* LayoutPlay::AddItem(const std::string& templateName) {
 }
 
 void LayoutPlay::AddPlayItems() {
-    if (!m_layoutPlaySetup) return;
+    if (!m_layoutPlaySetup) {
+        ReportOnce("no play setup");
+        return;
+    }
     if (m_playItems.empty()) {
         m_hasHeader = m_hasFooter = false;
         if (PlayItemBase* header = AddItem(m_layoutPlaySetup->Header)) {
@@ -196,7 +208,10 @@ void LayoutPlay::AddPlaySections(std::size_t at) {
     PlayFacade* facade = LiveFacade();
     const MatchesAndTournamentsFactory::Sections* sections =
         facade ? MatchesAndTournamentsFactory::SectionsData(*facade) : nullptr;
-    if (!sections) return;
+    if (!sections) {
+        ReportOnce("no section map");
+        return;
+    }
     for (const PlaySectionSetup& entry : m_layoutPlaySetup->playSectionSetup) {
         auto data = sections->find(entry.playSection);
         if (data == sections->end()) continue;

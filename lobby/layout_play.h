@@ -4,6 +4,7 @@
 // the play data facade's section map at every DataUpdated and shows an error panel when a
 // load failed.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,9 @@ private:
     bool m_hasHeader = false;
     bool m_hasFooter = false;
     engine::Subscriptions m_massUnsubscribe;
+    // What is missing is said once, not at every rebuild.
+    std::set<std::string> m_reported;
+    void ReportOnce(const std::string& what);
 };
 
 inline constexpr engine::TemplateHandle<LayoutPlay> LayoutPlayTemplate{"LayoutPlay", &LayoutPlay::BuildTemplate};

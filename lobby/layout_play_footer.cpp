@@ -107,10 +107,9 @@ void LayoutPlayFooter::ForgetAlert() {
     m_tournamentAdded.reset();
 }
 
-void LayoutPlayFooter::ForgetPicker() {
-    if (auto* picker = dynamic_cast<BirthDateEntry*>(m_picker.popup.Get())) picker->ConfirmSuccessful = nullptr;
-    m_picker.Clear();
-}
+// The picker drops its own callback when backed out of or dropped; it may be showing for
+// another opener by now, whose callback must stay.
+void LayoutPlayFooter::ForgetPicker() { m_picker.Clear(); }
 
 void LayoutPlayFooter::OpenCodeInputPopUp() {
     ORVELManager* manager = ORVELManager::Instance();

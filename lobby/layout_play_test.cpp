@@ -1,4 +1,5 @@
 #include "lobby/layout_play.h"
+#include "platform/engine/debug.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,23 @@ TEST_F(LayoutPlayTest, SectionsFollowTheSetupAndTheFooterStaysLastOverRebuilds) 
         EXPECT_EQ(page->GetPlaySectionOf(PlaySectionType::Events), nullptr);
         runtime.RunFrames(1);
     }
+}
+
+// A page without its setup, section template or section map says so once, however often it
+// rebuilds.
+TEST_F(LayoutPlayTest, WhatThePageLacksIsLoggedOnce) {
+    engine::LogCapture log;
+    page->ChangePlaySetup(nullptr);
+    for (int round = 0; round < 3; ++round) page->Refresh();
+    EXPECT_EQ(log.Count("LayoutPlay: no play setup"), 1u);
+
+    PlaySetup missing = setup;
+    missing.playSectionTemplate = "NoSuchSection";
+    page->ChangePlaySetup(&missing);
+    for (int round = 0; round < 3; ++round) facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    EXPECT_EQ(log.Count("LayoutPlay: no template NoSuchSection"), 1u);
+    EXPECT_EQ(page->GetPlaySectionOf(PlaySectionType::OneVsOne), nullptr);
+    EXPECT_NE(page->GetFooter(), nullptr);
 }
 
 TEST_F(LayoutPlayTest, LaysTheItemsOutFromTheTop) {

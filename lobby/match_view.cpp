@@ -469,7 +469,11 @@ void MatchView::ShowErrorAlert(const FullLocalizedError& error, bool goBackOnCon
     if (!goBackOnConfirm) return;
     LeaveAlert();
     m_alert.Add(UIEvents::OnAlertOk, Action::From<&MatchView::AlertConfirmed>(this));
-    if (PopUp* alert = popupsManager->current()) m_alert.Add(alert->OnDropped, Action::From<&MatchView::AlertConfirmed>(this));
+    if (PopUp* alert = popupsManager->current()) {
+        // The popup may go before the view: its event is reached only while it exists.
+        m_alertPopup = alert;
+        alert->OnDropped += Action::From<&MatchView::AlertConfirmed>(this);
+    }
 }
 
 void MatchView::AlertConfirmed() {
@@ -477,7 +481,11 @@ void MatchView::AlertConfirmed() {
     GoBack();
 }
 
-void MatchView::LeaveAlert() { m_alert.Clear(); }
+void MatchView::LeaveAlert() {
+    m_alert.Clear();
+    if (PopUp* alert = m_alertPopup.Get()) alert->OnDropped -= Action::From<&MatchView::AlertConfirmed>(this);
+    m_alertPopup.Reset();
+}
 
 void MatchView::ShowAvatar(engine::Ref<uikit::Image> image, const std::string& repo, const std::string& file, bool fade) {
     ImageCache* images = dataManager ? dataManager->GetImageCache() : nullptr;
@@ -503,6 +511,7 @@ void MatchView::StopAvatarDownload() {
 }
 
 void MatchView::OnDestroy() {
+    LeaveAlert();
     StopAvatarDownload();
     StopCountdownAndRandomAvatar();
 }

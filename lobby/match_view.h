@@ -27,6 +27,8 @@ namespace Quinterra {
 
 struct FullLocalizedError;
 
+class PopUp;
+
 class MatchView : public View {
 public:
     static constexpr int COUNTDOWN_START = 10;
@@ -121,6 +123,7 @@ private:
     engine::Subscriptions m_errors;
     engine::Subscriptions m_challengeResponse;
     engine::Subscriptions m_alert;
+    engine::Ref<PopUp> m_alertPopup;
 };
 
 }  // namespace Quinterra

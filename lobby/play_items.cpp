@@ -37,7 +37,8 @@ using Action = engine::Delegate<void()>;
 std::string Localized(const std::string& key, bool upper = false) {
     ORVELManager* manager = ORVELManager::Instance();
     LocalizationManager* texts = manager ? manager->localizationManager() : nullptr;
-    return texts ? texts->GetLocalizedText(key, upper) : key;
+    // A missing text shows empty, never its key.
+    return texts ? texts->GetLocalizedText(key, upper) : std::string();
 }
 
 // A page item's root: anchored at the top centre of the scroll content, pivot in its centre.

@@ -44,6 +44,7 @@
 #include "platform/engine/application.h"
 #include "sandbox/journal.h"
 #include "ui/common_popups.h"
+#include "ui/entry_screens.h"
 #include "ui/pop_up.h"
 #include "ui/pops_manager.h"
 #include "ui/testing/ui_root_fixture.h"
@@ -706,6 +707,25 @@ TEST_F(PlayPageSandboxTest, AGuestWithoutABirthDateGivesOneThenIsLedToRegistrati
     EXPECT_EQ(views->currentType(), VType::REGISTER);
     EXPECT_FALSE(page->gameObject()->activeInHierarchy());
     EXPECT_EQ(CodeRequests(), 0u);
+}
+
+// The picker is shared: once the footer's use of it is over, the footer going leaves the
+// callback of whoever opened it next.
+TEST_F(PlayPageSandboxTest, AFooterGoneAfterItsPickerLeavesAnotherOpenersPickerAlone) {
+    SeedLobby();
+    ASSERT_TRUE(Load());
+    hub->GetPlayerData().email.clear();
+    hub->GetPlayerData().birthDate.clear();
+    footer()->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::DATE_PICKER);
+    pops->current()->GoBack();
+    runtime.RunFrames(1);
+    ASSERT_TRUE(pops->OpenPopup(PopupOpener::Type::DATE_PICKER, true));
+    auto* picker = dynamic_cast<BirthDateEntry*>(pops->current());
+    ASSERT_NE(picker, nullptr);
+    picker->ConfirmSuccessful = [] {};
+    engine::Object::DestroyImmediate(footer()->gameObject());
+    EXPECT_TRUE(static_cast<bool>(picker->ConfirmSuccessful));
 }
 
 TEST_F(PlayPageSandboxTest, TheSocialButtonOpensSocialAndCountsOnlyAfterTheOnboarding) {

@@ -105,6 +105,8 @@ RestoreFromTournament::RestoreFromTournament(ORVELManager* manager) : RestoreFro
     CommonTask();
 }
 
+RestoreFromTournament::~RestoreFromTournament() { LeaveAlert(); }
+
 void RestoreFromTournament::LeaveAlert() {
     m_alert.Clear();
     if (m_alertPopup) m_alertPopup->OnDropped -= engine::Delegate<void()>::From<&RestoreFromTournament::LeaveAlert>(this);

@@ -54,6 +54,8 @@ private:
 class RestoreFromTournament : public RestoreFrom {
 public:
     explicit RestoreFromTournament(ORVELManager* manager);
+    // The base destructor reaches only its own ClearEvents: the alert's handler goes here.
+    ~RestoreFromTournament() override;
     void ClearEvents() override;
 
 private:

@@ -254,6 +254,7 @@ TEST_F(RestorerTest, AnAlertDroppedOrRefusedLeavesNoGoBackToHome) {
 }
 
 TEST_F(RestorerTest, ADroppedRestorerLeavesNoListeners) {
+    const std::size_t alertHandlersAtStart = UIEvents::OnAlertOk.size();
     const std::size_t before = Handlers();
     const std::size_t errorsBefore = ErrorManager::OnServerError.size();
     auto versus = std::make_unique<RestoreFromVersus>(manager.get());
@@ -265,6 +266,18 @@ TEST_F(RestorerTest, ADroppedRestorerLeavesNoListeners) {
     EXPECT_EQ(Handlers(), before);
     runtime.RunFor(2);  // the player data asked for has answered
     EXPECT_EQ(ErrorManager::OnServerError.size(), errorsBefore);
+
+    // Dropped with its error alert still open: the alert keeps no handler of it, and dropping
+    // the alert afterwards reaches nothing freed.
+    tournament = std::make_unique<RestoreFromTournament>(manager.get());
+    ErrorManager::ReleaseError(manager->errorManager->GetError(R"({"code":"boom"})"));
+    PopUp* alert = pops->current();
+    ASSERT_NE(alert, nullptr);
+    const std::size_t droppedBefore = alert->OnDropped.size();
+    tournament.reset();
+    EXPECT_EQ(alert->OnDropped.size(), droppedBefore - 1);
+    pops->ForceClose();
+    EXPECT_EQ(UIEvents::OnAlertOk.size(), alertHandlersAtStart);
 }
 
 TEST_F(RestorerOnTheResultViewTest, AFailedVersusEndShowsTheErrorFormAndItsOkLeavesNoPopupOrLoading) {
