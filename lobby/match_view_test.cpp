@@ -312,6 +312,29 @@ TEST_F(MatchViewTest, AMatchStoredBeforeTheEventSendsTheRivalAsHost) {
 
 INSTANTIATE_TEST_SUITE_P(AloneOrBot, MatchOpponentTest, ::testing::Bool());
 
+// A reply that lists no players at all reads as the player alone, not as a failure.
+TEST_F(MatchViewTest, ABetReplyWithoutPlayersTakesTheOnePlayerPath) {
+    nlohmann::json reply = nlohmann::json::parse(BetReply(false));
+    reply.erase("players");
+    sandbox.Reply("GET", "player/matches/bet/{bet}", reply.dump());
+    MatchView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runtime.RunUntil([&] { return !view->IsMatching(); }, 25));
+    EXPECT_FALSE(view->matchError());
+    EXPECT_EQ(view->oponentName->text(), "Looking for an opponent...");
+    EXPECT_EQ(view->flagOpponent->sprite(), nullptr);
+    const MatchBeginData* match = hub->GetMatchData();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->id, "m-777");
+    EXPECT_TRUE(match->players.empty());
+    ASSERT_TRUE(runtime.RunUntil([&] { return gameStarts > 0; }, 20));
+    EXPECT_EQ(pops->current(), nullptr);
+    const auto events = MatchMaking();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(Kind(events[0]), "Natural");
+    ExpectFilling(events[0], "host");
+}
+
 // After "playNow" or "Natural" the map is spent: the back from the alert carries its two keys alone.
 TEST_F(MatchViewTest, AServerErrorOnTheBetAlertsAndItsOkGoesBack) {
     sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/matches/bet/{bet}",
@@ -583,6 +606,7 @@ TEST_F(MatchViewTest, AMalformedBetReplyOpensOneAlertAndGoesBackOnOk) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(driver.Press(kPlayNow));
     ASSERT_TRUE(runtime.RunUntil([&] { return pops->current() != nullptr; }, 25));
+    EXPECT_LE(engine::Time::time() - requestedAt, 20.0 + 0.5);
     runtime.RunFrames(10);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(gameStarts, 0);
