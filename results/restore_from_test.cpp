@@ -18,7 +18,10 @@
 #include "core/ui_events.h"
 #include "data/bracket_records.h"
 #include "data/data_manager.h"
+#include "data/local_data_manager.h"
 #include "data/play_records.h"
+#include "data/score_records.h"
+#include "data/testing/shipped_tables.h"
 #include "core/localization_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -107,6 +110,14 @@ protected:
         return manager->localizationManager()->GetLocalizedText(key, upper);
     }
     bool PressOk() { return driver.Press("UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton"); }
+    // The score block as a fresh start would read it from its file.
+    PlayerMatchScore OnDisk() {
+        PreferencesData table = ShippedPreferences();
+        StorageData list = ShippedBlocks();
+        LocalDataManager disk(&table, &list);
+        const PlayerMatchScore* block = disk.storage().GetStorageItemByID<PlayerMatchScore>(DataManager::PLAYER_SCORE);
+        return block ? *block : PlayerMatchScore{};
+    }
 
     bool standInResultView = true;
     bool betSeeded = false;
@@ -281,9 +292,9 @@ TEST_F(RestorerTest, ADroppedRestorerLeavesNoListeners) {
 }
 
 TEST_F(RestorerOnTheResultViewTest, AFailedVersusEndShowsTheErrorFormAndItsOkLeavesNoPopupOrLoading) {
-    enum class Cause { Refused, Dropped, OfflineAtTheHub };
+    enum class Cause { Refused, Dropped, Malformed, OfflineAtTheHub };
     const std::size_t before = Handlers();
-    for (Cause cause : {Cause::Refused, Cause::Dropped, Cause::OfflineAtTheHub}) {
+    for (Cause cause : {Cause::Refused, Cause::Dropped, Cause::Malformed, Cause::OfflineAtTheHub}) {
         SCOPED_TRACE(static_cast<int>(cause));
         HoldMatch();
         if (cause == Cause::Refused)
@@ -291,6 +302,8 @@ TEST_F(RestorerOnTheResultViewTest, AFailedVersusEndShowsTheErrorFormAndItsOkLea
                              sandbox::Fault::Status(500, R"({"code":"boom"})"));
         if (cause == Cause::Dropped)
             sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/matches/{id}/event", sandbox::Fault::Drop());
+        if (cause == Cause::Malformed)
+            sandbox.SetFault(sandbox::HostKind::Api, "POST", "player/matches/{id}/event", sandbox::Fault::Malformed());
         RestoreFromVersus restorer(manager.get());
         runtime.RunFor(1);
         if (cause == Cause::OfflineAtTheHub) SetOnline(false);
@@ -299,7 +312,25 @@ TEST_F(RestorerOnTheResultViewTest, AFailedVersusEndShowsTheErrorFormAndItsOkLea
             // The result view's own check finds no connection: it closes, with nothing left up.
             runtime.RunFor(1);
             EXPECT_EQ(pops->currentType(), std::nullopt);
+            // Nothing was sent: the final score waits in its file for the next upload.
+            const PlayerMatchScore block = OnDisk();
+            EXPECT_EQ(block.MatchId, hub->GetMatchData()->id);
+            ASSERT_FALSE(block.Scores.empty());
+            EXPECT_EQ(block.Scores.back().S, 30.0f);
+            EXPECT_EQ(block.PlayerId, seeded.playerId);
             SetOnline(true);
+            // Back online, the upload's retry finds it there and sends that end.
+            const auto Ends = [&] {
+                std::size_t n = 0;
+                for (const sandbox::JournalEntry& e : sandbox.Journal().Snapshot(sandbox::HostKind::Api))
+                    n += e.method == "POST" && e.path.find(block.MatchId) != std::string::npos &&
+                         e.body.find("END") != std::string::npos;
+                return n;
+            };
+            EXPECT_EQ(Ends(), 0u);
+            EXPECT_TRUE(runtime.RunUntil([&] { return Ends() == 1; }, 10));
+            // Its answer's own refresh shows the loading for a moment.
+            EXPECT_TRUE(runtime.RunUntil([&] { return Loading() == 0; }, 5));
         } else {
             ASSERT_TRUE(runtime.RunUntil([&] { return Alert() != nullptr; }, 25));
             EXPECT_EQ(Alert()->header->text(), Text("#OPS", true));

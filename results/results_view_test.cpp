@@ -372,6 +372,19 @@ TEST_F(ResultsViewTest, WhatTheMatchLacksIsLeftEmptyAndTheAdRuleLogsWhatItMisses
     EXPECT_EQ(logs.Count(ResultsView::kNoPlayerDataLine), 0u);
 }
 
+// A ZB win that would earn an ad, but no statistics were ever loaded: the rule says so and
+// shows nothing.
+TEST_F(ResultsViewTest, WithoutPlayerStatsTheAdRuleLogsItsErrorLineAndShowsNoAd) {
+    ASSERT_EQ(hub->PlayerStats(), nullptr);
+    services::AdServiceStand* ads = ArmAds("");
+    engine::LogCapture logs;
+    ASSERT_NE(Open({std::any(Match()), std::any(false)}), nullptr);
+    runtime.RunFrames(3);
+    EXPECT_EQ(logs.Count(std::string(ResultsView::kNoPlayerDataLine) + "no player stats"), 1u);
+    EXPECT_TRUE(ads->CallsTo("Show").empty());
+    EXPECT_EQ(MatchResultsSent(), 1u);
+}
+
 TEST_F(ResultsViewTest, AnyHiddenViewStopsTheAnimationsAndDestroysTheItemsStillThere) {
     ResultsView* view = Open({std::any(Match()), std::any(false)});
     ASSERT_NE(view, nullptr);
