@@ -24,6 +24,7 @@
 #include "data/local_data_manager.h"
 #include "data/play_records.h"
 #include "data/score_records.h"
+#include "data/testing/score_on_disk.h"
 #include "data/testing/shipped_tables.h"
 #include "platform/engine/application.h"
 #include "platform/engine/subscriptions.h"
@@ -127,13 +128,6 @@ protected:
         engine::Application::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                             : engine::NetworkReachability::NotReachable);
     }
-    // The score block as the storage file holds it.
-    PlayerMatchScore OnDisk() {
-        PreferencesData table = ShippedPreferences();
-        StorageData list = ShippedBlocks();
-        LocalDataManager disk(&table, &list);
-        return *disk.storage().GetStorageItemByID<PlayerMatchScore>(DataManager::PLAYER_SCORE);
-    }
     // The app started again over the same data folder, signed in anew on the platform.
     void Restart() {
         engine::Object::DestroyImmediate(manager->gameObject());
@@ -188,8 +182,8 @@ TEST_F(GameReturnTest, OfflineTheEndWaitsForTheAutomaticReLoginAndASecondReLogin
     OrvelGameFinishingState* finishing = Finishing();
     ASSERT_NE(finishing, nullptr);
     EXPECT_TRUE(finishing->connectionEstablishedPending());
-    ASSERT_FALSE(OnDisk().Scores.empty());
-    EXPECT_EQ(OnDisk().Scores.back().S, 42.0f);
+    ASSERT_FALSE(ScoreBlockOnDisk().Scores.empty());
+    EXPECT_EQ(ScoreBlockOnDisk().Scores.back().S, 42.0f);
     ASSERT_TRUE(Root()->NoNetworkShown());
 
     // Its OK opens the no-network screen, which signs in again once the device is back.
@@ -259,12 +253,12 @@ TEST_F(GameReturnTest, ASignOutBeforeTheReLoginSendsNothingAndTheNextStartsSignI
     EXPECT_FALSE(IsLoaded(SceneLauncher::UI_SCENE));
     EXPECT_TRUE(Scores("END").empty());
     EXPECT_TRUE(matchEnds.empty());
-    ASSERT_FALSE(OnDisk().Scores.empty());
-    EXPECT_EQ(OnDisk().Scores.back().S, 42.0f);
-    EXPECT_EQ(OnDisk().MatchId, matchId);
+    ASSERT_FALSE(ScoreBlockOnDisk().Scores.empty());
+    EXPECT_EQ(ScoreBlockOnDisk().Scores.back().S, 42.0f);
+    EXPECT_EQ(ScoreBlockOnDisk().MatchId, matchId);
 
     Restart();
-    ASSERT_TRUE(runtime.RunUntil([&] { return !Scores("END").empty() && OnDisk().Scores.empty(); }, 10));
+    ASSERT_TRUE(runtime.RunUntil([&] { return !Scores("END").empty() && ScoreBlockOnDisk().Scores.empty(); }, 10));
     EXPECT_THAT(Scores("END"), ElementsAre(42));
     EXPECT_EQ((*sandbox.Matches().Match(matchId))["status"], "E");
 }

@@ -13,6 +13,7 @@
 #include "data/data_manager.h"
 #include "data/local_data_manager.h"
 #include "data/network_controller.h"
+#include "data/testing/score_on_disk.h"
 #include "platform/engine/time.h"
 
 namespace orvel::testing {
@@ -98,13 +99,6 @@ protected:
     }
     std::vector<sandbox::JournalEntry> ApiRequests() { return sandbox.Journal().Snapshot(sandbox::HostKind::Api); }
 
-    // The block as a fresh start would read it from its file.
-    PlayerMatchScore OnDisk() {
-        PreferencesData table = ShippedPreferences();
-        StorageData list = ShippedBlocks();
-        LocalDataManager disk(&table, &list);
-        return *disk.storage().GetStorageItemByID<PlayerMatchScore>(DataManager::PLAYER_SCORE);
-    }
     // A stored versus score `age` seconds old.
     void StoreScore(double age, const std::string& player = kPlayer, const std::string& tournament = "",
                     const std::string& type = "") {
@@ -158,8 +152,8 @@ TEST_F(CompetitionTest, VersusGameSendsScoreEndAndFileThenTheBlockResetsAndASeco
     std::vector<bool> pushed;
     hub->PushPartialScoreToServer(10.5f, [&](bool ok) { pushed.push_back(ok); });
     // Saved before it was sent.
-    ASSERT_EQ(OnDisk().Scores.size(), 1u);
-    EXPECT_EQ(OnDisk().Scores[0].S, 10.5f);
+    ASSERT_EQ(ScoreBlockOnDisk().Scores.size(), 1u);
+    EXPECT_EQ(ScoreBlockOnDisk().Scores[0].S, 10.5f);
     ASSERT_TRUE(Until([&] { return !pushed.empty(); }));
     EXPECT_THAT(pushed, ElementsAre(true));
 
@@ -180,7 +174,7 @@ TEST_F(CompetitionTest, VersusGameSendsScoreEndAndFileThenTheBlockResetsAndASeco
     EXPECT_EQ(file["S"][0]["S"], 30);
     EXPECT_TRUE(file["S"][0]["T"].is_string());
     EXPECT_THAT(matchEnds, ElementsAre(true));
-    EXPECT_TRUE(OnDisk().Scores.empty());
+    EXPECT_TRUE(ScoreBlockOnDisk().Scores.empty());
     EXPECT_FALSE(hub->IsScoreRetryWaiting());
 
     ASSERT_EQ(analytics->sentPropertiesEvents().size(), 1u);
@@ -228,7 +222,7 @@ TEST_F(CompetitionTest, OnTheSandboxsMatchesAGameSettlesOnceAndARestoredEndOfItI
     hub->StoredScore()->MatchId = matchId;
     hub->OnAppPause(true);
     Restart();
-    ASSERT_EQ(OnDisk().MatchId, matchId);
+    ASSERT_EQ(ScoreBlockOnDisk().MatchId, matchId);
     hub->OnUserLogged();
     ASSERT_TRUE(Until([&] { return ApiRequests().size() == 1 && ApiRequests()[0].status != 0 && Puts().size() == 1; }));
     EXPECT_EQ(ApiRequests()[0].status, 409);
@@ -262,8 +256,8 @@ TEST_F(CompetitionTest, AFailedEndIsRetriedOnAGrowingPausedWaitUntilAccepted) {
     SetOnline(false);
     hub->LocalGameEnds(30);
     ASSERT_TRUE(hub->IsScoreRetryWaiting());
-    ASSERT_EQ(OnDisk().Scores.size(), 1u);
-    EXPECT_EQ(OnDisk().MatchId, "m-1");
+    ASSERT_EQ(ScoreBlockOnDisk().Scores.size(), 1u);
+    EXPECT_EQ(ScoreBlockOnDisk().MatchId, "m-1");
 
     // No attempt while offline, however long.
     RunFor(20, 0.25);
@@ -280,7 +274,7 @@ TEST_F(CompetitionTest, AFailedEndIsRetriedOnAGrowingPausedWaitUntilAccepted) {
     EXPECT_NEAR(times[2] - times[1], 4, 0.3);
     EXPECT_EQ(events->Size(), 3u);
     EXPECT_EQ(Json::parse(events->Requests()[0].body)["seed"], kSeed);
-    EXPECT_EQ(OnDisk().Scores.size(), 1u);
+    EXPECT_EQ(ScoreBlockOnDisk().Scores.size(), 1u);
     EXPECT_EQ(hub->NextScoreRetrySeconds(), 16);
 
     // A sign-in's upload in a wait takes its place: the wait it ends sends nothing more.
@@ -301,7 +295,7 @@ TEST_F(CompetitionTest, AFailedEndIsRetriedOnAGrowingPausedWaitUntilAccepted) {
     sandbox.ClearFaults();
     sandbox.Reply("POST", "player/matches/{id}/event", "{}");
     ASSERT_TRUE(Until([&] { return hub->StoredScore()->Scores.empty(); }, 40));
-    EXPECT_TRUE(OnDisk().Scores.empty());
+    EXPECT_TRUE(ScoreBlockOnDisk().Scores.empty());
     EXPECT_FALSE(hub->IsScoreRetryWaiting());
     EXPECT_EQ(hub->NextScoreRetrySeconds(), 1);
 }
@@ -326,14 +320,14 @@ TEST_F(CompetitionTest, AnEndAnswered500IsSentAgainASecondLater) {
     hub->LocalGameEnds(30);
     ASSERT_TRUE(Until([&] { return hub->IsScoreRetryWaiting(); }));
     EXPECT_THAT(matchEnds, ElementsAre(false));
-    EXPECT_EQ(OnDisk().Scores.size(), 1u);
+    EXPECT_EQ(ScoreBlockOnDisk().Scores.size(), 1u);
     const double failed = engine::Time::unscaledTimeAsDouble();
     // The retry's file is accepted: the block goes, whatever its end report hears.
     const std::vector<double> times = GrowthTimes([&] { return events->Size(); }, 2, failed);
     ASSERT_EQ(times.size(), 1u);
     EXPECT_NEAR(times[0], 1, 0.3);
     ASSERT_TRUE(Until([&] { return hub->StoredScore()->Scores.empty(); }));
-    EXPECT_TRUE(OnDisk().Scores.empty());
+    EXPECT_TRUE(ScoreBlockOnDisk().Scores.empty());
     EXPECT_EQ(Puts().size(), 2u);
     EXPECT_FALSE(hub->IsScoreRetryWaiting());
 }
@@ -349,13 +343,13 @@ TEST_F(CompetitionTest, AScoreKeptThroughASignOutIsUploadedAtTheNextRunsSignIn) 
     RunFor(3, 0.1);
     EXPECT_FALSE(hub->IsScoreRetryWaiting());
     EXPECT_TRUE(sandbox.Journal().Snapshot().empty());
-    EXPECT_EQ(OnDisk().Scores.size(), 1u);
+    EXPECT_EQ(ScoreBlockOnDisk().Scores.size(), 1u);
 
     Restart();
     hub->OnUserLogged();
     ASSERT_TRUE(Until([&] { return hub->StoredScore()->Scores.empty() && events->Size() == 1 && Puts().size() == 1; }));
     EXPECT_EQ(events->Requests()[0].path, "/v1/player/matches/m-1/event");
-    EXPECT_TRUE(OnDisk().Scores.empty());
+    EXPECT_TRUE(ScoreBlockOnDisk().Scores.empty());
 }
 
 TEST_F(CompetitionTest, AScoreWithoutAKeyIsNeitherSentNorRetried) {
@@ -403,7 +397,7 @@ TEST_F(CompetitionTest, SignInUploadsARecentScoreWithItsEndAndResetsAnOldOneAtOn
             EXPECT_EQ(end["seed"], 77);
             EXPECT_EQ(end["score"], 44);
         }
-        EXPECT_TRUE(OnDisk().Scores.empty());
+        EXPECT_TRUE(ScoreBlockOnDisk().Scores.empty());
 
         // Once an end was answered or a block dropped, a second sign-in in the run sends nothing.
         if (c.ends == 0 && c.puts == 1) continue;
@@ -526,8 +520,8 @@ TEST_F(CompetitionTest, ATurnsScoreFileAnswered500WaitsOnDiskForItsRetry) {
     hub->turnId = "turn-1";
     hub->LocalGameEnds(20);
     ASSERT_TRUE(Until([&] { return hub->IsScoreRetryWaiting(); }));
-    EXPECT_EQ(OnDisk().TournamentId, "t-1");
-    EXPECT_EQ(OnDisk().TournamentType, TournamentModeData::TOURNAMENT_TYPE_TOURNAMENT);
+    EXPECT_EQ(ScoreBlockOnDisk().TournamentId, "t-1");
+    EXPECT_EQ(ScoreBlockOnDisk().TournamentType, TournamentModeData::TOURNAMENT_TYPE_TOURNAMENT);
     const std::vector<double> times = GrowthTimes([&] { return Puts().size(); }, 1.5, engine::Time::unscaledTimeAsDouble());
     ASSERT_EQ(times.size(), 1u);
     EXPECT_NEAR(times[0], 1, 0.3);

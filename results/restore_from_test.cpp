@@ -18,10 +18,8 @@
 #include "core/ui_events.h"
 #include "data/bracket_records.h"
 #include "data/data_manager.h"
-#include "data/local_data_manager.h"
 #include "data/play_records.h"
-#include "data/score_records.h"
-#include "data/testing/shipped_tables.h"
+#include "data/testing/score_on_disk.h"
 #include "core/localization_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -110,14 +108,6 @@ protected:
         return manager->localizationManager()->GetLocalizedText(key, upper);
     }
     bool PressOk() { return driver.Press("UIRoot/DeployArea/Popups/AlertPopup/Panel/OkButton"); }
-    // The score block as a fresh start would read it from its file.
-    PlayerMatchScore OnDisk() {
-        PreferencesData table = ShippedPreferences();
-        StorageData list = ShippedBlocks();
-        LocalDataManager disk(&table, &list);
-        const PlayerMatchScore* block = disk.storage().GetStorageItemByID<PlayerMatchScore>(DataManager::PLAYER_SCORE);
-        return block ? *block : PlayerMatchScore{};
-    }
 
     bool standInResultView = true;
     bool betSeeded = false;
@@ -313,7 +303,7 @@ TEST_F(RestorerOnTheResultViewTest, AFailedVersusEndShowsTheErrorFormAndItsOkLea
             runtime.RunFor(1);
             EXPECT_EQ(pops->currentType(), std::nullopt);
             // Nothing was sent: the final score waits in its file for the next upload.
-            const PlayerMatchScore block = OnDisk();
+            const PlayerMatchScore block = ScoreBlockOnDisk();
             EXPECT_EQ(block.MatchId, hub->GetMatchData()->id);
             ASSERT_FALSE(block.Scores.empty());
             EXPECT_EQ(block.Scores.back().S, 30.0f);
