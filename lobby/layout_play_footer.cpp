@@ -124,8 +124,8 @@ void LayoutPlayFooter::OpenCodeInputPopUp() {
                         engine::Delegate<void(const std::string&)>::From<&LayoutPlayFooter::RequestPass>(this));
         m_input.popup = m_popsManager->current();
         if (PopUp* input = m_input.popup.Get()) {
-            m_input.close = input->OnClose += Action::From<&LayoutPlayFooter::OnEnterCodeCancel>(this);
-            m_input.dropped = input->OnDropped += [this] { ForgetInput(); };
+            m_input.close = input->OnClose += Action::Bind(this, [this] { OnEnterCodeCancel(); });
+            m_input.dropped = input->OnDropped += Action::Bind(this, [this] { ForgetInput(); });
         }
         m_popsManager->Populate({std::any(m_localizationManager->GetLocalizedText("#POPUP_INPUT_CODE_TOURNAMENT_TITLE", true)),
                                  std::any(m_localizationManager->GetLocalizedText("#POPUP_INPUT_CODE_TOURNAMENT_TEXT"))});
@@ -145,7 +145,7 @@ void LayoutPlayFooter::OpenCodeInputPopUp() {
                 self->OpenRegisterPopup();
             }
         };
-        m_picker.dropped = m_picker.popup->OnDropped += [this] { ForgetPicker(); };
+        m_picker.dropped = m_picker.popup->OnDropped += Action::Bind(this, [this] { ForgetPicker(); });
     }
 }
 
@@ -156,8 +156,8 @@ void LayoutPlayFooter::OpenRegisterPopup() {
     m_confirmSent.Add(UIEvents::OnConfirmSent, Action::From<&LayoutPlayFooter::GoToRegister>(this));
     m_confirm.popup = m_popsManager->current();
     if (auto* confirm = dynamic_cast<ConfirmPopup*>(m_confirm.popup.Get())) {
-        m_confirm.back = confirm->backEvent += Action::From<&LayoutPlayFooter::PopUpUnsubscribe>(this);
-        m_confirm.dropped = confirm->OnDropped += [this] { ForgetConfirm(); };
+        m_confirm.back = confirm->backEvent += Action::Bind(this, [this] { PopUpUnsubscribe(); });
+        m_confirm.dropped = confirm->OnDropped += Action::Bind(this, [this] { ForgetConfirm(); });
     }
     m_popsManager->Populate({std::any(m_localizationManager->GetLocalizedText("#WARNING", true)),
                              std::any(m_localizationManager->GetLocalizedText("#ONLY_REGISTERED")),
@@ -204,8 +204,8 @@ void LayoutPlayFooter::ResultTournamentByCode(bool success, const std::optional<
     m_tournamentAdded = std::make_shared<const TournamentModeData>(*record);
     m_alert.popup = m_popsManager->current();
     if (PopUp* alert = m_alert.popup.Get()) {
-        m_alert.close = alert->OnClose += Action::From<&LayoutPlayFooter::FocusToTournamentCellItem>(this);
-        m_alert.dropped = alert->OnDropped += [this] { ForgetAlert(); };
+        m_alert.close = alert->OnClose += Action::Bind(this, [this] { FocusToTournamentCellItem(); });
+        m_alert.dropped = alert->OnDropped += Action::Bind(this, [this] { ForgetAlert(); });
     }
     const bool event = record->type == "event";
     m_popsManager->Populate(

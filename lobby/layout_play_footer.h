@@ -57,7 +57,8 @@ protected:
 
 private:
     bool TakeServices();
-    // Handlers on one popup's events, removed together.
+    // Handlers on one popup's events, removed together by their tokens (so each is added as an
+    // owned lambda: a member delegate has none).
     struct PopupHooks {
         engine::Ref<PopUp> popup;
         engine::DelegateToken close = 0;

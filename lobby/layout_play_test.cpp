@@ -13,7 +13,10 @@
 #include "app/placeholders.h"
 #include "app/shell_templates.h"
 #include "app/testing/hub_fixture.h"
+#include "core/onboarding_step.h"
 #include "data/data_manager.h"
+#include "data/local_data_manager.h"
+#include "data/play_modes_factory.h"
 #include "core/ui_events.h"
 #include "data/play_facade.h"
 #include "ui/pop_up.h"
@@ -475,6 +478,39 @@ TEST_F(PlayPageLoadingTest, NoBeatBehindAnotherPageAndALeftPageTakesItsShowBack)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// Cut by the UI going away or by the page's end, the beat takes its show back exactly once; a
+// destroyed page hears no more updates.
+TEST_F(PlayPageLoadingTest, AHiddenUiOrADestroyedPageTakesTheBeatsShowBackOnce) {
+    const auto handler = engine::Delegate<void(bool)>::From<&LayoutPlay::RefreshPlayItems>(page);
+    struct Case {
+        const char* name;
+        std::function<void()> cut;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"UI hidden", [this] { root->gameObject()->SetActive(false); }, [this] { root->gameObject()->SetActive(true); }},
+        {"page destroyed", [this] { engine::Object::DestroyImmediate(page->gameObject()); }, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+        runtime.RunFor(0.2);
+        ASSERT_EQ(Shows(), (std::vector<bool>{true}));
+        c.cut();
+        EXPECT_EQ(Shows(), (std::vector<bool>{true, false}));
+        runtime.RunFor(1);
+        c.after();
+        runtime.RunFor(1);
+        EXPECT_EQ(Shows(), (std::vector<bool>{true, false}));
+        EXPECT_EQ(Outstanding(), 0);
+    }
+    EXPECT_FALSE(facade().DataUpdated.Contains(handler));
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    runtime.RunFor(1);
+    EXPECT_EQ(Shows(), (std::vector<bool>{true, false}));
+}
+
 TEST_F(LayoutPlayTest, FocusJumpsToTheSectionOrToZeroOnAShortPage) {
     facade().AddMatches({Bet("v1", "r", "EUR"), Bet("t1", "f", "ZB")}, true);
     PlaySection* training = page->GetPlaySectionOf(PlaySectionType::Training);
@@ -606,6 +642,67 @@ TEST_F(LayoutPlayTest, CountdownLocksUntilTheStartAndFollowsThePhaseWhenShownAga
     cell->SetIsVisible(true);
     EXPECT_TRUE(cell->interactable());
     EXPECT_EQ(cell->m_subTitle->text().rfind("Ends in 0 h: 5", 0), 0u) << cell->m_subTitle->text();
+}
+
+TEST_F(LayoutPlayTest, AnUnreadableDateShowsTheSubtitleAndLeavesTheCellOpen) {
+    setup.playSectionSetup.push_back({PlaySectionType::Tournaments, "#SECTION_TOURNAMENTS_TITLE", "", {}});
+    TournamentModeData badStart = Tournament("badstart", "R");
+    badStart.start = "next tuesday";
+    badStart.end = Iso(3600);
+    TournamentModeData badEnd = Tournament("badend", "R");
+    badEnd.start = Iso(120);
+    badEnd.end = "2026-13-45T99:00:00Z";
+    facade().AddTournaments({badStart, badEnd}, true);
+    runtime.RunFor(2);
+    PlaySection* section = page->GetPlaySectionOf(PlaySectionType::Tournaments);
+    ASSERT_NE(section, nullptr);
+    int seen = 0;
+    for (int i = 0; PlayCellItem* cell = section->GetPlayCellBy(i); ++i, ++seen) {
+        SCOPED_TRACE(cell->PlayMode()->Data().id);
+        EXPECT_EQ(cell->m_subTitle->text(), "Sub " + cell->PlayMode()->Data().id);
+        EXPECT_FALSE(cell->cronoOn());
+        EXPECT_TRUE(cell->interactable());
+        // Shown again, it still counts nothing.
+        cell->SetIsVisible(false);
+        cell->SetIsVisible(true);
+        runtime.RunFor(1.5);
+        EXPECT_EQ(cell->m_subTitle->text(), "Sub " + cell->PlayMode()->Data().id);
+        EXPECT_TRUE(cell->interactable());
+    }
+    EXPECT_EQ(seen, 2);
+}
+
+// A refresh's first reply clears the facade's list before the page is rebuilt: a cell tapped
+// in between still holds, and plays, the mode it shows.
+TEST_F(LayoutPlayTest, ACellTappedAfterTheFacadeClearedItsListPlaysItsOwnMode) {
+    runtime.SetFrameSeconds(1.0 / 60);
+    setup.playSectionSetup.push_back({PlaySectionType::Tournaments, "#SECTION_TOURNAMENTS_TITLE", "", {}});
+    facade().AddTournaments({Tournament("cup", "R")}, true);
+    facade().AddMatches({Bet("v1", "r", "EUR")}, true);
+    hub->localDataManager->SetTutorialStep(ONBOARDING_DONE, false);
+    runtime.RunFor(0.5);
+    PlayCellItem* cup = page->GetPlaySectionOf(PlaySectionType::Tournaments)->GetPlayCellBy(0);
+    PlayCellItem* bet = page->GetPlaySectionOf(PlaySectionType::OneVsOne)->GetPlayCellBy(0);
+    ASSERT_NE(cup, nullptr);
+    ASSERT_NE(bet, nullptr);
+    const std::shared_ptr<PlayBaseMode> shown = cup->PlayMode();
+    facade().Factory()->ClearTournaments();
+    facade().AddMatches({Bet("v9", "r", "EUR")}, false);
+    ASSERT_EQ(cup->PlayMode(), shown);
+
+    engine::LogCapture log;
+    driver.Tap(uikit::UiDriver::ScreenCenter(*bet->m_playGameButton->gameObject()));
+    EXPECT_EQ(log.Count("MatchMode: no play gate"), 1u);
+    EXPECT_EQ(bet->PlayMode()->Data().id, "v1");
+
+    driver.Tap(uikit::UiDriver::ScreenCenter(*cup->m_playGameButton->gameObject()));
+    ASSERT_EQ(views->currentType(), VType::RULES_AND_REWARDS);
+    auto* rules = dynamic_cast<PlaceholderView*>(views->current());
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->populated.size(), 1u);
+    const auto played = std::any_cast<std::shared_ptr<TournamentBaseMode>>(rules->populated[0][0]);
+    EXPECT_EQ(played, shown);
+    EXPECT_EQ(played->Data().id, "cup");
 }
 
 // A header item of fixed height that counts its localizations.

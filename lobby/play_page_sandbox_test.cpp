@@ -11,6 +11,7 @@
 
 #include "app/testing/hub_fixture.h"
 #include "backend/server_data_manager.h"
+#include "backend/testing/scripted_transport.h"
 #include "analytics/analytics_connector.h"
 #include "core/error_manager.h"
 #include "core/full_localized_error.h"
@@ -21,6 +22,7 @@
 #include "core/so_variables.h"
 #include "platform/base/strings.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/time.h"
 #include "lobby/play_items.h"
 #include "lobby/play_modes.h"
 #include "platform/uikit/canvas.h"
@@ -255,6 +257,19 @@ protected:
         runtime.RunFrames(1);
     }
     float ScrollPosition() { return page->m_scrollRect->verticalNormalizedPosition(); }
+    // An alert of another caller, shown at the bottom of the page and closed: it must not move
+    // the page. The alert shown, or null when none opened.
+    AlertPopup* CloseAnUnrelatedAlert() {
+        page->m_scrollRect->SetVerticalNormalizedPosition(0);
+        if (!pops->OpenPopup(PopupOpener::Type::ALERT, true)) return nullptr;
+        pops->Populate({std::any(std::string("Other")), std::any(std::string("Not about codes"))});
+        AlertPopup* shown = Alert();
+        if (!shown) return nullptr;
+        EXPECT_TRUE(Press(shown->okButton->gameObject()));
+        runtime.RunFrames(2);
+        EXPECT_NEAR(ScrollPosition(), 0, 1e-4);
+        return shown;
+    }
     // The position that brings the section's upper edge to the top of the view.
     float FocusOf(PlaySection* section) {
         const float H = page->m_scrollRect->content()->rect().height;
@@ -608,13 +623,117 @@ TEST_F(PlayPageSandboxTest, ADroppedInputOrARefusedAlertLeavesTheFooterNoHandler
     EXPECT_EQ(Alert(), nullptr);
     EXPECT_NE(Cell("cup-code"), nullptr);
     root->SetNoNetworkShown(false);
-    page->m_scrollRect->SetVerticalNormalizedPosition(0);
-    ASSERT_TRUE(pops->OpenPopup(PopupOpener::Type::ALERT, true));
-    pops->Populate({std::any(std::string("Other")), std::any(std::string("Not about codes"))});
-    ASSERT_NE(Alert(), nullptr);
-    EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
+    EXPECT_NE(CloseAnUnrelatedAlert(), nullptr);
+}
+
+// Under the no-network alert the input and the register prompt are refused; dropped by a force
+// close, the register prompt and the success alert take the footer's handlers with them.
+TEST_F(PlayPageSandboxTest, RefusedOrDroppedCodePopupsLeaveTheFooterNoHandler) {
+    SeedLobby();
+    AddCoded("cup-code", "tournament", "cup9");
+    ASSERT_TRUE(Load());
+    const std::size_t inputHandlers = UIEvents::OnInputSent.size();
+    const std::size_t confirmHandlers = UIEvents::OnConfirmSent.size();
+    PlayerData& player = hub->GetPlayerData();
+    struct Case {
+        const char* name;
+        std::string email;
+        PopupOpener::Type type;
+    };
+    root->SetNoNetworkShown(true);
+    for (const Case& c : {Case{"input", "player@example.com", PopupOpener::Type::INPUT},
+                          Case{"register prompt", "", PopupOpener::Type::CONFIRM}}) {
+        SCOPED_TRACE(c.name);
+        player.email = c.email;
+        player.birthDate = "1990-01-01";
+        footer()->OpenCodeInputPopUp();
+        EXPECT_NE(pops->currentType(), c.type);
+        EXPECT_EQ(UIEvents::OnInputSent.size(), inputHandlers);
+        EXPECT_EQ(UIEvents::OnConfirmSent.size(), confirmHandlers);
+    }
+    root->SetNoNetworkShown(false);
+    UIEvents::Trigger_InputSent("cup9");
+    UIEvents::Trigger_ConfirmSent();
+    runtime.RunFrames(5);
+    EXPECT_EQ(CodeRequests(), 0u);
+    EXPECT_NE(views->currentType(), VType::REGISTER);
+
+    footer()->OpenCodeInputPopUp();
+    ASSERT_EQ(pops->currentType(), PopupOpener::Type::CONFIRM);
+    auto* prompt = dynamic_cast<ConfirmPopup*>(pops->current());
+    ASSERT_NE(prompt, nullptr);
+    const std::size_t backs = prompt->backEvent.size();
+    pops->ForceClose();
+    EXPECT_EQ(UIEvents::OnConfirmSent.size(), confirmHandlers);
+    EXPECT_LT(prompt->backEvent.size(), backs);
+    UIEvents::Trigger_ConfirmSent();
+    EXPECT_NE(views->currentType(), VType::REGISTER);
+
+    player.email = "player@example.com";
+    SendCode("cup9");
+    ASSERT_TRUE(Until([&] { return Alert() != nullptr; }));
+    ASSERT_NE(footer()->tournamentAdded(), nullptr);
+    AlertPopup* success = Alert();
+    const std::size_t closers = success->OnClose.size();
+    const std::size_t droppers = success->OnDropped.size();
+    pops->ForceClose();
+    EXPECT_EQ(footer()->tournamentAdded(), nullptr);
+    EXPECT_LT(success->OnClose.size(), closers);
+    EXPECT_LT(success->OnDropped.size(), droppers);
+    // The same alert shown for something else closes without a jump.
+    EXPECT_EQ(CloseAnUnrelatedAlert(), success);
+}
+
+// The footer may go (a refresh, a UI unload) while its code request hangs; one that is never
+// answered ends by its time-out with the one error, and the loading shown for it is taken back.
+TEST_F(PlayPageSandboxTest, AStalledCodeRequestEndsCleanlyWithOrWithoutItsFooter) {
+    SeedLobby();
+    AddCoded("cup-code", "tournament", "cup9");
+    ASSERT_TRUE(Load());
+    // The page's own loading beat over.
+    runtime.RunFor(1);
+    std::vector<std::string> errors;
+    engine::Subscriptions heard;
+    heard.Add(ErrorManager::OnServerError, [&](const FullLocalizedError& e) { errors.push_back(e.ErrorDescription); });
+    // Counted as the overlay counts: a forced hide clears every show.
+    int loading = 0;
+    heard.Add(UIEvents::OnShowLoading, [&loading] { ++loading; });
+    heard.Add(UIEvents::OnHideLoading, [&loading](bool force) { loading = force ? 0 : std::max(0, loading - 1); });
+
+    sandbox.SetFault(sandbox::HostKind::Api, "GET", "player/tourns/code/add/cup9", sandbox::Fault::Stall());
+    SendCode("cup9");
+    ASSERT_TRUE(Until([&] { return CodeRequests() == 1; }));
+    engine::Ref<LayoutPlayFooter> gone(footer());
+    page->Refresh();
+    runtime.RunFrames(1);
+    ASSERT_FALSE(gone);
+    ASSERT_NE(footer(), nullptr);
+    const std::uint64_t before = drawn;
+    sandbox.ClearFault(sandbox::HostKind::Api, "GET", "player/tourns/code/add/cup9");
+    ASSERT_TRUE(Until([&] { return drawn > before; }));
+    runtime.RunFrames(10);
+    EXPECT_EQ(pops->current(), nullptr);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_NE(Cell("cup-code"), nullptr);
+    EXPECT_EQ(loading, 0);
+
+    // Never answered: the scripted transport lets the time-out run in virtual time.
+    ScriptedTransport& fake = UseScripted(*hub->ServerManager());
+    fake.Stall("GET", "player/tourns/code/add/late");
+    const double sentAt = engine::Time::timeAsDouble();
+    SendCode("late");
     runtime.RunFrames(2);
-    EXPECT_NEAR(ScrollPosition(), 0, 1e-4);
+    EXPECT_EQ(loading, 1);
+    ASSERT_TRUE(runtime.RunUntil([&] { return Alert() != nullptr; }, 25));
+    EXPECT_LE(engine::Time::timeAsDouble() - sentAt, 20.0 + 0.5);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Alert()->message->text(), errors[0]);
+    EXPECT_TRUE(Press(Alert()->okButton->gameObject()));
+    runtime.RunFrames(5);
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(loading, 0);
+    EXPECT_EQ(drawn, before + 1);
 }
 
 TEST_F(PlayPageSandboxTest, TheCountdownRunsOnTheClockTheSandboxKeeps) {
