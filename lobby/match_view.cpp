@@ -61,9 +61,6 @@ bool Offline() {
 
 }  // namespace
 
-std::string MatchView::Text(const char* key, bool upper) const {
-    return localizationManager ? localizationManager->GetLocalizedText(key, upper) : std::string(key);
-}
 
 bool MatchView::ChallengingFriend() const { return dataManager && dataManager->IsChallengingFriend(); }
 bool MatchView::RespondingChallenge() const { return dataManager && dataManager->IsRespondingChallenge(); }
@@ -92,7 +89,7 @@ void MatchView::Init() {
             oponentName->SetText(uikit::EscapeRichText(found ? found->nickname : dataManager->friendNameToChallenge));
     } else {
         if (backButton) backButton->gameObject()->SetActive(true);
-        if (oponentName) oponentName->SetText(Text("#POP_GAME_RESULT_LOOKING_FOR_OPONENT", false));
+        if (oponentName) oponentName->SetText(Localized("#POP_GAME_RESULT_LOOKING_FOR_OPONENT", false));
     }
     Localize();
     ClearListeners();
@@ -111,10 +108,10 @@ void MatchView::Init() {
 }
 
 void MatchView::Localize() {
-    admisionFee = Text("#POP_VERSUS_RANDOM_ADMISION_FEE_TEXT", true);
-    if (m_playNow) m_playNow->SetText(Text("#MATCH_VIEW_PLAY_NOW", true));
-    playersMatching = Text("#PLAYERS", true);
-    if (m_garantedPrize) m_garantedPrize->SetText(Text("#MATCH_VIEW_GARANTED_REWARD", true));
+    admisionFee = Localized("#POP_VERSUS_RANDOM_ADMISION_FEE_TEXT", true);
+    if (m_playNow) m_playNow->SetText(Localized("#MATCH_VIEW_PLAY_NOW", true));
+    playersMatching = Localized("#PLAYERS", true);
+    if (m_garantedPrize) m_garantedPrize->SetText(Localized("#MATCH_VIEW_GARANTED_REWARD", true));
 }
 
 void MatchView::DisableButtons(const std::string&) {
@@ -155,9 +152,9 @@ void MatchView::Populate(PopulateArgs args) {
     else ShowDefaultAvatar(playerAvatar);
 
     const bool transparent = dataManager->localDataManager && dataManager->localDataManager->hasTransparentSignUp();
-    if (playerName) playerName->SetText(transparent ? Text("#YOU", true) : uikit::EscapeRichText(player.nickname));
+    if (playerName) playerName->SetText(transparent ? Localized("#YOU", true) : uikit::EscapeRichText(player.nickname));
 
-    if (m_header) m_header->SetText(ChallengingFriend() ? Text("#ACHALLENGE", false) : m_title);
+    if (m_header) m_header->SetText(ChallengingFriend() ? Localized("#ACHALLENGE", false) : m_title);
 
     const bool zb = m_currency == "ZB";
     dataManager->gameMode = zb ? DataManager::GameMode::ZB : DataManager::GameMode::REAL;
@@ -459,13 +456,13 @@ void MatchView::ShowErrorAlert(const FullLocalizedError& error, bool goBackOnCon
         if (goBackOnConfirm) GoBack();
         return;
     }
-    const std::string text = error.ErrorDescription.empty() ? Text("#ERROR_GENERAL", false) : error.ErrorDescription;
+    const std::string text = error.ErrorDescription.empty() ? Localized("#ERROR_GENERAL", false) : error.ErrorDescription;
     if (!popupsManager->OpenPopup(PopupOpener::Type::ALERT, true)) {
         // Nothing will confirm it: leave at once.
         if (goBackOnConfirm) GoBack();
         return;
     }
-    popupsManager->Populate({std::any(Text("#ERROR", true)), std::any(text)});
+    popupsManager->Populate({std::any(Localized("#ERROR", true)), std::any(text)});
     if (!goBackOnConfirm) return;
     LeaveAlert();
     m_alert.Add(UIEvents::OnAlertOk, Action::From<&MatchView::AlertConfirmed>(this));

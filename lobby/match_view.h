@@ -97,7 +97,6 @@ private:
     void ShowDefaultAvatar(engine::Ref<uikit::Image> image);
     void StopAvatarDownload();
     void StopRoutine(engine::Coroutine& routine);
-    std::string Text(const char* key, bool upper) const;
     bool ChallengingFriend() const;
     bool RespondingChallenge() const;
     // Leaving without a launch: the back key works again.

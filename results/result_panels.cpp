@@ -24,6 +24,7 @@
 #include "ui/currency_symbols.h"
 #include "ui/popup_kit.h"
 #include "ui/pops_manager.h"
+#include "ui/ui_utilities.h"
 
 namespace Quinterra {
 
@@ -36,11 +37,7 @@ DataManager* Hub() {
     return manager ? manager->dataManager.get() : nullptr;
 }
 
-std::string Localized(const char* key, bool upper = false) {
-    ORVELManager* manager = ORVELManager::Instance();
-    LocalizationManager* texts = manager ? manager->localizationManager() : nullptr;
-    return texts ? texts->GetLocalizedText(key, upper) : std::string(key);
-}
+std::string Localized(const char* key, bool upper = false) { return UIUtilities::Localized(key, upper); }
 
 std::string LocalId() {
     DataManager* hub = Hub();

@@ -100,9 +100,7 @@ void ResultsView::OnDestroy() {
 }
 
 void ResultsView::Localize() {
-    auto text = [this](const char* key) {
-        return localizationManager ? localizationManager->GetLocalizedText(key, true) : std::string(key);
-    };
+    auto text = [this](const char* key) { return Localized(key, true); };
     const MatchEndData* match = _matchEndData ? &*_matchEndData : nullptr;
     const char* key = "#RESULTS_VIEW_HEADER_TITLE";
     if (match && Upper(match->status) == "E") key = "#POP_GAME_RESULT_HEADER_TEXT";
@@ -273,12 +271,9 @@ bool ResultsView::IsPlayerWinner() const { return _matchEndData && _matchEndData
 engine::Routine ResultsView::ShowFirstWinPopUp() {
     co_await engine::WaitForSeconds(0.3f);
     if (!popupsManager || !popupsManager->OpenPopup(PType::FIRST_WIN, true)) co_return;
-    auto text = [this](const char* key, bool upper) {
-        return localizationManager ? localizationManager->GetLocalizedText(key, upper) : std::string(key);
-    };
-    popupsManager->Populate({std::any(text("#TUTORIAL_X005_CONGRATULATION", true)),
-                             std::any(text("#TUTORIAL_X005_FIRST_MATCH_WIN", false)),
-                             std::any(text("#TUTORIAL_X005_CONTINUE", true))});
+    popupsManager->Populate({std::any(Localized("#TUTORIAL_X005_CONGRATULATION", true)),
+                             std::any(Localized("#TUTORIAL_X005_FIRST_MATCH_WIN")),
+                             std::any(Localized("#TUTORIAL_X005_CONTINUE", true))});
 }
 
 void ResultsView::LaunchError(bool loading) {
@@ -296,10 +291,7 @@ void ResultsView::LaunchError(bool loading) {
         m_alertPopup = alert;
         alert->OnDropped += Action::From<&ResultsView::LeaveAlert>(this);
     }
-    auto text = [this](const char* key, bool upper) {
-        return localizationManager ? localizationManager->GetLocalizedText(key, upper) : std::string(key);
-    };
-    popupsManager->Populate({std::any(text("#OPS", true)), std::any(text("#CRITICAL_ERROR", false))});
+    popupsManager->Populate({std::any(Localized("#OPS", true)), std::any(Localized("#CRITICAL_ERROR"))});
 }
 
 void ResultsView::GoBack() {

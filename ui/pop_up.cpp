@@ -74,11 +74,6 @@ void PopUp::Dismiss() {
     useForceClose = false;
 }
 
-std::string PopUp::Localized(std::string_view key, bool toUpper) const {
-    if (!localizationManager) return std::string(key);
-    return localizationManager->GetLocalizedText(key, toUpper);
-}
-
 void PopUpBackgroundFade::OnEnable() {
     if (m_sized) return;
     m_sized = true;

@@ -72,8 +72,6 @@ protected:
     // The dismissal of a concrete popup: every popup closed when useForceClose is set, else one
     // step back; then useForceClose is cleared.
     void Dismiss();
-    // The key's text in the player's language; the key itself without a localization manager.
-    std::string Localized(std::string_view key, bool toUpper = false) const;
     // The global unsubscribe: drops the references.
     virtual void UnSuscribe();
 

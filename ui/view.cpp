@@ -71,6 +71,10 @@ std::string CurrentPlayerLanguage() {
     return localization ? localization->GetPlayerLanguageCode() : std::string();
 }
 
+std::string PlatformRefs::Localized(std::string_view key, bool toUpper) const {
+    return localizationManager ? localizationManager->GetLocalizedText(key, toUpper) : std::string(key);
+}
+
 bool PlatformRefs::TakeRefs(const std::string& who) {
     orvelManager = ORVELManager::Instance();
     if (!orvelManager) {

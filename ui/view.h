@@ -4,6 +4,7 @@
 #include <any>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/so_view_event.h"
@@ -69,6 +70,8 @@ protected:
     // From the platform manager and its UI root; false (logged for `who`) without a manager.
     bool TakeRefs(const std::string& who);
     void DropRefs();
+    // The key's text in the player's language; the key itself without a localization manager.
+    std::string Localized(std::string_view key, bool toUpper = false) const;
 
     ORVELManager* orvelManager = nullptr;
     UIManager* uiManager = nullptr;
